@@ -1,0 +1,75 @@
+// The frame loop (windowed and headless), the command line and the JSON report.
+//
+// Headless frames are exactly 1/60 s and need no display; windowed frames take the measured
+// time, capped so a long frame owes at most TimeState::maximumDeltaTime of physics.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace engine {
+
+struct Options {
+    bool headless = false;
+    int scene = 0;
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    uint64_t seed = 20261223;
+    std::string prefs;       // empty = default location
+    std::string input;
+    std::string record;
+    std::string report;
+    std::string screenshot;
+    std::string clock;       // YYYY-MM-DDTHH:MM:SS
+    std::string ads = "";    // ready|none|skip ("" = the face's default)
+    std::string store = "";  // approve|decline
+    std::string signin = ""; // yes|no
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool help = false;
+};
+
+// Parses argv[1..]. On a bad option returns false with a one-line message.
+bool parseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);
+std::string usageText();
+
+// What the game plugs into the app: scene builders, resources and per-engine services.
+struct GameSetup {
+    std::function<void(SceneManager&)> registerScenes;
+    std::function<void()> registerResources;
+    std::function<void(Engine&, const Options&)> attachServices;  // after prefs, before scene 0
+};
+
+// A window, GL, audio and device input; provided by the backends library.
+class WindowBackend {
+public:
+    virtual ~WindowBackend() = default;
+    // Opens the window and devices; false with a message when no display can be used.
+    virtual bool open(Engine& engine, const Options& opt, std::string& error) = 0;
+    // Moves device events into the engine's InputSystem; false when the window was closed.
+    virtual bool pumpEvents(Engine& engine) = 0;
+    virtual void draw(Engine& engine) = 0;        // renders the active scene and swaps
+    virtual void mixAudio(Engine& engine) = 0;    // mirrors audio state to the device
+    virtual double seconds() = 0;                 // monotonic seconds since open (frame timing)
+    virtual bool screenshot(const std::string& path, std::string& error) = 0;  // last frame, PNG
+};
+using BackendFactory = std::function<std::unique_ptr<WindowBackend>()>;
+
+// Runs the game; returns the process exit code (0 ok, 2 bad input or unusable store).
+int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& windowed);
+
+// `nearmiss prefs ...`: list | get KEY | set KEY int|float|string VALUE | reset --yes.
+int runPrefsTool(const std::vector<std::string>& args);
+
+// JSON report of the engine's state: scene, frame, time, prefs, components' fields.
+std::string buildReport(Engine& engine);
+bool writeReport(Engine& engine, const std::string& path, std::string& error);
+// FNV-1a hash of the report text (the whole end state), for determinism tests.
+uint64_t stateHash(Engine& engine);
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// Audio state: clips and sources. A backend (OpenAL) mirrors every source's state once a frame;
+// headless runs have none, and tests read the state. Without a device the null backend applies.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace engine {
+
+// Mono PCM, float samples in -1..1. Immutable once shared.
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<float> samples;
+    float length() const { return samples.empty() ? 0.0f : float(samples.size()) / sampleRate; }
+};
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// A sound emitter. play() restarts the clip from the beginning; pause() keeps the position;
+// stop() rewinds. playOneShot queues an overlapping copy that ignores later play/stop.
+class AudioSource : public Component {
+public:
+    const char* typeName() const override { return "AudioSource"; }
+    void inspect(Inspector& in) const override;
+    void awake() override;
+    void update() override;
+
+    AudioClipPtr clip;
+    float volume = 1;   // 0..1
+    float pitch = 1;    // playback rate, 1 = as recorded
+    bool loop = false;
+    bool mute = false;
+    bool playOnAwake = false;
+    bool spatial = false;  // false: 2D, same level everywhere
+
+    void play();
+    void pause();
+    void unPause();
+    void stop();
+    bool isPlaying() const { return state_ == State::Playing; }
+    bool isPaused() const { return state_ == State::Paused; }
+    // Seconds into the clip, advanced by the engine with pitch and unscaled time.
+    float time() const { return time_; }
+    void playOneShot(AudioClipPtr clip, float volumeScale = 1);
+
+    enum class State { Stopped, Playing, Paused };
+    State state() const { return state_; }
+    // Counts play() calls, so a backend sees a restart between two frames.
+    uint64_t playCount() const { return playCount_; }
+    struct OneShot { AudioClipPtr clip; float volumeScale; uint64_t serial; };
+    // One-shots requested so far this scene, newest last; the backend keeps its own cursor.
+    const std::vector<OneShot>& oneShots() const { return oneShots_; }
+    uint64_t oneShotCount() const { return oneShotSerial_; }
+    const OneShot* lastOneShot() const { return oneShots_.empty() ? nullptr : &oneShots_.back(); }
+
+private:
+    State state_ = State::Stopped;
+    float time_ = 0;
+    uint64_t playCount_ = 0;
+    uint64_t oneShotSerial_ = 0;
+    std::vector<OneShot> oneShots_;  // trimmed to the last 16
+};
+
+// Global listener volume (0..1), applied by the backend on top of every source.
+struct AudioListener {
+    static float volume();
+    static void setVolume(float v);
+    static bool paused();
+    static void setPaused(bool p);
+};
+
+}  // namespace engine

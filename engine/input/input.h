@@ -1,0 +1,109 @@
+// Input state: touches (the mouse is touch 0 on the desktop), acceleration in g, keys, and the
+// timed input files that drive headless runs and replays.
+//
+// Events are queued (by a backend, a script or a test) and applied at the start of a frame, in
+// the order they were queued. Touch positions are in screen pixels, top-left origin, y down.
+#pragma once
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;       // screen pixels
+    Vec2 deltaPosition;  // since the previous frame
+};
+
+// One input event. For files: time in seconds of unscaled game time.
+struct InputEvent {
+    enum class Type { Press, Release, Tap, TouchDown, TouchMove, TouchUp, Tilt, KeyDown, KeyUp, Quit };
+    double time = 0;
+    Type type = Type::Quit;
+    std::string name;  // element (press/release/tap) or key name
+    int id = 0;        // touch id
+    Vec2 position;     // reference coordinates (files) / screen pixels (backends)
+    float value = 0;   // tilt x in g
+    bool screenPixels = false;  // position already in screen pixels (backends)
+};
+
+// Parses an input file (`TIME EVENT ARGS` a line, # comments). Returns false with a message
+// naming the file and line on any malformed line.
+bool parseInputFile(const std::string& path, std::vector<InputEvent>& out, std::string& error);
+bool parseInputText(const std::string& text, std::vector<InputEvent>& out, std::string& error,
+                    const std::string& sourceName = "input");
+std::string formatInputEvent(const InputEvent& e);  // one line in the file format
+
+// Per-engine input service (Engine::service<InputSystem>()).
+class InputSystem {
+public:
+    // Queue an event; events with time <= now are applied at the next frame start.
+    void push(InputEvent e);
+    void pushScript(const std::vector<InputEvent>& events);
+    // Applies every due event; called first in each frame with the frame's unscaled time.
+    void beginFrame(double unscaledTime);
+
+    const std::vector<Touch>& touches() const { return touches_; }
+    Vec3 acceleration() const { return acceleration_; }
+    void setAcceleration(Vec3 g) { acceleration_ = g; }
+    bool key(const std::string& name) const { return keys_.count(name) > 0; }
+    bool keyDown(const std::string& name) const { return down_.count(name) > 0; }
+    bool keyUp(const std::string& name) const { return up_.count(name) > 0; }
+
+    // Keys and controller buttons bound to on-screen elements: a key down presses the element,
+    // a key up releases it, through the same path as `press NAME`.
+    std::map<std::string, std::string> bindings;
+    void setDefaultBindings();
+
+    // Hooks set by the UI and the app.
+    std::function<std::optional<Vec2>(const std::string&)> elementCenter;  // screen pixels
+    std::function<Vec2(Vec2)> referenceToScreen = [](Vec2 p) { return p; };
+    std::function<void()> onQuit;
+
+    // Recording: every applied event, stamped with the frame's unscaled time.
+    bool recording = false;
+    const std::vector<InputEvent>& recorded() const { return recorded_; }
+    bool writeRecording(const std::string& path, std::string& error) const;
+    size_t pending() const { return queue_.size(); }
+
+private:
+    void apply(const InputEvent& e, double now);
+    void touch(int id, TouchPhase phase, Vec2 screen);
+    std::vector<InputEvent> queue_;
+    std::vector<Touch> touches_;
+    std::map<int, Vec2> held_;
+    std::map<std::string, int> pressIds_;
+    Vec3 acceleration_{0, 0, -1};
+    std::set<std::string> keys_, down_, up_;
+    std::vector<InputEvent> recorded_;
+    int nextPressId_ = 100;
+};
+
+// Screen size in pixels (headless: 1280x720).
+struct Screen {
+    static int width();
+    static int height();
+    static void setSize(int w, int h);
+};
+
+// Static facade for game code.
+struct Input {
+    static int touchCount();
+    static Touch getTouch(int i);
+    static Vec3 acceleration();
+    static bool getKey(const std::string& name);
+    static bool getKeyDown(const std::string& name);
+    static bool getKeyUp(const std::string& name);
+    static InputSystem& system();
+};
+
+}  // namespace engine

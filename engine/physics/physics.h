@@ -1,0 +1,165 @@
+// Rigid bodies, box and mesh colliders, ray casts, line tests and contacts, over Bullet.
+//
+// One physics world per scene (a SceneSystem), stepped exactly once per fixed step (0.02 s) after
+// every fixedUpdate of that step. Units: metres, kilograms, seconds, newtons. Forces accumulate
+// until the next step and are then cleared. Contact callbacks (onCollisionEnter on every component
+// of both objects) run after the step, once per new pair; never destroy or move bodies inside one:
+// collect, act after the step.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace engine {
+
+struct Mesh;
+class PhysicsWorld;
+
+// The event data is transient. Do not store a reference to it beyond the callback.
+struct Collision {
+    GameObject* other = nullptr;  // the other object of the pair (the one owning its collider's body)
+    Vec3 impulse;                 // total impulse of the step on this object, world vector, N*s
+    Vec3 relativeVelocity;        // other's velocity minus ours at the step, m/s
+    Vec3 point;                   // one contact point, world
+};
+
+struct RaycastHit {
+    GameObject* object = nullptr;  // object carrying the collider hit
+    Vec3 point;
+    Vec3 normal;
+    float distance = 0;
+};
+
+enum class ForceMode { Force, Impulse, Acceleration, VelocityChange };
+
+// Flags for Rigidbody::constraints.
+enum Constraint : unsigned {
+    FreezeNone = 0,
+    FreezePositionX = 1 << 0, FreezePositionY = 1 << 1, FreezePositionZ = 1 << 2,
+    FreezeRotationX = 1 << 3, FreezeRotationY = 1 << 4, FreezeRotationZ = 1 << 5,
+    FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
+};
+
+// A dynamic body on the object; its colliders are the BoxColliders on the same object.
+// Set mass, drag and constraints before the first step or at any time; changes apply next step.
+class Rigidbody : public Component {
+public:
+    Rigidbody();
+    ~Rigidbody() override;
+    const char* typeName() const override { return "Rigidbody"; }
+    void inspect(Inspector& in) const override;
+    void awake() override;
+    void onDestroy() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    float mass = 1;            // kg
+    float drag = 0;            // linear drag per second: dv/dt = -drag * v
+    float dragQuadratic = 0;   // quadratic drag: force = -dragQuadratic * |v| * v (N per (m/s)^2)
+    float angularDrag = 0.05f;
+    float friction = 0.5f;     // surface friction of this body's colliders
+    bool useGravity = true;
+    bool isKinematic = false;  // moved only by teleport/setters, pushes dynamic bodies
+    unsigned constraints = FreezeNone;
+
+    Vec3 velocity() const;                 // m/s, world
+    void setVelocity(Vec3 v);              // m/s, world; takes effect at once
+    Vec3 angularVelocity() const;          // rad/s
+    void setAngularVelocity(Vec3 w);
+    void addForce(Vec3 f, ForceMode mode = ForceMode::Force);          // world axes
+    void addRelativeForce(Vec3 f, ForceMode mode = ForceMode::Force);  // the body's own axes
+    Vec3 position() const;                 // the body's world position (same as the transform's)
+    Quat rotation() const;
+    void teleport(Vec3 position);          // moves body and transform, keeps velocity
+    void teleport(Vec3 position, const Quat& rotation);
+    void sleep();
+    void wakeUp();
+
+    // Internal: the world keeps the Bullet object behind this.
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Box collider; centre and size in the object's local space (scaled by its transform).
+// Without a Rigidbody on the object it is static and follows its transform when moved.
+class BoxCollider : public Component {
+public:
+    BoxCollider();
+    ~BoxCollider() override;
+    const char* typeName() const override { return "BoxCollider"; }
+    void awake() override;
+    void onDestroy() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    Vec3 center() const { return center_; }
+    Vec3 size() const { return size_; }
+    void setCenter(Vec3 c);
+    void setSize(Vec3 s);
+    bool isTrigger = false;  // a trigger blocks nothing, reports no contact and is not hit by queries
+    float friction = 0.5f;   // for static boxes (bodies use Rigidbody::friction)
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    Vec3 center_{0, 0, 0};
+    Vec3 size_{1, 1, 1};
+    std::unique_ptr<Impl> impl_;
+};
+
+// Static triangle-mesh collider (scenery, merged meshes). The mesh is copied at awake or on set.
+class MeshCollider : public Component {
+public:
+    MeshCollider();
+    ~MeshCollider() override;
+    const char* typeName() const override { return "MeshCollider"; }
+    void awake() override;
+    void onDestroy() override;
+    void setMesh(std::shared_ptr<const Mesh> mesh);
+    std::shared_ptr<const Mesh> mesh() const { return mesh_; }
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    std::shared_ptr<const Mesh> mesh_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Queries against every enabled, non-trigger collider of the active scene's world, at the
+// poses of the last step (static colliders moved since are synced first).
+struct Physics {
+    // Ray from origin along direction (normalised inside), up to maxDistance metres.
+    static bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr);
+    // Segment from a to b; true when anything lies on it.
+    static bool linecast(Vec3 a, Vec3 b, RaycastHit* hit = nullptr);
+    static Vec3 gravity();
+    static void setGravity(Vec3 g);  // default (0, -9.81, 0)
+};
+
+// The scene's world; created on first use by a body or collider.
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    void fixedStep(double dt) override;
+    void afterFixedStep() override;
+    void onObjectDestroyed(GameObject& obj) override;
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit);
+    bool linecast(Vec3 a, Vec3 b, RaycastHit* hit);
+    uint64_t stepCount() const { return steps_; }
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+    uint64_t steps_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// The preferences store: one flat map from a case-sensitive key to an int (32-bit), a float
+// (32-bit) or a string. Every write is its own transaction, durable before the call returns and
+// visible to every later read at once. Missing keys read as 0, 0.0 and "".
+#pragma once
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Thrown when a store cannot be opened, fails its integrity check or a write fails; the message
+// names the file.
+class PrefsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class PrefsStore {
+public:
+    enum class Type { Int, Float, String };
+    struct Entry { std::string key; Type type; std::string value; };  // value as text
+    virtual ~PrefsStore() = default;
+    virtual bool hasKey(const std::string& key) = 0;
+    virtual int getInt(const std::string& key) = 0;           // 0 when missing or not an int
+    virtual float getFloat(const std::string& key) = 0;       // 0 when missing or not a float
+    virtual std::string getString(const std::string& key) = 0;  // "" when missing or not a string
+    virtual void setInt(const std::string& key, int v) = 0;
+    virtual void setFloat(const std::string& key, float v) = 0;
+    virtual void setString(const std::string& key, const std::string& v) = 0;
+    virtual std::vector<Entry> list() = 0;  // sorted by key
+    virtual void deleteAll() = 0;           // the player's reset; game logic never deletes keys
+    virtual void checkpoint() {}            // folds the log into the file (at scene changes)
+    virtual std::string location() const = 0;
+};
+
+// Opens (creating with mode 0600) the SQLite store at path. Throws PrefsError.
+std::unique_ptr<PrefsStore> openPrefsFile(const std::string& path);
+// A private in-memory store (tests).
+std::unique_ptr<PrefsStore> openPrefsMemory();
+// $XDG_DATA_HOME/nearmiss/prefs.db, or ~/.local/share/nearmiss/prefs.db when unset or empty.
+std::string defaultPrefsPath();
+
+// Engine service holding the store in use (Engine::service<PrefsService>()).
+struct PrefsService {
+    std::unique_ptr<PrefsStore> store;
+};
+
+// Static facade for game code over the current engine's store.
+struct Prefs {
+    static bool hasKey(const std::string& key);
+    static int getInt(const std::string& key);
+    static float getFloat(const std::string& key);
+    static std::string getString(const std::string& key);
+    static void setInt(const std::string& key, int v);
+    static void setFloat(const std::string& key, float v);
+    static void setString(const std::string& key, const std::string& v);
+    static PrefsStore& store();
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+// The nine scenes by build index, and the resources the game loads by name.
+//   0 splash, 1 menu loading screen, 2 menu, 3..7 the five level scenes, 8 level loading screen.
+#pragma once
+#include "engine/core/core.h"
+
+namespace scenes {
+
+// Registers every scene builder with the manager. Indices without content yet build an empty
+// scene holding only a camera.
+void registerScenes(engine::SceneManager& manager);
+// Registers every prefab, clip, material and mesh of assets/ with engine::Resources.
+void registerResources();
+
+}  // namespace scenes

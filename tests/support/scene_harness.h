@@ -1,0 +1,46 @@
+// SceneHarness: one engine with an in-memory store, the game's scenes and resources, a fixed
+// seed and headless 1/60 s frames. Most game tests are a few lines on it:
+//
+//   SceneHarness h;                      // fresh engine, empty store
+//   h.prefs().setInt("kacinciaraba", 5); // set up saved state before loading
+//   h.load(4);                           // build level scene 4 (awake/start run on the first frame)
+//   h.press("oyungazui");                // touch at the element's centre
+//   h.seconds(10);
+//   EXPECT_GT(h.find<velocitytest>()->speed, 100);
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
+
+class SceneHarness {
+public:
+    explicit SceneHarness(uint64_t seed = 1);
+    ~SceneHarness();
+    engine::Engine& engine() { return *engine_; }
+    engine::Scene& scene() { return *engine_->scene(); }
+    engine::PrefsStore& prefs();
+
+    void load(int buildIndex);          // replaces the scene at once; no frame is run
+    void frame(int n = 1);              // n frames of exactly 1/60 s
+    void seconds(double s);             // round(s * 60) frames
+    void fixedStep();                   // one frame of exactly 0.02 s (one physics step)
+
+    // Input, applied at the start of the next frame (same path as an input file).
+    void press(const std::string& element);
+    void release(const std::string& element);
+    void tap(const std::string& element);
+    void touch(engine::InputEvent::Type phase, int id, engine::Vec2 referencePos);
+    void tilt(float xG);
+    void key(const std::string& name, bool down);
+
+    engine::GameObject* object(const std::string& name) const;  // includes inactive
+    template <class T>
+    T* find() const { return engine_->scene()->findComponent<T>(); }
+
+private:
+    void push(engine::InputEvent e);
+    std::unique_ptr<engine::Engine> engine_;
+};
