@@ -26,6 +26,9 @@ public:
     void inspect(Inspector& in) const override;
     void awake() override;
     void update() override;
+    // Switching a source off stops it; switching it back on replays it when playOnAwake is set.
+    void onDisable() override;
+    void onEnable() override;
 
     AudioClipPtr clip;
     float volume = 1;   // 0..1
@@ -43,6 +46,10 @@ public:
     bool isPaused() const { return state_ == State::Paused; }
     // Seconds into the clip, advanced by the engine with pitch and unscaled time.
     float time() const { return time_; }
+    // Moves the clock by unscaled seconds times pitch; a non-looping clip stops at its end and a
+    // looping one wraps. update() calls it with the frame's unscaled time unless the listener is
+    // paused.
+    void advance(float unscaledSeconds);
     void playOneShot(AudioClipPtr clip, float volumeScale = 1);
 
     enum class State { Stopped, Playing, Paused };
@@ -61,6 +68,7 @@ private:
     uint64_t playCount_ = 0;
     uint64_t oneShotSerial_ = 0;
     std::vector<OneShot> oneShots_;  // trimmed to the last 16
+    bool stoppedByDisable_ = false;
 };
 
 // Global listener volume (0..1), applied by the backend on top of every source.
