@@ -128,6 +128,21 @@ struct QualitySettings {
     static void setLevel(int level);
 };
 
+// What the renderer drew in its last frame (zeros headless). Written by the backend after
+// each frame; readers take a copy.
+struct RenderStats {
+    int drawCalls = 0;      // GL draw calls of the frame (3D, sky, particles, post, UI)
+    int triangles = 0;      // triangles submitted
+    int meshUploads = 0;    // meshes (re)uploaded this frame
+    int objects = 0;        // mesh renderers drawn after culling
+    int culled = 0;         // mesh renderers skipped by the view frustum or far clip
+    int uiElements = 0;     // UI images and texts drawn
+    int width = 0, height = 0;  // size of the 3D render target in pixels
+    double cpuMs = 0;       // CPU time the backend spent building and submitting the frame
+    uint64_t frames = 0;    // frames drawn so far
+};
+RenderStats& renderStats();
+
 // Billboard particles simulated on the CPU in the animators-and-particles phase.
 class ParticleSystem : public Component {
 public:
@@ -153,6 +168,7 @@ public:
     struct Particle { Vec3 position; Vec3 velocity; float age; float life; };
     const std::vector<Particle>& particles() const { return particles_; }
     void simulate(float dt);  // called by the engine; public for tests
+    uint32_t seed = 0;        // 0 = derived from the object's id at awake
 
 private:
     std::vector<Particle> particles_;
