@@ -386,6 +386,7 @@ private:
     void endBuild();
     void componentAdded(Component& c);
     void awaken(Component& c);
+    void activationChanged(GameObject& obj, bool nowActive);
     void adopt(std::unique_ptr<GameObject> obj);       // takes a persistent object from another scene
     std::unique_ptr<GameObject> release(GameObject& obj);
     template <class F>
@@ -451,11 +452,13 @@ public:
     // Replaces the current scene at once (used at start-up and by tests).
     void loadScene(int buildIndex);
     Scene* active() const { return active_.get(); }
-    // Advances a pending load; called once a frame by the engine after routines.
+    // Advances a pending load; called once a frame by the engine at the end of the frame.
     void advance();
+    void shutdown();  // destroys every scene (engine teardown)
 
 private:
     void activate(std::unique_ptr<Scene> next);
+    std::unique_ptr<Scene> build(int buildIndex);
     struct Entry { std::string name; SceneBuilder builder; };
     Engine& engine_;
     std::unordered_map<int, Entry> builders_;
