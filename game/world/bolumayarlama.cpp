@@ -1,0 +1,36 @@
+#include "game/world/bolumayarlama.h"
+
+#include "engine/prefs/prefs.h"
+#include "engine/render/render.h"
+#include "engine/resources/resources.h"
+
+namespace world {
+using namespace engine;
+
+namespace {
+const LevelLookValues kLooks[2] = {
+    {3, "skybox4", {168 / 255.0f, 159 / 255.0f, 148 / 255.0f, 1}, Color::fromBytes(176, 154, 130), 75, 150},
+    {4, "skybox5", {142 / 255.0f, 142 / 255.0f, 142 / 255.0f, 1}, Color::fromBytes(220, 204, 196), 75, 150},
+};
+}  // namespace
+
+const LevelLookValues& lookValues(int look) { return look == 4 ? kLooks[1] : kLooks[0]; }
+
+void bolumayarlama::inspect(Inspector& in) const { in.field("kacinciskybox", kacinciskybox); }
+
+void bolumayarlama::awake() {
+    const bool lastWas3 = Prefs::hasKey("kacinciskybox") && Prefs::getInt("kacinciskybox") == 3;
+    kacinciskybox = lastWas3 ? 4 : 3;
+    Prefs::setInt("kacinciskybox", kacinciskybox);
+
+    const LevelLookValues& look = lookValues(kacinciskybox);
+    RenderSettings& rs = RenderSettings::of(scene());
+    rs.skybox = Resources::loadMaterial(look.skyMaterial);  // null: no sky material
+    rs.ambientLight = look.ambient;
+    rs.fog = true;
+    rs.fogColor = look.fog;
+    rs.fogStart = look.fogStart;
+    rs.fogEnd = look.fogEnd;
+}
+
+}  // namespace world
