@@ -1,0 +1,137 @@
+// The command line of `nearmiss`: the contract automation and tests rely on.
+#include <charconv>
+#include <cmath>
+#include <regex>
+
+#include "engine/app/app.h"
+
+namespace engine {
+
+std::string usageText() {
+    return "usage: nearmiss [options]\n"
+           "       nearmiss prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE | reset --yes\n"
+           "options:\n"
+           "  --headless            no window, GL or audio device; frames are exactly 1/60 s\n"
+           "  --scene INDEX         start scene, 0 to 8 (default 0)\n"
+           "  --seconds S           stop after S seconds of game time (headless default 10)\n"
+           "  --frames N            stop after N frames\n"
+           "  --seed N              seed of the random generator (default 20261223)\n"
+           "  --prefs PATH          the save file (default $XDG_DATA_HOME/nearmiss/prefs.db)\n"
+           "  --input FILE          timed input: one 'TIME EVENT ARGS' a line\n"
+           "  --record FILE         write this session's input as a replayable input file\n"
+           "  --report FILE         write a JSON report of the end state\n"
+           "  --screenshot FILE     write a PNG of the last frame at exit (windowed)\n"
+           "  --clock YYYY-MM-DDTHH:MM:SS   starting time of the device clock\n"
+           "  --ads ready|none|skip  --store approve|decline  --signin yes|no\n"
+           "  --size WxH            window size (default 1280x720)   --fullscreen\n"
+           "  --help                this text\n";
+}
+
+template <class T>
+static bool parseNumber(const std::string& s, T& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e && !s.empty();
+}
+
+static bool parseDouble(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
+    auto need = [&](size_t& i, std::string& v) {
+        if (i + 1 >= args.size()) {
+            error = "option " + args[i] + " needs a value";
+            return false;
+        }
+        v = args[++i];
+        return true;
+    };
+    auto oneOf = [&](const std::string& opt, const std::string& v, std::initializer_list<const char*> allowed) {
+        for (const char* a : allowed)
+            if (v == a) return true;
+        error = "option " + opt + " does not take '" + v + "'";
+        return false;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--scene") {
+            if (!need(i, v)) return false;
+            if (!parseNumber(v, o.scene) || o.scene < 0 || o.scene > 8) {
+                error = "--scene takes a build index from 0 to 8, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--seconds") {
+            double s;
+            if (!need(i, v)) return false;
+            if (!parseDouble(v, s) || s < 0) {
+                error = "--seconds takes a number of seconds >= 0, not '" + v + "'";
+                return false;
+            }
+            o.seconds = s;
+        } else if (a == "--frames") {
+            long n;
+            if (!need(i, v)) return false;
+            if (!parseNumber(v, n) || n < 0) {
+                error = "--frames takes a whole number >= 0, not '" + v + "'";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            if (!need(i, v)) return false;
+            if (!parseNumber(v, o.seed)) {
+                error = "--seed takes a whole number >= 0, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--size") {
+            if (!need(i, v)) return false;
+            size_t x = v.find('x');
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) ||
+                !parseNumber(v.substr(x + 1), o.height) || o.width < 160 || o.height < 120 ||
+                o.width > 16384 || o.height > 16384) {
+                error = "--size takes WIDTHxHEIGHT (at least 160x120), not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--prefs") { if (!need(i, o.prefs)) return false; }
+        else if (a == "--input") { if (!need(i, o.input)) return false; }
+        else if (a == "--record") { if (!need(i, o.record)) return false; }
+        else if (a == "--report") { if (!need(i, o.report)) return false; }
+        else if (a == "--screenshot") { if (!need(i, o.screenshot)) return false; }
+        else if (a == "--clock") {
+            if (!need(i, o.clock)) return false;
+            static const std::regex re(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2})");
+            if (!std::regex_match(o.clock, re)) {
+                error = "--clock takes YYYY-MM-DDTHH:MM:SS, not '" + o.clock + "'";
+                return false;
+            }
+        } else if (a == "--ads") {
+            if (!need(i, o.ads) || !oneOf(a, o.ads, {"ready", "none", "skip"})) return false;
+        } else if (a == "--store") {
+            if (!need(i, o.store) || !oneOf(a, o.store, {"approve", "decline"})) return false;
+        } else if (a == "--signin") {
+            if (!need(i, o.signin) || !oneOf(a, o.signin, {"yes", "no"})) return false;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return false;
+        }
+    }
+    if (o.headless) {
+        if (o.ads.empty()) o.ads = "ready";
+        if (o.store.empty()) o.store = "approve";
+        if (o.signin.empty()) o.signin = "no";
+    }
+    return true;
+}
+
+}  // namespace engine

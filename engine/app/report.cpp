@@ -1,0 +1,120 @@
+// The JSON report of a run's end state and its hash.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <typeinfo>
+
+#include "engine/app/app.h"
+#include "engine/prefs/prefs.h"
+
+namespace engine {
+
+namespace {
+// Writes a component's fields into a JSON object.
+class JsonInspector : public Inspector {
+public:
+    nlohmann::ordered_json obj = nlohmann::ordered_json::object();
+    void field(const char* n, bool v) override { obj[n] = v; }
+    void field(const char* n, int v) override { obj[n] = v; }
+    void field(const char* n, float v) override { obj[n] = num(v); }
+    void field(const char* n, const std::string& v) override { obj[n] = v; }
+    void field(const char* n, const std::vector<int>& v) override { obj[n] = v; }
+    void field(const char* n, const std::vector<float>& v) override {
+        auto a = nlohmann::ordered_json::array();
+        for (float f : v) a.push_back(num(f));
+        obj[n] = a;
+    }
+    void field(const char* n, const std::vector<bool>& v) override {
+        auto a = nlohmann::ordered_json::array();
+        for (bool b : v) a.push_back(b);
+        obj[n] = a;
+    }
+    using Inspector::field;
+
+private:
+    // Floats as their shortest round-trip decimal (0.1f reads 0.1, not 0.100000001490116);
+    // non-finite values as strings, since JSON has none.
+    static nlohmann::ordered_json num(float f) {
+        if (!std::isfinite(f)) return std::isnan(f) ? "nan" : (f > 0 ? "inf" : "-inf");
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, f);
+        return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+    }
+};
+
+// Engine components are plumbing; the report lists the game's components by class name.
+bool isEngineComponent(const Component& c) {
+    const char* n = typeid(c).name();
+    return std::strncmp(n, "N6engine", 8) == 0;
+}
+}  // namespace
+
+std::string buildReport(Engine& engine) {
+    nlohmann::ordered_json j;
+    Scene* s = engine.scene();
+    j["scene"] = s ? s->buildIndex() : -1;
+    j["frame"] = engine.time().frameCount;
+    j["time"] = engine.time().time;
+    auto prefs = nlohmann::ordered_json::object();
+    if (auto* ps = engine.findService<PrefsService>(); ps && ps->store)
+        for (const auto& e : ps->store->list()) {
+            switch (e.type) {
+                case PrefsStore::Type::Int: prefs[e.key] = ps->store->getInt(e.key); break;
+                case PrefsStore::Type::Float: prefs[e.key] = ps->store->getFloat(e.key); break;
+                case PrefsStore::Type::String: prefs[e.key] = e.value; break;
+            }
+        }
+    j["prefs"] = prefs;
+    auto comps = nlohmann::ordered_json::object();
+    if (s)
+        for (auto& o : s->objects())
+            for (auto& c : o->components()) {
+                if (isEngineComponent(*c) || comps.contains(c->typeName())) continue;
+                JsonInspector in;
+                c->inspect(in);
+                comps[c->typeName()] = in.obj;
+            }
+    j["components"] = comps;
+    return j.dump(2);
+}
+
+bool writeReport(Engine& engine, const std::string& path, std::string& error) {
+    std::ofstream out(path, std::ios::trunc);
+    if (!out) {
+        error = "cannot write the report to " + path;
+        return false;
+    }
+    out << buildReport(engine) << "\n";
+    out.close();
+    if (!out) {
+        error = "cannot write the report to " + path;
+        return false;
+    }
+    return true;
+}
+
+uint64_t stateHash(Engine& engine) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    std::string r = buildReport(engine);
+    mix(r.data(), r.size());
+    if (Scene* s = engine.scene())
+        for (auto& o : s->objects()) {
+            mix(o->name().data(), o->name().size());
+            Vec3 p = o->transform().position();
+            Quat q = o->transform().rotation();
+            mix(&p, sizeof p);
+            mix(&q, sizeof q);
+        }
+    return h;
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+// The frame loop, headless and windowed, and what a run needs around it: the store, the input
+// script, the recording, the report and the screenshot.
+#include <cmath>
+#include <cstdio>
+
+#include "engine/app/app.h"
+#include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
+
+namespace engine {
+
+namespace {
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr double kHeadlessDefaultSeconds = 10.0;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "nearmiss: %s\n", message.c_str());
+    return 2;
+}
+
+// How many frames a run may take; -1 = until the window closes or a quit event.
+long frameBudget(const Options& opt) {
+    if (opt.frames) return *opt.frames;
+    if (opt.seconds) return long(std::llround(*opt.seconds * 60.0));
+    return opt.headless ? long(kHeadlessDefaultSeconds * 60) : -1;
+}
+
+bool timeUp(const Engine& e, const Options& opt, long frames, long budget) {
+    if (budget >= 0 && frames >= budget && (opt.headless || opt.frames)) return true;
+    // Windowed runs with --seconds stop on game time, whatever the frame rate.
+    if (!opt.headless && opt.seconds && const_cast<Engine&>(e).time().unscaledTime >= *opt.seconds) return true;
+    return false;
+}
+}  // namespace
+
+int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& windowed) {
+    std::vector<InputEvent> script;
+    if (!opt.input.empty()) {
+        std::string err;
+        if (!parseInputFile(opt.input, script, err)) return fail(err);
+    }
+
+    Engine engine;
+    engine.random().setSeed(opt.seed);
+    try {
+        std::string path = opt.prefs.empty() ? defaultPrefsPath() : opt.prefs;
+        engine.service<PrefsService>().store = openPrefsFile(path);
+    } catch (const PrefsError& e) {
+        return fail(e.what());
+    }
+
+    InputSystem& input = engine.service<InputSystem>();
+    input.setDefaultBindings();
+    input.pushScript(script);
+    input.recording = !opt.record.empty();
+    input.onQuit = [&engine] { engine.quitRequested = true; };
+    engine.inputHooks.push_back([&engine, &input] { input.beginFrame(engine.time().unscaledTime); });
+    // A checkpoint at each scene change folds the write-ahead log into the save file.
+    engine.sceneChangeHooks.push_back([&engine](Scene&, Scene*) {
+        if (auto* ps = engine.findService<PrefsService>(); ps && ps->store) ps->store->checkpoint();
+    });
+
+    if (setup.registerResources) setup.registerResources();
+    if (setup.registerScenes) setup.registerScenes(engine.scenes());
+    if (!engine.scenes().hasScene(opt.scene)) return fail("scene " + std::to_string(opt.scene) + " does not exist");
+    if (setup.attachServices) setup.attachServices(engine, opt);
+
+    std::unique_ptr<WindowBackend> window;
+    if (!opt.headless) {
+        if (!windowed) return fail("this build has no window; run with --headless");
+        window = windowed();
+        std::string err;
+        if (!window || !window->open(engine, opt, err))
+            return fail("cannot open a window (" + err + "); run with --headless to play without a display");
+    } else {
+        Screen::setSize(opt.width, opt.height);
+    }
+
+    try {
+        engine.scenes().loadScene(opt.scene);
+        const long budget = frameBudget(opt);
+        long frames = 0;
+        double last = window ? window->seconds() : 0;
+        while (!engine.quitRequested && !timeUp(engine, opt, frames, budget)) {
+            double dt = kHeadlessFrame;
+            if (window) {
+                if (!window->pumpEvents(engine)) break;
+                double now = window->seconds();
+                dt = std::clamp(now - last, 0.0, 0.25);
+                last = now;
+            }
+            engine.frame(dt);
+            if (window) {
+                window->draw(engine);
+                window->mixAudio(engine);
+            }
+            ++frames;
+        }
+    } catch (const PrefsError& e) {
+        return fail(e.what());
+    }
+
+    std::string err;
+    if (window && !opt.screenshot.empty() && !window->screenshot(opt.screenshot, err)) return fail(err);
+    if (!opt.record.empty() && !input.writeRecording(opt.record, err)) return fail(err);
+    if (!opt.report.empty() && !writeReport(engine, opt.report, err)) return fail(err);
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+// nearmiss: the game's entry point. `nearmiss prefs ...` edits a save; everything else plays.
+#include <cstdio>
+
+#include "engine/app/app.h"
+#include "engine/app/backend/sdl_backend.h"
+#include "game/services/services_setup.h"
+#include "scenes/scenes.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "prefs") return engine::runPrefsTool({args.begin() + 1, args.end()});
+
+    engine::Options opt;
+    std::string error;
+    if (!engine::parseCommandLine(args, opt, error)) {
+        std::fprintf(stderr, "nearmiss: %s\n", error.c_str());
+        return 2;
+    }
+    if (opt.help) {
+        std::fputs(engine::usageText().c_str(), stdout);
+        return 0;
+    }
+    engine::GameSetup setup;
+    setup.registerResources = scenes::registerResources;
+    setup.registerScenes = scenes::registerScenes;
+    setup.attachServices = game::attachServices;
+    return engine::runGame(opt, setup, [] { return engine::createSdlBackend(); });
+}

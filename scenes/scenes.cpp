@@ -1,0 +1,54 @@
+// The scene list by build index and the content registered by name.
+#include "scenes/scenes.h"
+
+#if __has_include("assets/cars/cars.h")
+#include "assets/cars/cars.h"
+#define NM_HAVE_CARS 1
+#endif
+#if __has_include("assets/scenery/scenery.h")
+#include "assets/scenery/scenery.h"
+#define NM_HAVE_SCENERY 1
+#endif
+#if __has_include("assets/sounds/sounds.h")
+#include "assets/sounds/sounds.h"
+#define NM_HAVE_SOUNDS 1
+#endif
+#include "engine/render/render.h"
+#include "scenes/builders.h"
+#include "scenes/level_scene.h"
+
+namespace scenes {
+using namespace engine;
+
+namespace {
+// A scene whose content belongs to a later part of the game: a camera and nothing else.
+void buildPlaceholderScene(Scene& scene) {
+    scene.create("Main Camera").addComponent<Camera>();
+}
+}  // namespace
+
+void registerScenes(SceneManager& m) {
+    m.registerScene(0, "splash", buildSplashScene);
+    m.registerScene(1, "menuloading", buildPlaceholderScene);
+    m.registerScene(2, "menu", buildPlaceholderScene);
+    for (int i = 3; i <= 7; ++i)
+        m.registerScene(i, "level" + std::to_string(i - 2), [i](Scene& s) { buildLevelScene(s, i); });
+    m.registerScene(8, "levelloading", buildPlaceholderScene);
+}
+
+void registerResources() {
+    static bool done = false;  // the registry is process-wide; once is enough
+    if (done) return;
+    done = true;
+#ifdef NM_HAVE_SOUNDS
+    assets::registerSounds();
+#endif
+#ifdef NM_HAVE_CARS
+    assets::registerCars();
+#endif
+#ifdef NM_HAVE_SCENERY
+    assets::registerScenery();
+#endif
+}
+
+}  // namespace scenes

@@ -1,0 +1,85 @@
+#include "support/scene_harness.h"
+
+#include <cmath>
+
+#include "scenes/scenes.h"
+
+using namespace engine;
+
+SceneHarness::SceneHarness(uint64_t seed) : engine_(std::make_unique<Engine>()) {
+    engine_->random().setSeed(seed);
+    engine_->service<PrefsService>().store = openPrefsMemory();
+    Screen::setSize(1280, 720);
+    InputSystem& input = engine_->service<InputSystem>();
+    input.setDefaultBindings();
+    Engine* e = engine_.get();
+    engine_->inputHooks.push_back([e, &input] { input.beginFrame(e->time().unscaledTime); });
+    scenes::registerResources();
+    scenes::registerScenes(engine_->scenes());
+}
+
+SceneHarness::~SceneHarness() = default;
+
+PrefsStore& SceneHarness::prefs() { return *engine_->service<PrefsService>().store; }
+
+void SceneHarness::load(int buildIndex) { engine_->scenes().loadScene(buildIndex); }
+
+void SceneHarness::frame(int n) {
+    for (int i = 0; i < n; ++i) engine_->frame(1.0 / 60.0);
+}
+
+void SceneHarness::seconds(double s) { frame(int(std::llround(s * 60.0))); }
+
+void SceneHarness::fixedStep() { engine_->frame(0.02); }
+
+void SceneHarness::push(InputEvent e) {
+    e.time = engine_->time().unscaledTime;  // due at the start of the next frame
+    engine_->service<InputSystem>().push(std::move(e));
+}
+
+void SceneHarness::press(const std::string& element) {
+    InputEvent e;
+    e.type = InputEvent::Type::Press;
+    e.name = element;
+    push(e);
+}
+
+void SceneHarness::release(const std::string& element) {
+    InputEvent e;
+    e.type = InputEvent::Type::Release;
+    e.name = element;
+    push(e);
+}
+
+void SceneHarness::tap(const std::string& element) {
+    InputEvent e;
+    e.type = InputEvent::Type::Tap;
+    e.name = element;
+    push(e);
+}
+
+void SceneHarness::touch(InputEvent::Type phase, int id, Vec2 referencePos) {
+    InputEvent e;
+    e.type = phase;
+    e.id = id;
+    e.position = referencePos;
+    push(e);
+}
+
+void SceneHarness::tilt(float xG) {
+    InputEvent e;
+    e.type = InputEvent::Type::Tilt;
+    e.value = xG;
+    push(e);
+}
+
+void SceneHarness::key(const std::string& name, bool down) {
+    InputEvent e;
+    e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    e.name = name;
+    push(e);
+}
+
+GameObject* SceneHarness::object(const std::string& name) const {
+    return engine_->scene()->findIncludingInactive(name);
+}
