@@ -1,6 +1,112 @@
-// Placeholder until the traffic pool lands: a level without traffic.
+// The traffic of a level: the controller "trafikolusturma" and its pool of eighteen cars with
+// their 72 lights, parked in the parking row (car i at x = 5 i, z = 0) until first drawn.
+// Every traffic value of the scene is set once here.
+#include <algorithm>
+#include <string>
+
+#include "assets/traffic/traffic_models.h"
+#include "engine/physics/physics.h"
+#include "game/traffic/trafikolusturma.h"
 #include "scenes/level_scene.h"
+#include "scenes/level_traffic.h"
 
 namespace scenes {
-void buildLevelTraffic(engine::Scene&, LevelRefs&) {}
+using namespace engine;
+using assets::VehicleKind;
+
+namespace {
+
+// Pool car pivots float this far above the road: their look-ahead lines run at this height, so
+// it must lie inside the player's collision box (0.17 to 0.92 above its pivot) and inside
+// every pool car's box.
+constexpr float kPivotHeight = 0.5f;
+// Boxes start a little above the road (gravity off, height frozen: nothing rubs on the road)
+// and reach at least this high, so the near-miss rays cast 2 m above the player's pivot see
+// the lowest saloon.
+constexpr float kBoxBottom = 0.1f;
+constexpr float kBoxMinTop = 3.2f;
+
+struct PoolCar {
+    VehicleKind kind;
+    const char* model;  // name suffix after "trafikNN"
+    Color paint;
+    float mass;         // kg
+};
+
+// Pool order mixes kinds so that any run of spawns looks varied.
+const PoolCar kPoolCars[trafikolusturma::kPool] = {
+    {VehicleKind::Saloon, "sedan", Color::fromBytes(196, 32, 38), 1450},
+    {VehicleKind::Hatchback, "hatch", Color::fromBytes(240, 240, 236), 1150},
+    {VehicleKind::Van, "van", Color::fromBytes(232, 232, 228), 2400},
+    {VehicleKind::Estate, "estate", Color::fromBytes(42, 74, 140), 1600},
+    {VehicleKind::Saloon, "sedan", Color::fromBytes(30, 30, 34), 1450},
+    {VehicleKind::Lorry, "lorry", Color::fromBytes(24, 96, 168), 12000},
+    {VehicleKind::Hatchback, "hatch", Color::fromBytes(250, 196, 30), 1150},
+    {VehicleKind::Saloon, "sedan", Color::fromBytes(168, 172, 180), 1450},
+    {VehicleKind::Bus, "bus", Color::fromBytes(236, 120, 24), 12500},
+    {VehicleKind::Estate, "estate", Color::fromBytes(60, 110, 64), 1600},
+    {VehicleKind::Van, "van", Color::fromBytes(40, 120, 190), 2400},
+    {VehicleKind::Saloon, "sedan", Color::fromBytes(110, 20, 40), 1450},
+    {VehicleKind::Hatchback, "hatch", Color::fromBytes(64, 180, 200), 1150},
+    {VehicleKind::Lorry, "lorry", Color::fromBytes(200, 36, 30), 12000},
+    {VehicleKind::Saloon, "sedan", Color::fromBytes(250, 250, 250), 1450},
+    {VehicleKind::Estate, "estate", Color::fromBytes(120, 84, 56), 1600},
+    {VehicleKind::Bus, "bus", Color::fromBytes(30, 150, 90), 12500},
+    {VehicleKind::Hatchback, "hatch", Color::fromBytes(90, 40, 140), 1150},
+};
+
+std::string poolName(int i, const char* model) {
+    std::string n = "trafik";
+    n += static_cast<char>('0' + i / 10);
+    n += static_cast<char>('0' + i % 10);
+    return n + model;
+}
+
+}  // namespace
+
+GameObject& buildPoolCar(Scene& scene, int i) {
+    const PoolCar& spec = kPoolCars[i];
+    assets::VehicleSize size = assets::vehicleSize(spec.kind);
+    GameObject& car = scene.create(poolName(i, spec.model));
+    car.setTag("trafikarabalar");
+    car.transform().setLocalPosition({trafikolusturma::kParkSpacing * i, kRoadY + kPivotHeight, 0});
+    auto& body = car.addComponent<Rigidbody>();
+    body.mass = spec.mass;
+    // Nothing but the braking rules may slow a pool car: no drag, no friction, no gravity, and
+    // a frozen height and attitude so it glides just above the road and rests where parked.
+    body.drag = 0;
+    body.dragQuadratic = 0;
+    body.angularDrag = 0;
+    body.friction = 0;
+    body.useGravity = false;
+    body.constraints = FreezePositionY | FreezeRotation;
+    float top = std::max(size.height, kBoxMinTop);
+    auto& box = car.addComponent<BoxCollider>();
+    box.setSize({size.width, top - kBoxBottom, size.length});
+    box.setCenter({0, (top + kBoxBottom) * 0.5f - kPivotHeight, 0});
+    box.friction = 0;
+    return car;
+}
+
+void buildTrafficPool(Scene& scene, GameObject* player, trafikolusturma& t) {
+    t.surucu = player;
+    t.trafikxkonumlar.assign(kLaneX.begin(), kLaneX.end());
+    t.trafikarabalar.clear();
+    t.aracisiklari.clear();
+    for (int i = 0; i < trafikolusturma::kPool; ++i) {
+        GameObject& car = buildPoolCar(scene, i);
+        const PoolCar& spec = kPoolCars[i];
+        assets::VehicleLights lights = assets::buildTrafficVehicle(scene, car, spec.kind, spec.paint, -kPivotHeight);
+        t.trafikarabalar.push_back(&car);
+        t.aracisiklari.insert(t.aracisiklari.end(), lights.begin(), lights.end());
+    }
+}
+
+void buildLevelTraffic(Scene& scene, LevelRefs& refs) {
+    GameObject& obj = scene.create("trafikolusturma");
+    auto& t = obj.addComponent<trafikolusturma>();
+    buildTrafficPool(scene, refs.playerCar, t);
+    refs.traffic = &obj;
+}
+
 }  // namespace scenes

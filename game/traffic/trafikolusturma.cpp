@@ -11,7 +11,6 @@ namespace {
 constexpr float kSpawnAhead = 200;        // a new car enters this far ahead of the player
 constexpr int kSpawnSpeedBase = 10;       // + a draw of 0..29: whole numbers 10..39 m/s
 constexpr int kSpawnSpeedExtra = 29;
-constexpr float kParkSpacing = 5;         // parking row: car i at x = 5 i, z = 0
 constexpr float kSameLane = 1;            // |dx| below this is the same lane
 constexpr float kOverlapPad = 1;          // each car lengthened by this at both ends
 constexpr float kOverlapGap = 10;         // ...and kept at least this far apart

@@ -20,6 +20,7 @@ class trafikolusturma : public engine::Component {
 public:
     static constexpr int kPool = traffic::kPoolSize;  // sizes every per-car array
     static constexpr int kLightsPerCar = 4;           // brake, brake, left indicator, right indicator
+    static constexpr float kParkSpacing = 5;          // parking row: car i rests at x = 5 i, z = 0
 
     const char* typeName() const override { return "trafikolusturma"; }
     void inspect(engine::Inspector& in) const override;
