@@ -49,12 +49,10 @@ int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& wi
         return fail(e.what());
     }
 
-    InputSystem& input = engine.service<InputSystem>();
-    input.setDefaultBindings();
+    InputSystem& input = attachInput(engine);
     input.pushScript(script);
     input.recording = !opt.record.empty();
     input.onQuit = [&engine] { engine.quitRequested = true; };
-    engine.inputHooks.push_back([&engine, &input] { input.beginFrame(engine.time().unscaledTime); });
     // A checkpoint at each scene change folds the write-ahead log into the save file.
     engine.sceneChangeHooks.push_back([&engine](Scene&, Scene*) {
         if (auto* ps = engine.findService<PrefsService>(); ps && ps->store) ps->store->checkpoint();

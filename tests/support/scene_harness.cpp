@@ -10,10 +10,7 @@ SceneHarness::SceneHarness(uint64_t seed) : engine_(std::make_unique<Engine>()) 
     engine_->random().setSeed(seed);
     engine_->service<PrefsService>().store = openPrefsMemory();
     Screen::setSize(1280, 720);
-    InputSystem& input = engine_->service<InputSystem>();
-    input.setDefaultBindings();
-    Engine* e = engine_.get();
-    engine_->inputHooks.push_back([e, &input] { input.beginFrame(e->time().unscaledTime); });
+    attachInput(*engine_);
     scenes::registerResources();
     scenes::registerScenes(engine_->scenes());
 }

@@ -1,0 +1,158 @@
+// The command line's contract, its errors, and the report written at exit.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/app/app.h"
+#include "engine/prefs/prefs.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(CommandLine, AcceptsTheDocumentedOptions) {
+    Options o;
+    std::string err;
+    ASSERT_TRUE(parseCommandLine({"--headless", "--scene", "4", "--seconds", "2.5", "--seed", "9", "--prefs", "/tmp/p.db",
+                                  "--input", "in.txt", "--record", "rec.txt", "--report", "r.json", "--clock",
+                                  "2026-12-23T10:00:00", "--ads", "skip"},
+                                 o, err))
+        << err;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, 4);
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_EQ(o.prefs, "/tmp/p.db");
+    EXPECT_EQ(o.ads, "skip");
+    EXPECT_EQ(o.store, "approve");  // headless defaults
+    EXPECT_EQ(o.signin, "no");
+}
+
+TEST(CommandLine, BadOptionsGiveOneClearLine) {
+    struct Case { std::vector<std::string> args; const char* mentions; } cases[] = {
+        {{"--scene", "9"}, "--scene"},        {{"--scene", "x"}, "--scene"},
+        {{"--seconds", "-1"}, "--seconds"},   {{"--frames", "1.5"}, "--frames"},
+        {{"--seed"}, "needs a value"},        {{"--bogus"}, "unknown option"},
+        {{"--clock", "yesterday"}, "--clock"}, {{"--ads", "maybe"}, "--ads"},
+        {{"--size", "10x10"}, "--size"},
+    };
+    for (auto& c : cases) {
+        Options o;
+        std::string err;
+        EXPECT_FALSE(parseCommandLine(c.args, o, err)) << c.args[0];
+        EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+    }
+}
+
+class Counter : public Component {
+public:
+    const char* typeName() const override { return "Counter"; }
+    void update() override { ++frames; value = Rand::range(0, 1000000); }
+    void inspect(Inspector& in) const override {
+        in.field("frames", frames);
+        in.field("value", value);
+        in.field("half", 0.5f);
+    }
+    int frames = 0;
+    int value = 0;
+};
+
+GameSetup tinyGame() {
+    GameSetup g;
+    g.registerScenes = [](SceneManager& m) {
+        m.registerScene(0, "counter", [](Scene& s) { s.create("c").addComponent<Counter>(); });
+    };
+    return g;
+}
+
+std::string tempPath(const std::string& name) {
+    return "/tmp/nearmiss-app-test-" + std::to_string(getpid()) + "-" + name;
+}
+
+nlohmann::json readJson(const std::string& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in);
+}
+
+TEST(RunGame, HeadlessRunWritesTheReportWithSceneFramePrefsAndComponents) {
+    Options o;
+    o.headless = true;
+    o.frames = 30;
+    o.prefs = tempPath("report.db");
+    o.report = tempPath("report.json");
+    ASSERT_EQ(runGame(o, tinyGame(), nullptr), 0);
+    nlohmann::json r = readJson(o.report);
+    EXPECT_EQ(r["scene"], 0);
+    EXPECT_EQ(r["frame"], 30);
+    EXPECT_NEAR(r["time"].get<double>(), 0.5, 1e-9);
+    EXPECT_TRUE(r["prefs"].is_object());
+    EXPECT_EQ(r["components"]["Counter"]["frames"], 30);
+    EXPECT_EQ(r["components"]["Counter"]["half"], 0.5);
+    struct stat st{};
+    ASSERT_EQ(stat(o.prefs.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    unlink(o.prefs.c_str());
+    unlink(o.report.c_str());
+}
+
+TEST(RunGame, SameSeedGivesTheSameReportAndAnotherSeedDoesNot) {
+    auto run = [](uint64_t seed) {
+        Options o;
+        o.headless = true;
+        o.frames = 20;
+        o.seed = seed;
+        o.prefs = tempPath("seed.db");
+        o.report = tempPath("seed.json");
+        EXPECT_EQ(runGame(o, tinyGame(), nullptr), 0);
+        std::ifstream in(o.report);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        unlink(o.prefs.c_str());
+        unlink(o.report.c_str());
+        return ss.str();
+    };
+    std::string a = run(5), b = run(5), c = run(6);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
+
+TEST(RunGame, UnreadableInputUnusableStoreAndMissingSceneExitWithTwo) {
+    Options bad;
+    bad.headless = true;
+    bad.frames = 1;
+    bad.prefs = tempPath("bad.db");
+    bad.input = tempPath("does-not-exist.txt");
+    EXPECT_EQ(runGame(bad, tinyGame(), nullptr), 2);
+
+    std::string malformed = tempPath("malformed.txt");
+    std::ofstream(malformed) << "0.5 press\n";
+    bad.input = malformed;
+    EXPECT_EQ(runGame(bad, tinyGame(), nullptr), 2);
+    unlink(malformed.c_str());
+
+    Options store = bad;
+    store.input.clear();
+    store.prefs = "/proc/nearmiss-cannot-be-here/prefs.db";
+    EXPECT_EQ(runGame(store, tinyGame(), nullptr), 2);
+
+    Options scene = bad;
+    scene.input.clear();
+    scene.scene = 5;
+    EXPECT_EQ(runGame(scene, tinyGame(), nullptr), 2);
+    unlink(bad.prefs.c_str());
+}
+
+TEST(RunGame, WindowedRunWithoutABackendAsksForHeadless) {
+    Options o;
+    o.frames = 1;
+    o.prefs = tempPath("window.db");
+    EXPECT_EQ(runGame(o, tinyGame(), nullptr), 2);
+    unlink(o.prefs.c_str());
+}
+
+}  // namespace
