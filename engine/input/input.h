@@ -43,9 +43,17 @@ bool parseInputText(const std::string& text, std::vector<InputEvent>& out, std::
                     const std::string& sourceName = "input");
 std::string formatInputEvent(const InputEvent& e);  // one line in the file format
 
-// Per-engine input service (Engine::service<InputSystem>()).
+// Per-engine input service (Engine::service<InputSystem>(); attachInput hooks it into the frame).
+//
+// Touch phases: a touch is Began in the frame its down applies, then Moved or Stationary, then
+// Ended; it is gone the frame after. A down for a finger that ended this frame, or an up for one
+// that began this frame, waits for the next frame so every phase is seen. `press NAME` holds a
+// finger of its own per element name at the element's centre; `tap` is a press this frame and a
+// release the next. Finger ids: 0 the mouse, 1..99 real fingers and file touches, 1000 up presses.
 class InputSystem {
 public:
+    InputSystem() { setDefaultBindings(); }
+
     // Queue an event; events with time <= now are applied at the next frame start.
     void push(InputEvent e);
     void pushScript(const std::vector<InputEvent>& events);
@@ -66,7 +74,9 @@ public:
 
     // Hooks set by the UI and the app.
     std::function<std::optional<Vec2>(const std::string&)> elementCenter;  // screen pixels
-    std::function<Vec2(Vec2)> referenceToScreen = [](Vec2 p) { return p; };
+    // Reference (1280x720 stretched over the screen) to screen pixels, and back; by Screen size.
+    std::function<Vec2(Vec2)> referenceToScreen;
+    std::function<Vec2(Vec2)> screenToReference;
     std::function<void()> onQuit;
 
     // Recording: every applied event, stamped with the frame's unscaled time.
@@ -76,26 +86,42 @@ public:
     size_t pending() const { return queue_.size(); }
 
 private:
-    void apply(const InputEvent& e, double now);
+    // Whether the event has to wait for the next frame (see the touch phases above).
+    bool mustWait(const InputEvent& e);
+    int touchIdOf(const InputEvent& e);  // -1 for events that move no finger
+    int pressId(const std::string& element);
+    void apply(const InputEvent& e);
     void touch(int id, TouchPhase phase, Vec2 screen);
+    bool pressElement(const std::string& name);
+    bool releaseElement(const std::string& name);
+    Vec2 toScreen(Vec2 reference) const;
+    Vec2 toReference(Vec2 screen) const;
+    void record(const InputEvent& e, double now);
     std::vector<InputEvent> queue_;
     std::vector<Touch> touches_;
-    std::map<int, Vec2> held_;
+    std::set<int> begunNow_, endedNow_;
     std::map<std::string, int> pressIds_;
+    std::map<std::string, int> keyHolds_;     // element -> bound keys holding it
+    std::vector<std::string> tapReleases_;    // released at the next frame start
     Vec3 acceleration_{0, 0, -1};
     std::set<std::string> keys_, down_, up_;
     std::vector<InputEvent> recorded_;
-    int nextPressId_ = 100;
+    int nextPressId_ = 1000;
 };
 
-// Screen size in pixels (headless: 1280x720).
+// The engine's input service, hooked (once) to run beginFrame first in every frame with the
+// frame's unscaled time. Safe to call repeatedly.
+InputSystem& attachInput(Engine& engine);
+
+// Screen size in pixels (headless: 1280x720). Set by the window on open and resize.
 struct Screen {
     static int width();
     static int height();
     static void setSize(int w, int h);
 };
 
-// Static facade for game code.
+// Static facade for game code over the current engine's input. getTouch with an index out of
+// range gives a Canceled touch with fingerId -1.
 struct Input {
     static int touchCount();
     static Touch getTouch(int i);

@@ -2,10 +2,13 @@
 // buttons, sliders, scroll views, animators that play named states, and the pointer events that
 // reach them. A backend draws it; tests read it and send pointers through UISystem.
 //
-// Coordinates: a canvas lays its children out in a logical rectangle of the reference height
-// scaled to the screen (CanvasScaler "match 0.5"); rectangles come out in canvas units with a
-// top-left origin and y down. A UI object's Transform::localPosition is the offset (x right,
-// y up, canvas units) of its pivot from its anchor point inside the parent rectangle.
+// Coordinates: a canvas lays its children out in a logical rectangle: the screen divided by one
+// scale, the geometric mean of screenW/1280 and screenH/720 (width and height matched half and
+// half), so a wide screen gets a wider canvas and a tall one a taller canvas; anchors keep
+// elements on their edges. Rectangles come out in canvas units with a top-left origin and y down.
+// A UI object's Transform::localPosition is the offset (x right, y up, canvas units) of its pivot
+// from its anchor reference point inside the parent rectangle; its localScale scales it (and its
+// children) about its pivot. An object under a canvas without a RectTransform fills its parent.
 #pragma once
 #include <functional>
 #include <map>
@@ -46,6 +49,7 @@ public:
     const char* typeName() const override { return "Canvas"; }
     int sortingOrder = 0;
     Vec2 referenceResolution{1280, 720};
+    void awake() override;
     // Logical size of the canvas for the current screen and the scale from it to pixels.
     Vec2 logicalSize() const;
     float scaleFactor() const;
@@ -101,6 +105,9 @@ public:
     virtual void onPointerUp(const PointerEvent&) {}
     virtual void onPointerClick(const PointerEvent&) {}  // up over the same element
     virtual void onDrag(const PointerEvent&) {}
+    // Whether this handler takes the drags of a press that began on it or on a child; a drag
+    // goes to the nearest such handler at or above the element hit at the down.
+    virtual bool wantsDrag() const { return true; }
 };
 
 // A button: needs an Image (its face) on the same object. Not interactable = greyed and deaf.
@@ -112,12 +119,16 @@ public:
     std::vector<std::function<void()>> onDown;
     std::vector<std::function<void()>> onUp;
     bool pressed() const { return pressedBy_ >= 0; }
+    void awake() override;
+    void onDisable() override;  // a hidden button lets go: onUp runs if it was held
     void onPointerDown(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e) override;
     void onPointerClick(const PointerEvent& e) override;
+    bool wantsDrag() const override { return false; }  // drags pass to a scroll view above
 
 private:
     int pressedBy_ = -1;
+    bool clickArmed_ = false;  // set by the up of a down this button took
 };
 
 class Slider : public Component, public PointerHandler {
@@ -128,6 +139,7 @@ public:
     void setValue(float v);  // clamped; calls onValueChanged when it changes
     std::vector<std::function<void(float)>> onValueChanged;
     bool interactable = true;
+    void awake() override;
     void onPointerDown(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
 
@@ -144,8 +156,13 @@ public:
     Vec2 contentSize{0, 0};  // canvas units
     Vec2 offset{0, 0};       // current scroll, 0..contentSize - view size
     Transform* content = nullptr;
+    void awake() override;
     void onDrag(const PointerEvent& e) override;
+    // Scrolls by d canvas units (x right, y down), clamped to the content; moves `content`.
     void scrollBy(Vec2 d);
+
+private:
+    std::optional<Vec3> contentHome_;  // content's local position at offset 0
 };
 
 // One animation state: a tween of the object's local position, scale and alpha over `duration`
@@ -161,7 +178,10 @@ struct AnimState {
     std::optional<bool> activeAtEnd;  // set the object's active flag when the state ends
 };
 
-// Plays named states of a small state machine. play() restarts the state even if it is current.
+// Plays named states of a small state machine. play() restarts the state even if it is current
+// and applies its start values at once. A state that ends with activeAtEnd = true shows its
+// object from the start of the play (it has to be seen to animate). Playing an unknown state logs
+// a line and keeps the current one; lastPlayed() still names what was asked for.
 class Animator : public Component {
 public:
     const char* typeName() const override { return "Animator"; }
@@ -172,16 +192,22 @@ public:
     void play(const std::string& state);
     void playCurrent();         // replays the current state from its start
     const std::string& currentState() const { return current_; }
-    const std::string& lastPlayed() const { return current_; }
+    const std::string& lastPlayed() const { return lastPlayed_; }
     int playCount() const { return playCount_; }  // all play calls so far
     float normalizedTime() const;  // 0..1 of the current state (1 when finished)
     bool isPlaying() const;
+    void awake() override;
     void start() override;
     void advance(float dt, float unscaledDt);  // called in the animators phase
 
 private:
     void apply(float t);
     std::string current_;
+    void finish();
+    std::string lastPlayed_;
+    bool finished_ = false;
+    Vec3 startPosition_, startScale_{1, 1, 1};  // where the object stood when the state began
+    float startAlpha_ = 1;
     float elapsed_ = 0;
     int playCount_ = 0;
 };
@@ -193,7 +219,10 @@ public:
     void beforeUpdate() override;  // reads this frame's touches from Input
     void animate(double dt, double unscaledDt) override;
     void onObjectDestroyed(GameObject& obj) override;
-    // Topmost element under a canvas-unit point that is a raycast target (null if none).
+    void onSceneActivated() override;
+    // Topmost raycast target under a screen-pixel point (null if none): canvases by sortingOrder,
+    // high first, then later siblings and children above earlier ones. Only active elements with
+    // an Image or Text raycastTarget and a group alpha above zero count; scroll views clip.
     GameObject* hitTest(Vec2 screenPoint) const;
     // Whether the pointer's current touch is over a UI element (as reported at its down).
     bool isPointerOverElement(int pointerId) const;
@@ -202,15 +231,34 @@ public:
     std::optional<Vec2> elementCenter(const std::string& name) const;
     // Elements in draw order (canvas sortingOrder, then hierarchy), for backends.
     std::vector<GameObject*> drawOrder() const;
+    // Pointer events in screen pixels. Down goes to the nearest object at or above the hit that
+    // has a PointerHandler; up goes to that object (even if it was hidden since) and a click
+    // follows when the up lands on it again and the press did not turn into a scroll.
     void pointerDown(int id, Vec2 screenPos);
     void pointerMove(int id, Vec2 screenPos);
     void pointerUp(int id, Vec2 screenPos);
+    void registerAnimator(Animator& a);  // Animator::awake; advanced in registration order
+    void registerCanvas(Canvas& c);      // Canvas::awake
 
 private:
+    struct Press {
+        GameObject* target = nullptr;  // receives down, up and click
+        GameObject* dragTarget = nullptr;
+        Vec2 last;                     // screen pixels
+        Vec2 travel;                   // canvas units moved since the down
+        bool clickable = true;
+        bool dragging = false;
+    };
+    void rescan();
     Scene& scene_;
-    struct Press { GameObject* target; Vec2 last; bool overUi; };
     std::map<int, Press> presses_;
+    std::map<int, bool> over_;  // per pointer: its down landed on an element
+    std::vector<Animator*> animators_;
+    std::vector<Canvas*> canvases_;
 };
+
+// Clip rectangle (screen pixels) of an element inside scroll views, when it has one.
+std::optional<Rect> uiClipRect(const GameObject& obj);
 
 // Convenience: the scene's UI system.
 UISystem& uiSystem(Scene& s);

@@ -1,0 +1,15 @@
+// Layout helpers shared by the UI files; not part of the engine's public API.
+#pragma once
+#include "engine/ui/ui.h"
+
+namespace engine::uidetail {
+
+// Rectangle of any object under a canvas in screen pixels (objects without a RectTransform
+// fill their parent).
+Rect screenRectOf(const GameObject& g);
+// Product of the group alphas from the object up to its root.
+float alphaOf(const GameObject& g);
+// The canvas unit to screen pixel factor for the object's root canvas.
+float pixelsPerUnit(const GameObject& g);
+
+}  // namespace engine::uidetail
