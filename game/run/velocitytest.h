@@ -1,0 +1,174 @@
+// velocitytest: the run controller on the player's car. It sets the run up from the saved
+// state, drives the car (gearbox, drive forces, steering, lean, engine and nitro sound, nitro
+// field of view), takes the control buttons' presses, counts near misses and combos, keeps the
+// HUD, the clock, the progress marker and the run's top speed, and switches cameras.
+//
+// Hook order: awake (set-up) -> start -> every physics step fixedUpdate (drive) -> every frame
+// update (body pitch, near misses) -> lateUpdate (lean, sound, nitro, HUD). The gearbox runs
+// as the repeating call "vitesdegistirme" every 0.1 s from start-up.
+// Every scene reference may be null; a missing one is skipped, never dereferenced.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/core.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+
+class trafikolusturma;
+class AdmobAds;
+
+class velocitytest : public engine::Component {
+public:
+    // The running instance, set at awake; cleared when it goes away.
+    static velocitytest* Instance;
+
+    const char* typeName() const override { return "velocitytest"; }
+    void inspect(engine::Inspector& in) const override;
+    void awake() override;
+    void start() override;
+    void fixedUpdate() override;
+    void update() override;
+    void lateUpdate() override;
+    void onCollisionEnter(const engine::Collision& c) override;
+    void onDestroy() override;
+
+    // Control buttons: true on touch-down, false on touch-up.
+    void hizdugmesipress(bool basildimi);      // gas
+    void frendugmesipress(bool basildimifren); // brake
+    void nosdugmesipress(bool nosbasildimi);   // nitro
+    void arabakornaplay(bool kornases);        // horn (casts its ray once per touch-down)
+    void sagabas(bool sagabastimi);
+    void solabas(bool solabastimi);
+    // Camera button: cycles kameralar 0, 1, 2, 3, 0.
+    void kameradegistir();
+    // Gearbox step; called only by the repeating call registered at start-up.
+    void vitesdegistirme();
+
+    // Car statistics of a car number and upgrade levels: engine, brake and tilt multipliers and
+    // the nominal top speed in km/h, in float arithmetic.
+    static std::array<float, 4> carStatistics(int car, int k0, int k1, int k2);
+
+    // ---- run set-up
+    int kacinciaraba = 6;
+    std::string kademestring = "000";
+    int kacincikademe[3] = {0, 0, 0};
+    std::array<float, 4> aracbilgileri{};
+    int multiplayeroyunmu = 0;
+    float gidilecekmesafe = 5;   // km
+    float kalanzaman = 0;        // s
+    int topspeed = 0;            // km/h
+    bool kontrolsensormu = true;
+    trafikolusturma* trafikolusturmascript = nullptr;  // the traffic controller, when present
+    AdmobAds* admobscript = nullptr;                   // the persistent services object, when present
+    // Level tables used when no services object is alive (a run started straight into a
+    // level, without the splash scene): the same values it carries. Set by the scene.
+    std::vector<int> fallbackLevelSeconds;
+    std::vector<int> fallbackLevelKilometres;
+
+    // ---- drive state
+    engine::Rigidbody* rb = nullptr;
+    std::vector<float> gearratios;
+    int kacincivites = 1;
+    float kullanilanforce = 8000;
+    float speed = 0;       // km/h along z, signed
+    float rpm = 0;
+    bool hizdugmesi = false;
+    bool frendugmesi = false;
+    bool nosbasmak = false;
+    bool sagabasmak = false;
+    bool solabasmak = false;
+    float yanalhiz = 0;    // m/s
+    float onarkahiz = 0;   // degrees
+    float nosmiktar = 100;
+    bool nosbittimi = false;
+    bool kazami = false;
+
+    // ---- scene references
+    std::array<engine::GameObject*, 2> onlastikler{};
+    engine::GameObject* carbodysagasola = nullptr;
+    engine::GameObject* carbodyonearkaya = nullptr;
+    engine::GameObject* carbodyyekseni = nullptr;
+    std::array<engine::GameObject*, 4> kameralar{};
+    int hangikamera = 0;
+    std::array<engine::AudioSource*, 8> audiosourceler{};
+    std::vector<engine::AudioClipPtr> trafikkornalar;
+    engine::ParticleSystem* egsozparticle1 = nullptr;
+    engine::ParticleSystem* egsozparticle2 = nullptr;
+    engine::ParticleSystem* nosparticle1 = nullptr;
+    engine::ParticleSystem* nosparticle2 = nullptr;
+    engine::GameObject* nosbutton = nullptr;
+    engine::GameObject* finishraceobject = nullptr;
+    engine::GameObject* solbuton = nullptr;
+    engine::GameObject* sagbuton = nullptr;
+    engine::GameObject* frenbuton = nullptr;
+    engine::GameObject* frenbutongizli = nullptr;
+    engine::GameObject* solstop = nullptr;
+    engine::GameObject* sagstop = nullptr;
+
+    // ---- scoring and HUD
+    int totalscore = 0;
+    int combosayisi = 0;
+    int toplamcombosayisi = 0;
+    bool comboacikmi1 = false;  // right ray touching
+    bool comboacikmi2 = false;  // left ray touching
+    bool comboanimacikmi = false;
+    float combosuresi = 0;      // frames
+    engine::Vec3 nearmissvector{};
+    std::string hitname;        // left ray; "empty" after a clear cast
+    std::string hitnamesag;     // right ray
+    float highspeedcurrent = 0;
+    float highspeedtotal = 0;
+    bool surebittimi = false;
+    bool finishmi = false;
+    bool videoiconbikere = true;
+    int topspeedyeni = 0;
+    bool topspeeddegistimi = false;
+    std::array<engine::Text*, 6> gameplaycanvastext{};
+    std::vector<engine::Animator*> animasyonlar;
+    std::vector<bool> animasyonlaracikmi = std::vector<bool>(1, false);
+    engine::GameObject* arabaimage = nullptr;
+    engine::GameObject* videoiconartion = nullptr;
+
+    // Text formats of the HUD: trunc toward zero, and fixed-point with 2 or 1 decimals.
+    static std::string truncText(float v);
+    static std::string fixedText(float v, int decimals);
+
+private:
+    // Set-up steps.
+    void readControlMode();
+    void readCarAndUpgrades();
+    void readLevel();
+    void setUpWagerRace();
+    // Drive steps.
+    void steer();
+    void pushAlong();
+    // Per-frame and after-frame steps.
+    void pitchTarget();
+    void nearMisses();
+    void sideRay(engine::Vec3 dir, std::string& name, bool& touching, int indicator);
+    void closeCombo();
+    void leanAndSound();
+    void nitroAndFov();
+    void nitroRunsOut();
+    void easeFov(float target);
+    void hudAndClock();
+    void highSpeed();
+    void timeOutCheck();   // the run's time-out; arrives with the run's end
+    void finishCheck();    // the run's finish; arrives with the run's end
+    void trackTopSpeed();
+
+    engine::Camera* activeCamera() const;
+    engine::AudioSource* source(int i) const;
+    engine::Animator* animator(size_t i) const;
+    void setText(int i, const std::string& s);
+    void setEngineVolume(float v);
+    float carZ() const;
+    engine::BoxCollider* collider() const;
+    void trafficContact(int index);
+    void trafficHorn(int index);
+};
+

@@ -1,0 +1,90 @@
+// The level scenes' builder: the parts in their order, then the references between them.
+#include <string>
+
+#include "engine/ui/ui.h"
+#include "game/run/oyunfrenui.h"
+#include "game/run/oyungazui.h"
+#include "game/run/oyunkorna.h"
+#include "game/run/oyunnos.h"
+#include "game/run/oyunsagui.h"
+#include "game/run/oyunsolui.h"
+#include "game/run/velocitytest.h"
+#include "scenes/level_scene.h"
+#if __has_include("scenes/level_tables.h")
+#include "scenes/level_tables.h"
+#define NEARMISS_LEVEL_TABLES 1
+#endif
+
+namespace scenes {
+using namespace engine;
+
+void buildLevelScene(Scene& scene, int buildIndex) {
+    LevelRefs refs;
+    refs.buildIndex = buildIndex;
+    buildLevelWorld(scene, refs);
+    buildPlayerCar(scene, refs);
+    assemblePlayerCar(scene, refs);
+    buildLevelCameras(scene, refs);
+    buildLevelTraffic(scene, refs);
+    buildLevelHud(scene, refs);
+    wireLevel(scene, refs);
+}
+
+namespace {
+
+template <class T>
+T* componentOn(Scene& scene, const char* name) {
+    GameObject* obj = scene.findIncludingInactive(name);
+    return obj ? obj->getComponent<T>() : nullptr;
+}
+
+template <class Handler>
+void driveBy(Scene& scene, GameObject* car) {
+    for (auto& obj : scene.objects())
+        if (auto* h = obj->getComponent<Handler>()) h->surucu = car;
+}
+
+void wireHud(Scene& scene, ::velocitytest& vt) {
+    for (int i = 0; i < 6; ++i)
+        vt.gameplaycanvastext[size_t(i)] = componentOn<Text>(scene, ("gameplaycanvastext" + std::to_string(i)).c_str());
+    vt.animasyonlar = {componentOn<Animator>(scene, "highspeedbanner"), componentOn<Animator>(scene, "combobanner"),
+                       componentOn<Animator>(scene, "nearmisssol"), componentOn<Animator>(scene, "nearmisssag")};
+    vt.animasyonlaracikmi.assign(1, false);
+    vt.arabaimage = scene.findIncludingInactive("arabaimage");
+    vt.videoiconartion = scene.findIncludingInactive("videoiconartion");
+    vt.nosbutton = scene.findIncludingInactive("nosbutton");
+    vt.solbuton = scene.findIncludingInactive("solbuton");
+    vt.sagbuton = scene.findIncludingInactive("sagbuton");
+    vt.frenbuton = scene.findIncludingInactive("frenbuton");
+    vt.frenbutongizli = scene.findIncludingInactive("frenbutongizli");
+    if (auto* cam = componentOn<Button>(scene, "kameradegistir"))
+        cam->onClick.push_back([&vt] { vt.kameradegistir(); });
+}
+
+}  // namespace
+
+void wireLevel(Scene& scene, LevelRefs& refs) {
+    if (!refs.playerCar) return;
+    auto* vt = refs.playerCar->getComponent<::velocitytest>();
+    if (!vt) return;
+    for (size_t i = 0; i < 4; ++i) vt->kameralar[i] = refs.cameras[i];
+    vt->hangikamera = 0;
+    for (int i = 0; i < 4; ++i)
+        if (refs.cameras[size_t(i)] && refs.cameras[size_t(i)]->activeSelf()) {
+            vt->hangikamera = i;
+            break;
+        }
+#ifdef NEARMISS_LEVEL_TABLES
+    vt->fallbackLevelSeconds = levelSeconds();
+    vt->fallbackLevelKilometres = levelKilometres();
+#endif
+    wireHud(scene, *vt);
+    driveBy<::oyungazui>(scene, refs.playerCar);
+    driveBy<::oyunfrenui>(scene, refs.playerCar);
+    driveBy<::oyunnos>(scene, refs.playerCar);
+    driveBy<::oyunkorna>(scene, refs.playerCar);
+    driveBy<::oyunsagui>(scene, refs.playerCar);
+    driveBy<::oyunsolui>(scene, refs.playerCar);
+}
+
+}  // namespace scenes
