@@ -1,0 +1,360 @@
+// The preferences store on real SQLite: values and types, durability, file modes, refusal of
+// unusable files and the static facade.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <limits>
+#include <optional>
+
+#include "engine/core/core.h"
+#include "engine/prefs/prefs.h"
+#include "temp_dir.h"
+
+using namespace engine;
+
+namespace {
+
+// Both kinds of store must behave alike; the file kind also shows it across reopens.
+class StoreKinds : public ::testing::TestWithParam<bool> {
+protected:
+    std::unique_ptr<PrefsStore> open() {
+        return GetParam() ? openPrefsFile(dir.file("prefs.db")) : openPrefsMemory();
+    }
+    TempDir dir;
+};
+
+TEST_P(StoreKinds, MissingKeysReadTheirDefaults) {
+    auto s = open();
+    EXPECT_FALSE(s->hasKey("money"));
+    EXPECT_EQ(s->getInt("money"), 0);
+    EXPECT_EQ(s->getFloat("mSlider"), 0.0f);
+    EXPECT_EQ(s->getString("hangiarabalaracik"), "");
+    EXPECT_TRUE(s->list().empty());
+}
+
+TEST_P(StoreKinds, ValuesRoundTripExactlyAndAreVisibleAtOnce) {
+    auto s = open();
+    const std::string odd("a\0b\tc\n\xC3\xA7", 8);  // NUL, tab, newline and UTF-8 survive
+    s->setInt("min", INT_MIN);
+    s->setInt("max", INT_MAX);
+    s->setFloat("third", 1.0f / 3.0f);
+    s->setFloat("tiny", std::numeric_limits<float>::denorm_min());
+    s->setString("odd", odd);
+    s->setString("empty", "");
+    EXPECT_EQ(s->getInt("min"), INT_MIN);
+    EXPECT_EQ(s->getInt("max"), INT_MAX);
+    EXPECT_EQ(s->getFloat("third"), 1.0f / 3.0f);
+    EXPECT_EQ(s->getFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(s->getString("odd"), odd);
+    EXPECT_TRUE(s->hasKey("empty"));  // an empty string is still a written key
+    s->setInt("max", 7);
+    EXPECT_EQ(s->getInt("max"), 7);
+}
+
+// The store keeps the type a value was written with; a read of another type gets the missing
+// default, and a rewrite with another type replaces the type too.
+TEST_P(StoreKinds, ReadsOfAnotherTypeGetTheMissingDefault) {
+    auto s = open();
+    s->setInt("k", 5);
+    EXPECT_TRUE(s->hasKey("k"));
+    EXPECT_EQ(s->getFloat("k"), 0.0f);
+    EXPECT_EQ(s->getString("k"), "");
+    s->setString("k", "12");
+    EXPECT_EQ(s->getInt("k"), 0);
+    EXPECT_EQ(s->getString("k"), "12");
+    s->setFloat("k", 2.5f);
+    EXPECT_EQ(s->getInt("k"), 0);
+    EXPECT_EQ(s->getFloat("k"), 2.5f);
+}
+
+TEST_P(StoreKinds, KeysAreCaseSensitivePlainText) {
+    auto s = open();
+    const std::string hostile = "x'); DROP TABLE prefs; --";
+    s->setInt("mSlider", 1);
+    s->setInt("mslider", 2);
+    s->setInt(hostile, 3);
+    EXPECT_EQ(s->getInt("mSlider"), 1);
+    EXPECT_EQ(s->getInt("mslider"), 2);
+    EXPECT_EQ(s->getInt(hostile), 3);
+    EXPECT_EQ(s->list().size(), 3u);
+}
+
+TEST_P(StoreKinds, ListIsSortedWithTypesAndTextValues) {
+    auto s = open();
+    s->setString("b", "x y");
+    s->setFloat("a", 0.1f);
+    s->setInt("c", -4);
+    auto l = s->list();
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0].key, "a");
+    EXPECT_EQ(l[0].type, PrefsStore::Type::Float);
+    EXPECT_EQ(l[0].value, "0.1");  // shortest text that reads back as the same float
+    EXPECT_EQ(l[1].key, "b");
+    EXPECT_EQ(l[1].type, PrefsStore::Type::String);
+    EXPECT_EQ(l[1].value, "x y");
+    EXPECT_EQ(l[2].key, "c");
+    EXPECT_EQ(l[2].type, PrefsStore::Type::Int);
+    EXPECT_EQ(l[2].value, "-4");
+}
+
+TEST_P(StoreKinds, DeleteAllEmptiesTheStore) {
+    auto s = open();
+    s->setInt("money", 10);
+    s->setString("hangiarabalaracik", "11");
+    s->deleteAll();
+    EXPECT_FALSE(s->hasKey("money"));
+    EXPECT_TRUE(s->list().empty());
+    s->setInt("money", 3);  // still usable afterwards
+    EXPECT_EQ(s->getInt("money"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, StoreKinds, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "File" : "Memory"; });
+
+// ---------------------------------------------------------------- the file store
+
+TEST(PrefsFile, SurvivesAReopen) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    {
+        auto s = openPrefsFile(path);
+        s->setInt("money", 4200);
+        s->setFloat("sSlider", 0.75f);
+        s->setString("kayitlidegerler", "121212");
+        EXPECT_EQ(s->location(), path);
+    }
+    auto s = openPrefsFile(path);
+    EXPECT_EQ(s->getInt("money"), 4200);
+    EXPECT_EQ(s->getFloat("sSlider"), 0.75f);
+    EXPECT_EQ(s->getString("kayitlidegerler"), "121212");
+}
+
+// A write is committed when the call returns: a second connection sees it at once.
+TEST(PrefsFile, AWriteIsCommittedBeforeTheCallReturns) {
+    TempDir dir;
+    auto writer = openPrefsFile(dir.file("prefs.db"));
+    auto reader = openPrefsFile(dir.file("prefs.db"));
+    writer->setInt("money", 1);
+    EXPECT_EQ(reader->getInt("money"), 1);
+    writer->setInt("money", 2);
+    EXPECT_EQ(reader->getInt("money"), 2);
+}
+
+// The child writes and dies without closing the store (no destructor, no checkpoint); the parent
+// finds every write that returned.
+TEST(PrefsFile, SurvivesAKilledProcess) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    openPrefsFile(path)->setInt("before", 1);  // the file exists in WAL mode already
+    for (bool sigkill : {false, true}) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto* s = openPrefsFile(path).release();  // never closed
+            for (int i = 0; i < 50; ++i) s->setInt("n" + std::to_string(i), i);
+            s->setString("last", sigkill ? "killed" : "exited");
+            if (sigkill) ::kill(::getpid(), SIGKILL);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (sigkill) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        }
+        auto s = openPrefsFile(path);
+        EXPECT_EQ(s->getString("last"), sigkill ? "killed" : "exited");
+        EXPECT_EQ(s->getInt("n49"), 49);
+        EXPECT_EQ(s->getInt("before"), 1);
+        EXPECT_EQ(s->list().size(), 52u);
+    }
+}
+
+TEST(PrefsFile, CreatesFileAndDirectoriesPrivately) {
+    TempDir dir;
+    const std::string path = dir.file("a/b/prefs.db");
+    ::umask(0);  // the modes must not depend on a permissive umask
+    auto s = openPrefsFile(path);
+    ::umask(022);
+    s->setInt("money", 1);
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(modeOf(path + "-wal"), 0600u);
+    EXPECT_EQ(modeOf(dir.file("a")), 0700u);
+    EXPECT_EQ(modeOf(dir.file("a/b")), 0700u);
+}
+
+TEST(PrefsFile, CheckpointFoldsTheLogIntoTheFile) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    auto s = openPrefsFile(path);
+    for (int i = 0; i < 20; ++i) s->setInt("k" + std::to_string(i), i);
+    EXPECT_GT(sizeOf(path + "-wal"), 0);  // automatic checkpoints are off
+    s->checkpoint();
+    EXPECT_EQ(sizeOf(path + "-wal"), 0);
+    EXPECT_EQ(s->getInt("k19"), 19);
+    s.reset();
+    EXPECT_EQ(openPrefsFile(path)->getInt("k7"), 7);
+}
+
+// ---------------------------------------------------------------- unusable stores
+
+void expectRefused(const std::string& path, const char* mentions = nullptr) {
+    try {
+        openPrefsFile(path);
+        ADD_FAILURE() << "opened " << path;
+    } catch (const PrefsError& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find(path), std::string::npos) << msg;
+        EXPECT_EQ(msg.find('\n'), std::string::npos) << msg;
+        if (mentions) {
+            EXPECT_NE(msg.find(mentions), std::string::npos) << msg;
+        }
+    }
+}
+
+TEST(PrefsUnusable, ADirectory) {
+    TempDir dir;
+    expectRefused(dir.path(), "directory");
+}
+
+TEST(PrefsUnusable, AParentThatIsAFile) {
+    TempDir dir;
+    writeFile(dir.file("plain"), "x");
+    expectRefused(dir.file("plain/prefs.db"));
+}
+
+// A file that is not a store is refused and left exactly as it was.
+TEST(PrefsUnusable, AGarbageFileIsLeftUntouched) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    const std::string garbage = "this is not a database, it is the player's old notes\n" + std::string(5000, 'z');
+    writeFile(path, garbage);
+    expectRefused(path, "not a database");
+    EXPECT_EQ(readFile(path), garbage);
+}
+
+TEST(PrefsUnusable, ADamagedStore) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    {
+        auto s = openPrefsFile(path);
+        for (int i = 0; i < 300; ++i) s->setString("key" + std::to_string(i), std::string(100, 'v'));
+    }
+    std::string bytes = readFile(path);
+    ASSERT_GT(bytes.size(), 8192u);
+    for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = char(0xA5);  // every page after the header's
+    writeFile(path, bytes);
+    expectRefused(path);
+}
+
+TEST(PrefsUnusable, AnotherProgramsDatabase) {
+    TempDir dir;
+    const std::string path = dir.file("other.db");
+    {
+        // An ordinary SQLite file without our mark, made through the store's own engine: a store
+        // with a foreign table is what another program would leave.
+        auto s = openPrefsFile(dir.file("ours.db"));
+        s->setInt("x", 1);
+    }
+    std::string bytes = readFile(dir.file("ours.db"));
+    ASSERT_GE(bytes.size(), 72u);
+    std::memset(&bytes[68], 0, 4);  // clear the application id in the header
+    writeFile(path, bytes);
+    expectRefused(path, "another program");
+}
+
+// Without write permission on the directory the file cannot be created. Root ignores modes, so
+// the attempt runs in a child that has given up root.
+TEST(PrefsUnusable, AnUnwritableDirectory) {
+    TempDir dir;
+    const std::string locked = dir.file("locked");
+    ASSERT_EQ(::mkdir(locked.c_str(), 0555), 0);
+    ::chmod(dir.path().c_str(), 0755);
+    const std::string path = locked + "/prefs.db";
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        std::string msg = "opened";
+        try {
+            openPrefsFile(path);
+        } catch (const PrefsError& e) {
+            msg = e.what();
+        }
+        (void)!::write(fds[1], msg.data(), msg.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string msg;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) msg.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child could not drop root";
+    EXPECT_NE(msg.find(path), std::string::npos) << msg;
+    EXPECT_NE(msg.find("Permission denied"), std::string::npos) << msg;
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// ---------------------------------------------------------------- location
+
+class PrefsLocation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        save("XDG_DATA_HOME", xdg_);
+        save("HOME", home_);
+    }
+    void TearDown() override {
+        restore("XDG_DATA_HOME", xdg_);
+        restore("HOME", home_);
+    }
+
+private:
+    static void save(const char* name, std::optional<std::string>& slot) {
+        if (const char* v = ::getenv(name)) slot = v;
+    }
+    static void restore(const char* name, const std::optional<std::string>& slot) {
+        if (slot) ::setenv(name, slot->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    std::optional<std::string> xdg_, home_;
+};
+
+TEST_F(PrefsLocation, FollowsXdgDataHomeAndFallsBackWhenUnsetEmptyOrRelative) {
+    ::setenv("HOME", "/home/player", 1);
+    ::setenv("XDG_DATA_HOME", "/data/xdg/", 1);
+    EXPECT_EQ(defaultPrefsPath(), "/data/xdg/nearmiss/prefs.db");
+    for (const char* fallback : {"", "relative/dir"}) {
+        ::setenv("XDG_DATA_HOME", fallback, 1);
+        EXPECT_EQ(defaultPrefsPath(), "/home/player/.local/share/nearmiss/prefs.db") << fallback;
+    }
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(defaultPrefsPath(), "/home/player/.local/share/nearmiss/prefs.db");
+}
+
+// ---------------------------------------------------------------- facade
+
+TEST(PrefsFacade, ReachesTheEnginesStoreAndRefusesWithoutOne) {
+    Engine e;
+    EXPECT_THROW(Prefs::getInt("money"), PrefsError);
+    e.service<PrefsService>().store = openPrefsMemory();
+    Prefs::setInt("money", 12);
+    Prefs::setFloat("mSlider", 0.5f);
+    Prefs::setString("eskisistemsaati", "12:00:00");
+    EXPECT_TRUE(Prefs::hasKey("money"));
+    EXPECT_EQ(Prefs::store().getInt("money"), 12);
+    EXPECT_EQ(Prefs::getFloat("mSlider"), 0.5f);
+    EXPECT_EQ(Prefs::getString("eskisistemsaati"), "12:00:00");
+}
+
+}  // namespace
