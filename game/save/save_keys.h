@@ -1,0 +1,59 @@
+// Every key of the preferences store, by its stored name. Keys are case-sensitive; the game
+// never deletes one. Types and missing-key defaults are given beside each key; "presence only"
+// keys are written as int 1 and only tested with hasKey.
+#pragma once
+#include <string>
+
+namespace save::keys {
+
+// Progress and garage
+inline constexpr const char money[] = "money";                          // int, 0
+inline constexpr const char hangiarabalaracik[] = "hangiarabalaracik";  // string, car 1 owned only
+inline constexpr const char arabarengi[] = "arabarengi";                // int, 1 white .. 9 yellow
+inline constexpr const char kayitlidegerler[] = "kayitlidegerler";      // string, built-in table
+inline constexpr const char kacinciharitaacik[] = "kacinciharitaacik";  // int, 1
+inline constexpr const char kacincisehir[] = "kacincisehir";            // int, 0
+inline constexpr const char kacinciharitaoynanan[] = "kacinciharitaoynanan";  // int, 0
+inline constexpr const char hangibolumyuklenecek[] = "hangibolumyuklenecek";  // int, 3..7
+inline constexpr const char kacinciaraba[] = "kacinciaraba";            // int, car number 1..18
+inline constexpr const char multiplayeroyunmu[] = "multiplayeroyunmu";  // int, run mode
+inline constexpr const char hangimulti[] = "hangimulti";                // int, 0 (thousands)
+inline constexpr const char topspeed[] = "topspeed";                    // int, whole km/h
+inline constexpr const char kacvideo[] = "kacvideo";                    // int, 0
+inline constexpr const char kacwheelfortune[] = "kacwheelfortune";      // int, 0
+inline constexpr const char eskisistemsaati[] = "eskisistemsaati";      // string, "HH:mm:ss"
+inline constexpr const char eskisistemtarihi[] = "eskisistemtarihi";    // string, "MM/dd/yyyy"
+inline constexpr const char kacinciskybox[] = "kacinciskybox";          // int, 3
+inline constexpr const char butunarabalaracildimi[] = "butunarabalaracildimi";  // presence only
+inline constexpr const char kullanilanaraba[] = "kullanilanaraba";      // int, car index, 0
+
+// Settings
+inline constexpr const char muzikacikmi[] = "muzikacikmi";              // int, 1 on
+inline constexpr const char sesacikmi[] = "sesacikmi";                  // int, 1 on
+inline constexpr const char mSlider[] = "mSlider";                      // float, music volume
+inline constexpr const char sSlider[] = "sSlider";                      // float, sounds volume
+inline constexpr const char goruntukalitesiiyimi[] = "goruntukalitesiiyimi";  // int, 1 good
+inline constexpr const char language[] = "language";                    // int, 0
+inline constexpr const char kontrolsensor[] = "kontrolsensor";          // int, 0 touch, 1 tilt
+
+// Launch and menu hand-over
+inline constexpr const char starttobeginmi[] = "starttobeginmi";        // int, 0
+inline constexpr const char menukacincigiris[] = "menukacincigiris";    // int, 0
+inline constexpr const char ilkacilis[] = "ilkacilis";                  // int, written 1
+inline constexpr const char kacincireklam[] = "kacincireklam";          // int, written 2
+
+// Presence-only rewards and purchases
+inline constexpr const char rateyapildimi[] = "rateyapildimi";
+inline constexpr const char facebookbutton[] = "facebookbutton";
+inline constexpr const char youtubebutton[] = "youtubebutton";
+inline constexpr const char removeadsmi[] = "removeadsmi";
+
+// Per-car keys. Note the two bases: colours by car number (1..18), upgrades by car index (0..17).
+inline constexpr const char aracrenkleriPrefix[] = "aracrenkleri";
+inline constexpr const char kacincikademePrefix[] = "kacincikademe";
+// "aracrenkleri" + car number: "aracrenkleri1" for car 1.
+inline std::string aracrenkleri(int carNumber) { return aracrenkleriPrefix + std::to_string(carNumber); }
+// "kacincikademe" + car index: "kacincikademe0" for car 1.
+inline std::string kacincikademe(int carIndex) { return kacincikademePrefix + std::to_string(carIndex); }
+
+}  // namespace save::keys
