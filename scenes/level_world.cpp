@@ -8,6 +8,7 @@
 #include "engine/render/render.h"
 #include "game/world/bolumayarlama.h"
 #include "game/world/qualitytestdeneme.h"
+#include "game/world/surucuaracayarlama.h"
 #include "game/world/yololusturma.h"
 #include "scenes/level_looks.h"
 #include "scenes/level_scene.h"
@@ -107,8 +108,22 @@ void buildLevelWorld(Scene& scene, LevelRefs& refs) {
     buildLevelScenery(scene, look, yol.yollar, apron);
 }
 
+// The car assembly on the generic car of level_player.cpp, wired by its object names.
 void assemblePlayerCar(Scene& scene, LevelRefs& refs) {
-    if (auto* keeper = scene.findComponent<yololusturma>()) keeper->araba = refs.playerCar;
+    GameObject* car = refs.playerCar;
+    if (auto* keeper = scene.findComponent<yololusturma>()) keeper->araba = car;
+    if (!car) return;
+    auto find = [&](const std::string& path) -> GameObject* {
+        Transform* t = car->transform().find(path);
+        return t ? &t->gameObject() : nullptr;
+    };
+    auto& a = car->addComponent<world::surucuaracayarlama>();
+    for (int w = 0; w < 4; ++w) a.lastikler[size_t(w)] = find("lastik" + std::to_string(w));
+    a.arabatemelobject = car;
+    const std::string mount = "carbodyyekseni/carbodysagasola/carbodyonearkaya/govde";
+    a.parentobject = find(mount);
+    for (int k = 0; k < 6; ++k) a.digerobjeler[size_t(k)] = find(mount + "/digerobje" + std::to_string(k));
+    a.enginesoundobject = find("enginesound");
 }
 
 // Scenery comes in its own pass; an empty one until the kinds land.

@@ -1,0 +1,14 @@
+// Turns its object once, when it is created, by 180 degrees about its own y axis, on top of the
+// orientation the scene gave it.
+#pragma once
+#include "engine/core/core.h"
+
+namespace world {
+
+class tirvekamyon180 : public engine::Component {
+public:
+    const char* typeName() const override { return "tirvekamyon180"; }
+    void awake() override;
+};
+
+}  // namespace world
