@@ -41,8 +41,12 @@ enum Constraint : unsigned {
     FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
 };
 
-// A dynamic body on the object; its colliders are the BoxColliders on the same object.
-// Set mass, drag and constraints before the first step or at any time; changes apply next step.
+// A dynamic body on the object; its colliders are the BoxColliders on the same object (a
+// compound; the centre of mass is the volume-weighted centre of the boxes). Set mass, drag and
+// constraints before the first step or at any time; changes apply next step. Bodies never fall
+// asleep on their own. A disabled Rigidbody takes its object out of the world with its boxes.
+// Per step the body is first damped by `drag` (exactly e^(-drag*dt)), then the step's forces,
+// quadratic drag from the velocity at the start of the step, gravity and contacts act.
 class Rigidbody : public Component {
 public:
     Rigidbody();
@@ -56,15 +60,17 @@ public:
 
     float mass = 1;            // kg
     float drag = 0;            // linear drag per second: dv/dt = -drag * v
-    float dragQuadratic = 0;   // quadratic drag: force = -dragQuadratic * |v| * v (N per (m/s)^2)
-    float angularDrag = 0.05f;
+    float dragQuadratic = 0;   // quadratic drag: force = -dragQuadratic * |v| * v (N per (m/s)^2);
+                               // capped so one step can stop the body but never reverse it
+    float angularDrag = 0.05f; // per second, like drag: dw/dt = -angularDrag * w
     float friction = 0.5f;     // surface friction of this body's colliders
     bool useGravity = true;
-    bool isKinematic = false;  // moved only by teleport/setters, pushes dynamic bodies
+    bool isKinematic = false;  // moved only by teleport or its transform; a transform move pushes
+                               // dynamic bodies (a teleport does not); forces are ignored
     unsigned constraints = FreezeNone;
 
     Vec3 velocity() const;                 // m/s, world
-    void setVelocity(Vec3 v);              // m/s, world; takes effect at once
+    void setVelocity(Vec3 v);              // m/s, world; takes effect at once; frozen axes stay 0
     Vec3 angularVelocity() const;          // rad/s
     void setAngularVelocity(Vec3 w);
     void addForce(Vec3 f, ForceMode mode = ForceMode::Force);          // world axes
@@ -112,7 +118,10 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Static triangle-mesh collider (scenery, merged meshes). The mesh is copied at awake or on set.
+// Static triangle-mesh collider (scenery, merged meshes). The mesh is copied at awake or on set;
+// triangles with out-of-range indices are dropped, a mesh without indices is a triangle list.
+// It follows its object's transform; on an object with a Rigidbody it is left out of the world
+// (a triangle mesh cannot move as a body).
 class MeshCollider : public Component {
 public:
     MeshCollider();
@@ -120,6 +129,8 @@ public:
     const char* typeName() const override { return "MeshCollider"; }
     void awake() override;
     void onDestroy() override;
+    void onEnable() override;
+    void onDisable() override;
     void setMesh(std::shared_ptr<const Mesh> mesh);
     std::shared_ptr<const Mesh> mesh() const { return mesh_; }
 

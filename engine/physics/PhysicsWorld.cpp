@@ -1,0 +1,533 @@
+// The scene's Bullet world: entries for bodies and colliders, the fixed step, write-back,
+// contacts and queries.
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "engine/physics/physics_internal.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kMinHalfExtent = 0.0005f;  // m; Bullet boxes need a positive size
+constexpr float kMinMass = 1e-4f;          // kg
+constexpr float kMaxRayLength = 1e5f;      // m; longer rays lose float precision
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool usable(const BoxCollider* b) { return b->enabled() && !b->isTrigger; }
+
+bool meshUsable(const PhysicsEntry& e) {
+    return e.mesh && !e.body && e.mesh->enabled() && e.mesh->impl()->shape;
+}
+
+Vec3 absVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+// Bullet's damping multiplies velocity by (1 - d)^dt; d = 1 - e^-k makes that e^(-k dt), the
+// exact solution of dv/dt = -k v over the step.
+float dampingFor(float perSecond) {
+    if (!(perSecond > 0)) return 0;
+    return 1.0f - std::exp(-perSecond);
+}
+
+btVector3 axisFactors(unsigned flags, unsigned fx, unsigned fy, unsigned fz) {
+    return {flags & fx ? 0.0f : 1.0f, flags & fy ? 0.0f : 1.0f, flags & fz ? 0.0f : 1.0f};
+}
+
+// Delivers one side of a contact to every enabled component of `self`, by index so callbacks
+// may add components. Stops when the world goes away (a callback replaced the scene).
+void deliver(GameObject* self, const Collision& col, const std::weak_ptr<int>& alive) {
+    if (self->destroyed()) return;
+    for (size_t i = 0; i < self->components().size(); ++i) {
+        if (!self->activeInHierarchy()) return;
+        Component* c = self->components()[i].get();
+        if (c->enabled()) c->onCollisionEnter(col);
+        if (alive.expired()) return;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- world lifetime
+
+PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
+    world.setGravity(toBt(gravity));
+    // Static colliders only move through move(), which refreshes their bounds itself.
+    world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    token.reset();
+    for (auto& e : entries) {
+        if (e->slotInWorld) world.removeCollisionObject(e->slotObject());
+        if (e->meshInWorld) world.removeCollisionObject(e->meshObject.get());
+        e->slotInWorld = e->meshInWorld = false;
+    }
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& linkWorld(Component& c, PhysicsLink& link) {
+    PhysicsWorld& w = c.scene().system<PhysicsWorld>();
+    link.world = &w;
+    link.token = w.impl().token;
+    return w;
+}
+
+// ---------------------------------------------------------------- entries
+
+PhysicsEntry* PhysicsWorld::Impl::find(const GameObject& obj) const {
+    auto it = byObject.find(&obj);
+    return it == byObject.end() ? nullptr : it->second;
+}
+
+PhysicsEntry& PhysicsWorld::Impl::entryFor(GameObject& obj) {
+    if (PhysicsEntry* e = find(obj)) return *e;
+    auto e = std::make_unique<PhysicsEntry>();
+    e->object = &obj;
+    e->serial = nextSerial++;
+    PhysicsEntry& ref = *e;
+    entries.push_back(std::move(e));
+    byObject[&obj] = &ref;
+    return ref;
+}
+
+void PhysicsWorld::Impl::removeEntry(PhysicsEntry& e) {
+    if (e.slotInWorld) world.removeCollisionObject(e.slotObject());
+    if (e.meshInWorld) world.removeCollisionObject(e.meshObject.get());
+    e.slotInWorld = e.meshInWorld = false;
+    byObject.erase(e.object);
+    std::erase_if(entries, [&](const std::unique_ptr<PhysicsEntry>& p) { return p.get() == &e; });
+}
+
+void PhysicsWorld::Impl::dropIfEmpty(PhysicsEntry& e) {
+    if (!e.body && e.boxes.empty() && !e.mesh) removeEntry(e);
+}
+
+void PhysicsWorld::onObjectDestroyed(GameObject& obj) {
+    std::erase_if(impl_->pending, [&](const PendingContact& c) { return c.a == &obj || c.b == &obj; });
+    if (PhysicsEntry* e = impl_->find(obj)) impl_->removeEntry(*e);
+}
+
+// ---------------------------------------------------------------- building
+
+void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
+    if (e.slotInWorld) world.removeCollisionObject(e.slotObject());
+    if (e.meshInWorld) world.removeCollisionObject(e.meshObject.get());
+    e.slotInWorld = e.meshInWorld = false;
+
+    GameObject& obj = *e.object;
+    Transform& tr = obj.transform();
+    const bool active = obj.activeInHierarchy() && !obj.destroyed();
+    const bool bodyOn = e.body && e.body->enabled();
+    const Vec3 scl = tr.lossyScale();
+
+    // The compound of the usable boxes, centres scaled into the object's unrotated frame.
+    auto compound = std::make_unique<btCompoundShape>(false, int(e.boxes.size()));
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<Vec3> centres;
+    std::vector<float> volumes;
+    e.builtBoxes.assign(e.boxes.size(), false);
+    for (size_t i = 0; i < e.boxes.size(); ++i) {
+        BoxCollider* b = e.boxes[i];
+        if (!usable(b)) continue;
+        e.builtBoxes[i] = true;
+        Vec3 half = absVec(scale(b->size(), scl)) * 0.5f;
+        half = {std::max(half.x, kMinHalfExtent), std::max(half.y, kMinHalfExtent),
+                std::max(half.z, kMinHalfExtent)};
+        shapes.push_back(std::make_unique<btBoxShape>(toBt(half)));
+        centres.push_back(scale(b->center(), scl));
+        volumes.push_back(8 * half.x * half.y * half.z);
+    }
+    Vec3 com;
+    if (e.body && !centres.empty()) {
+        float total = 0;
+        for (size_t i = 0; i < centres.size(); ++i) {
+            com += centres[i] * volumes[i];
+            total += volumes[i];
+        }
+        com = total > 0 ? com / total : centres[0];
+    }
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        btTransform local;
+        local.setIdentity();
+        local.setOrigin(toBt(centres[i] - com));
+        compound->addChildShape(local, shapes[i].get());
+    }
+    e.com = com;
+    // The old shapes stay alive until this function returns: the Bullet objects still point at
+    // them until their new shape is set below.
+    auto oldCompound = std::move(e.compound);
+    auto oldShapes = std::move(e.boxShapes);
+    e.compound = std::move(compound);
+    e.boxShapes = std::move(shapes);
+    const bool anyBox = !e.boxShapes.empty();
+    const Vec3 pos = tr.position();
+    const Quat rot = tr.rotation();
+
+    if (e.body) {
+        if (e.fixed) e.fixed.reset();
+        btCollisionShape* shape = anyBox ? static_cast<btCollisionShape*>(e.compound.get()) : &e.emptyShape;
+        if (!e.rigid) {
+            btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, btVector3(1, 1, 1));
+            info.m_friction = e.body->friction;
+            e.rigid = std::make_unique<btRigidBody>(info);
+            e.rigid->setUserPointer(&e);
+            e.rigid->setFlags(e.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            e.rigid->forceActivationState(DISABLE_DEACTIVATION);
+        }
+        e.rigid->setCollisionShape(shape);
+        int flags = e.rigid->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                     btCollisionObject::CF_STATIC_OBJECT);
+        if (e.body->isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        e.rigid->setCollisionFlags(flags);
+        e.appliedMass = -1;
+        applyBodySettings(e);
+        e.rigid->setCenterOfMassTransform(btTransform(toBt(rot), toBt(pos + rot * com)));
+        if (active && bodyOn) {
+            if (!anyBox) world.addRigidBody(e.rigid.get(), 0, 0);  // a body without colliders touches nothing
+            else world.addRigidBody(e.rigid.get());
+            e.slotInWorld = true;
+        }
+    } else {
+        if (e.rigid) e.rigid.reset();
+        if (anyBox) {
+            if (!e.fixed) {
+                e.fixed = std::make_unique<btCollisionObject>();
+                e.fixed->setUserPointer(&e);
+                e.fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            }
+            e.fixed->setCollisionShape(e.compound.get());
+            for (BoxCollider* b : e.boxes)
+                if (usable(b)) { e.fixed->setFriction(b->friction); break; }
+            e.fixed->setWorldTransform(btTransform(toBt(rot), toBt(pos)));
+            if (active) {
+                world.addCollisionObject(e.fixed.get(), btBroadphaseProxy::StaticFilter,
+                                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+                e.slotInWorld = true;
+            }
+        } else if (e.fixed) {
+            e.fixed.reset();
+        }
+    }
+
+    // Mesh slot: a static triangle mesh, scaled by the object.
+    e.meshShape.reset();
+    const bool meshOn = meshUsable(e);
+    if (meshOn) {
+        Vec3 ms = scl;
+        auto nonZero = [](float v) { return std::fabs(v) < 1e-4f ? (v < 0 ? -1e-4f : 1e-4f) : v; };
+        ms = {nonZero(ms.x), nonZero(ms.y), nonZero(ms.z)};
+        e.meshShape = std::make_unique<btScaledBvhTriangleMeshShape>(e.mesh->impl()->shape.get(), toBt(ms));
+        if (!e.meshObject) {
+            e.meshObject = std::make_unique<btCollisionObject>();
+            e.meshObject->setUserPointer(&e);
+            e.meshObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        }
+        e.meshObject->setCollisionShape(e.meshShape.get());
+        e.meshObject->setWorldTransform(btTransform(toBt(rot), toBt(pos)));
+        if (active) {
+            world.addCollisionObject(e.meshObject.get(), btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            e.meshInWorld = true;
+        }
+    } else if (e.meshObject) {
+        e.meshObject.reset();
+    }
+
+    e.builtActive = active;
+    e.builtBodyOn = bodyOn;
+    e.builtKinematic = e.body && e.body->isKinematic;
+    e.builtMeshOn = meshOn;
+    e.builtScale = scl;
+    e.version = tr.version();
+}
+
+void PhysicsWorld::Impl::sync(PhysicsEntry& e) {
+    const GameObject& obj = *e.object;
+    bool same = (obj.activeInHierarchy() && !obj.destroyed()) == e.builtActive &&
+                (e.body && e.body->enabled()) == e.builtBodyOn &&
+                (e.body && e.body->isKinematic) == e.builtKinematic && meshUsable(e) == e.builtMeshOn &&
+                e.boxes.size() == e.builtBoxes.size();
+    for (size_t i = 0; same && i < e.boxes.size(); ++i) same = usable(e.boxes[i]) == e.builtBoxes[i];
+    if (!same) rebuild(e);
+    else if (obj.transform().version() != e.version) move(e);
+}
+
+void PhysicsWorld::Impl::move(PhysicsEntry& e) {
+    Transform& tr = e.object->transform();
+    if (tr.lossyScale() != e.builtScale) {
+        rebuild(e);
+        return;
+    }
+    const Vec3 pos = tr.position();
+    const Quat rot = tr.rotation();
+    if (e.rigid) {
+        btTransform t(toBt(rot), toBt(pos + rot * e.com));
+        // A kinematic body moved by its transform keeps its interpolation pose, so the step
+        // derives its velocity from the move and it pushes what it meets.
+        if (e.body->isKinematic) e.rigid->setWorldTransform(t);
+        else e.rigid->setCenterOfMassTransform(t);
+        if (e.slotInWorld) world.updateSingleAabb(e.rigid.get());
+    } else if (e.fixed) {
+        e.fixed->setWorldTransform(btTransform(toBt(rot), toBt(pos)));
+        if (e.slotInWorld) world.updateSingleAabb(e.fixed.get());
+    }
+    if (e.meshObject) {
+        e.meshObject->setWorldTransform(btTransform(toBt(rot), toBt(pos)));
+        if (e.meshInWorld) world.updateSingleAabb(e.meshObject.get());
+    }
+    e.version = tr.version();
+}
+
+void PhysicsWorld::Impl::syncAll() {
+    for (size_t i = 0; i < entries.size(); ++i) sync(*entries[i]);
+}
+
+void PhysicsWorld::Impl::syncMoved() {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        PhysicsEntry& e = *entries[i];
+        if (e.object->transform().version() != e.version) move(e);
+    }
+}
+
+void PhysicsWorld::Impl::setBodyPose(PhysicsEntry& e, Vec3 objectPos, const Quat& rot, bool resetInterpolation) {
+    if (!e.rigid) return;
+    btTransform t(toBt(rot), toBt(objectPos + rot * e.com));
+    if (resetInterpolation) {
+        e.rigid->setCenterOfMassTransform(t);
+        e.rigid->setInterpolationWorldTransform(t);  // a kinematic body derives no velocity from a jump
+    } else {
+        e.rigid->setWorldTransform(t);
+    }
+    if (e.slotInWorld) world.updateSingleAabb(e.rigid.get());
+    Transform& tr = e.object->transform();
+    tr.setRotation(rot);
+    tr.setPosition(objectPos);
+    e.version = tr.version();
+    if (e.meshObject) {  // never with a body, kept for symmetry with move()
+        e.meshObject->setWorldTransform(btTransform(toBt(rot), toBt(objectPos)));
+    }
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsWorld::Impl::applyBodySettings(PhysicsEntry& e) {
+    Rigidbody& rb = *e.body;
+    btRigidBody& body = *e.rigid;
+    if (rb.isKinematic) {
+        if (e.appliedMass != 0) {
+            body.setMassProps(0, btVector3(0, 0, 0));
+            // setMassProps(0) marks the body static; a kinematic body is not.
+            body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+            e.appliedMass = 0;
+        }
+    } else {
+        float mass = std::isfinite(rb.mass) ? std::max(rb.mass, kMinMass) : 1.0f;
+        if (mass != e.appliedMass) {
+            btVector3 inertia(mass / 6, mass / 6, mass / 6);  // a unit cube when there is no collider
+            if (body.getCollisionShape() == e.compound.get() && e.compound->getNumChildShapes() > 0)
+                e.compound->calculateLocalInertia(mass, inertia);
+            body.setMassProps(mass, inertia);
+            body.updateInertiaTensor();
+            e.appliedMass = mass;
+        }
+    }
+    body.setDamping(dampingFor(rb.drag), dampingFor(rb.angularDrag));
+    body.setFriction(rb.friction);
+    body.setGravity(rb.useGravity ? toBt(gravity) : btVector3(0, 0, 0));
+    const unsigned c = rb.constraints;
+    body.setLinearFactor(axisFactors(c, FreezePositionX, FreezePositionY, FreezePositionZ));
+    body.setAngularFactor(axisFactors(c, FreezeRotationX, FreezeRotationY, FreezeRotationZ));
+}
+
+void PhysicsWorld::Impl::applyForces(PhysicsEntry& e, float dt) {
+    RigidbodyForces& p = e.body->impl()->pending;
+    btRigidBody& body = *e.rigid;
+    if (!e.body->isKinematic) {
+        const float m = e.appliedMass;
+        Vec3 f = p.force + p.acceleration * m;
+        Vec3 j = p.impulse + p.velocityChange * m;
+        const float c = e.body->dragQuadratic;
+        const Vec3 v = fromBt(body.getLinearVelocity());
+        const float speed = v.length();
+        if (c > 0 && speed > 0) {
+            // -c |v| v, capped so one step can at most stop the body, never reverse it.
+            float mag = c * speed * speed;
+            mag = std::min(mag, m * speed / dt);
+            f -= v * (mag / speed);
+        }
+        if (f != Vec3{}) body.applyCentralForce(toBt(f));
+        if (j != Vec3{}) body.applyCentralImpulse(toBt(j));
+        if ((p.force != Vec3{} || p.acceleration != Vec3{} || j != Vec3{}) && e.sleeping) {
+            e.sleeping = false;
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        }
+    }
+    p = {};
+}
+
+void PhysicsWorld::Impl::writeBack(PhysicsEntry& e) {
+    if (!e.rigid || !e.slotInWorld || e.body->isKinematic) return;
+    const btTransform& t = e.rigid->getWorldTransform();
+    const Quat rot = fromBt(t.getRotation());
+    const Vec3 pos = fromBt(t.getOrigin()) - rot * e.com;
+    Transform& tr = e.object->transform();
+    tr.setRotation(rot);
+    tr.setPosition(pos);
+    e.version = tr.version();
+}
+
+void PhysicsWorld::fixedStep(double dt) {
+    Impl& w = *impl_;
+    w.syncAll();
+    const float step = float(dt);
+    for (size_t i = 0; i < w.entries.size(); ++i) {
+        PhysicsEntry& e = *w.entries[i];
+        if (!e.rigid) continue;
+        if (!e.slotInWorld) {
+            e.body->impl()->pending = {};
+            continue;
+        }
+        w.applyBodySettings(e);
+        if (e.sleeping && e.rigid->getActivationState() != ISLAND_SLEEPING) {
+            e.sleeping = false;  // woken by a contact
+            e.rigid->forceActivationState(DISABLE_DEACTIVATION);
+        }
+        e.preStepVelocity = fromBt(e.rigid->getLinearVelocity());
+        w.applyForces(e, step);
+    }
+    // Exactly one internal step of dt; no interpolation, no catching up.
+    w.world.stepSimulation(step, 0, step);
+    for (size_t i = 0; i < w.entries.size(); ++i) w.writeBack(*w.entries[i]);
+    w.collectContacts();
+    ++steps_;
+}
+
+// ---------------------------------------------------------------- contacts
+
+void PhysicsWorld::Impl::collectContacts() {
+    struct Touch {
+        uint64_t sa, sb;
+        PhysicsEntry* a;
+        PhysicsEntry* b;
+        Vec3 impulseOnA;
+        Vec3 point;
+    };
+    std::vector<Touch> now;
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        if (n == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        // Like every engine of this kind: a contact needs at least one dynamic body.
+        if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) continue;
+        auto* e0 = static_cast<PhysicsEntry*>(o0->getUserPointer());
+        auto* e1 = static_cast<PhysicsEntry*>(o1->getUserPointer());
+        if (!e0 || !e1 || e0 == e1) continue;
+        btVector3 onBody0(0, 0, 0);  // normalWorldOnB points from body 1 to body 0
+        for (int k = 0; k < n; ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            onBody0 += pt.m_normalWorldOnB * pt.getAppliedImpulse();
+        }
+        const btManifoldPoint& first = m->getContactPoint(0);
+        Vec3 point = fromBt((first.getPositionWorldOnA() + first.getPositionWorldOnB()) * 0.5f);
+        if (e0->serial < e1->serial) now.push_back({e0->serial, e1->serial, e0, e1, fromBt(onBody0), point});
+        else now.push_back({e1->serial, e0->serial, e1, e0, -fromBt(onBody0), point});
+    }
+    std::stable_sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) {
+        return x.sa != y.sa ? x.sa < y.sa : x.sb < y.sb;
+    });
+    // One pair may span several manifolds (compound children): sum them.
+    std::vector<std::pair<uint64_t, uint64_t>> keys;
+    for (size_t i = 0; i < now.size();) {
+        Touch t = now[i];
+        size_t j = i + 1;
+        for (; j < now.size() && now[j].sa == t.sa && now[j].sb == t.sb; ++j) t.impulseOnA += now[j].impulseOnA;
+        auto key = std::make_pair(t.sa, t.sb);
+        keys.push_back(key);
+        if (!std::binary_search(touching.begin(), touching.end(), key))
+            pending.push_back({t.a->object, t.b->object, t.impulseOnA, t.a->preStepVelocity,
+                               t.b->rigid ? t.b->preStepVelocity : Vec3{}, t.point});
+        i = j;
+    }
+    touching = std::move(keys);
+}
+
+void PhysicsWorld::Impl::dispatchContacts() {
+    if (pending.empty()) return;
+    std::vector<PendingContact> list = std::move(pending);
+    pending.clear();
+    std::weak_ptr<int> alive = token;
+    // Callbacks may move, disable or destroy objects, or even replace the scene: nothing of the
+    // world is touched between them.
+    for (const PendingContact& c : list) {
+        deliver(c.a, Collision{c.b, c.impulseOnA, c.velocityB - c.velocityA, c.point}, alive);
+        if (alive.expired()) return;
+        deliver(c.b, Collision{c.a, -c.impulseOnA, c.velocityA - c.velocityB, c.point}, alive);
+        if (alive.expired()) return;
+    }
+}
+
+void PhysicsWorld::afterFixedStep() { impl_->dispatchContacts(); }
+
+// ---------------------------------------------------------------- queries
+
+bool PhysicsWorld::Impl::rayTest(Vec3 from, Vec3 to, RaycastHit* hit) {
+    syncMoved();
+    btVector3 a = toBt(from), b = toBt(to);
+    btCollisionWorld::ClosestRayResultCallback cb(a, b);
+    // The GJK cast lands on the box faces; the default one stops up to a centimetre short.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    world.rayTest(a, b, cb);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        auto* e = static_cast<PhysicsEntry*>(cb.m_collisionObject->getUserPointer());
+        hit->object = e ? e->object : nullptr;
+        hit->point = fromBt(cb.m_hitPointWorld);
+        hit->normal = fromBt(cb.m_hitNormalWorld).normalized();
+        hit->distance = (to - from).length() * cb.m_closestHitFraction;
+    }
+    return true;
+}
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit) {
+    if (!finite(origin) || !finite(direction) || !(maxDistance > 0)) return false;
+    Vec3 dir = direction.normalized();
+    if (dir == Vec3{}) return false;
+    return impl_->rayTest(origin, origin + dir * std::min(maxDistance, kMaxRayLength), hit);
+}
+
+bool PhysicsWorld::linecast(Vec3 a, Vec3 b, RaycastHit* hit) {
+    if (!finite(a) || !finite(b)) return false;
+    const float len = (b - a).length();
+    if (len < 1e-6f) return false;
+    return raycast(a, b - a, len, hit);
+}
+
+// ---------------------------------------------------------------- the static facade
+
+bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit) {
+    return activeScene().system<PhysicsWorld>().raycast(origin, direction, maxDistance, hit);
+}
+
+bool Physics::linecast(Vec3 a, Vec3 b, RaycastHit* hit) {
+    return activeScene().system<PhysicsWorld>().linecast(a, b, hit);
+}
+
+Vec3 Physics::gravity() { return activeScene().system<PhysicsWorld>().impl().gravity; }
+
+void Physics::setGravity(Vec3 g) {
+    PhysicsWorld::Impl& w = activeScene().system<PhysicsWorld>().impl();
+    w.gravity = g;
+    w.world.setGravity(toBt(g));
+    for (auto& e : w.entries)
+        if (e->rigid) e->rigid->setGravity(e->body->useGravity ? toBt(g) : btVector3(0, 0, 0));
+}
+
+}  // namespace engine

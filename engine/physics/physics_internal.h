@@ -1,0 +1,150 @@
+// Private to engine/physics: the Bullet side of bodies and colliders.
+//
+// Every GameObject that carries a Rigidbody, BoxColliders or a MeshCollider has one PhysicsEntry
+// in its scene's PhysicsWorld. The entry owns the Bullet objects; components only name their
+// object, so an entry can be rebuilt, removed from the world or dropped with its object without
+// leaving dangling pointers in components.
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/physics.h"
+
+namespace engine {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// A component's link to the world it registered with. The token dies with the world, so a
+// component outliving its world (scene teardown order) never touches freed memory.
+struct PhysicsLink {
+    PhysicsWorld* world = nullptr;
+    std::weak_ptr<int> token;
+    PhysicsWorld* get() const { return token.expired() ? nullptr : world; }
+};
+
+struct PhysicsEntry {
+    GameObject* object = nullptr;
+    uint64_t serial = 0;  // creation order; orders contact pairs deterministically
+
+    Rigidbody* body = nullptr;
+    std::vector<BoxCollider*> boxes;  // attach order
+    MeshCollider* mesh = nullptr;
+
+    // Box/body slot: a btRigidBody when the object has a Rigidbody, else a static object.
+    std::unique_ptr<btRigidBody> rigid;
+    std::unique_ptr<btCollisionObject> fixed;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btBoxShape>> boxShapes;
+    btEmptyShape emptyShape;
+    bool slotInWorld = false;
+    Vec3 com;  // centre of mass in the object's frame (scaled, unrotated), metres
+
+    // Mesh slot: always static.
+    std::unique_ptr<btCollisionObject> meshObject;
+    std::unique_ptr<btScaledBvhTriangleMeshShape> meshShape;
+    bool meshInWorld = false;
+
+    // What the Bullet side was last built from.
+    bool builtActive = false;
+    bool builtBodyOn = false;
+    bool builtKinematic = false;
+    bool builtMeshOn = false;
+    std::vector<bool> builtBoxes;  // per entry.boxes: enabled and not a trigger
+    Vec3 builtScale{1, 1, 1};
+    uint64_t version = 0;  // transform version the Bullet pose matches
+
+    // Body state kept across steps.
+    float appliedMass = -1;
+    bool sleeping = false;
+    Vec3 preStepVelocity;
+
+    btCollisionObject* slotObject() const {
+        return rigid ? static_cast<btCollisionObject*>(rigid.get()) : fixed.get();
+    }
+};
+
+// Forces a Rigidbody has gathered since the last step, world axes.
+struct RigidbodyForces {
+    Vec3 force;         // N
+    Vec3 acceleration;  // m/s^2
+    Vec3 impulse;       // N*s
+    Vec3 velocityChange;  // m/s
+};
+
+struct Rigidbody::Impl {
+    PhysicsLink link;
+    RigidbodyForces pending;
+};
+
+struct BoxCollider::Impl {
+    PhysicsLink link;
+};
+
+// The copied mesh and its Bullet triangle shape (unscaled; each entry wraps it with its scale).
+struct MeshCollider::Impl {
+    PhysicsLink link;
+    std::vector<float> vertices;  // x, y, z per vertex
+    std::vector<int> indices;     // three per triangle, all in range
+    std::unique_ptr<btTriangleIndexVertexArray> arrays;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+struct PendingContact {
+    GameObject* a;
+    GameObject* b;
+    Vec3 impulseOnA;  // N*s, world
+    Vec3 velocityA, velocityB;
+    Vec3 point;
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(Scene& s);
+    ~Impl();
+
+    Scene& scene;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    Vec3 gravity{0, -9.81f, 0};
+
+    std::vector<std::unique_ptr<PhysicsEntry>> entries;  // creation order, never pointer order
+    std::unordered_map<const GameObject*, PhysicsEntry*> byObject;  // lookup only
+    uint64_t nextSerial = 1;
+    std::vector<std::pair<uint64_t, uint64_t>> touching;  // sorted serial pairs of the last step
+    std::vector<PendingContact> pending;
+    std::shared_ptr<int> token = std::make_shared<int>(0);
+
+    PhysicsEntry* find(const GameObject& obj) const;
+    PhysicsEntry& entryFor(GameObject& obj);
+    void dropIfEmpty(PhysicsEntry& e);
+    void removeEntry(PhysicsEntry& e);
+
+    // Brings one entry in line with its components: rebuilds when what it is made of changed,
+    // moves it when only its transform did.
+    void sync(PhysicsEntry& e);
+    void rebuild(PhysicsEntry& e);
+    void move(PhysicsEntry& e);
+    void syncAll();
+    void syncMoved();  // transform-only check, for queries between steps
+    void applyBodySettings(PhysicsEntry& e);
+    void applyForces(PhysicsEntry& e, float dt);
+    void writeBack(PhysicsEntry& e);
+    void collectContacts();
+    void dispatchContacts();
+
+    void setBodyPose(PhysicsEntry& e, Vec3 objectPos, const Quat& rot, bool resetInterpolation);
+    bool rayTest(Vec3 from, Vec3 to, RaycastHit* hit);
+};
+
+// The world of the scene the component lives in, created on first use; records the link.
+PhysicsWorld& linkWorld(Component& c, PhysicsLink& link);
+
+}  // namespace engine

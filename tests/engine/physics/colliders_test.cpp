@@ -1,0 +1,131 @@
+// Colliders: boxes resized or moved after creation, scale, static boxes that follow their
+// transform, objects and colliders leaving and re-entering the world, triangle meshes.
+#include <memory>
+
+#include "engine/render/render.h"
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+// Height of the first surface under (x, z), or -1 when nothing is below.
+float surfaceAt(float x, float z) {
+    RaycastHit hit;
+    return Physics::raycast({x, 50, z}, {0, -1, 0}, 100, &hit) ? hit.point.y : -1;
+}
+
+TEST_F(PhysicsTest, StaticBoxSizeAndCentreChangeAtOnce) {
+    GameObject& o = staticBox("pillar", {0, 0, 0}, {1, 1, 1});
+    auto* box = o.getComponent<BoxCollider>();
+    EXPECT_NEAR(surfaceAt(0, 0), 0.5f, 1e-4);
+    box->setSize({1, 4, 1});
+    EXPECT_NEAR(surfaceAt(0, 0), 2, 1e-4);
+    box->setCenter({3, 0, 0});
+    EXPECT_EQ(surfaceAt(0, 0), -1);
+    EXPECT_NEAR(surfaceAt(3, 0), 2, 1e-4);
+    o.transform().setLocalScale({1, 0.5f, 1});  // object scale applies to size and centre
+    EXPECT_NEAR(surfaceAt(3, 0), 1, 1e-4);
+}
+
+TEST_F(PhysicsTest, BodyShapeChangeAfterCreationChangesWhereItRests) {
+    staticBox("ground", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody& rb = body("crate", {0, 0.5f, 0}, 1, true);
+    rb.constraints = FreezeRotation;
+    steps(50);
+    EXPECT_NEAR(rb.transform().position().y, 0.5f, 0.03f);
+    auto* box = rb.gameObject().getComponent<BoxCollider>();
+    box->setSize({1, 3, 1});
+    box->setCenter({0, 1, 0});  // the box now reaches 2.5 m below... and above the origin
+    steps(100);
+    EXPECT_NEAR(rb.transform().position().y, 0.5f, 0.03f);  // bottom of the box at the origin - 0.5
+    EXPECT_NEAR(surfaceAt(0, 0), rb.transform().position().y + 2.5f, 0.01f);
+}
+
+TEST_F(PhysicsTest, StaticBoxFollowsItsTransformAndParent) {
+    GameObject& road = scene().create("road");
+    GameObject& seg = scene().create("segment", &road.transform());
+    seg.addComponent<BoxCollider>().setSize({4, 1, 4});
+    EXPECT_NEAR(surfaceAt(0, 0), 0.5f, 1e-4);
+    seg.transform().setLocalPosition({0, 0, 10});
+    EXPECT_EQ(surfaceAt(0, 0), -1);
+    EXPECT_NEAR(surfaceAt(0, 10), 0.5f, 1e-4);
+    road.transform().setPosition({0, 2, 0});  // an ancestor's move counts too
+    EXPECT_NEAR(surfaceAt(0, 10), 2.5f, 1e-4);
+}
+
+TEST_F(PhysicsTest, BodyFallsWhenItsStaticFloorIsMovedAway) {
+    GameObject& floor = staticBox("floor", {0, -0.5f, 0}, {4, 1, 4});
+    Rigidbody& rb = body("crate", {0, 0.5f, 0}, 1, true);
+    steps(25);
+    const float rest = rb.transform().position().y;
+    EXPECT_NEAR(rest, 0.5f, 0.03f);
+    floor.transform().setPosition({100, -0.5f, 0});
+    steps(25);
+    EXPECT_LT(rb.transform().position().y, rest - 0.5f);
+}
+
+TEST_F(PhysicsTest, InactiveObjectsAndDisabledCollidersLeaveAndReturn) {
+    GameObject& o = staticBox("gate", {0, 0, 0}, {2, 2, 2});
+    auto* box = o.getComponent<BoxCollider>();
+    o.setActive(false);
+    EXPECT_EQ(surfaceAt(0, 0), -1);
+    o.setActive(true);
+    EXPECT_NEAR(surfaceAt(0, 0), 1, 1e-4);
+    box->setEnabled(false);
+    EXPECT_EQ(surfaceAt(0, 0), -1);
+    box->setEnabled(true);
+    EXPECT_NEAR(surfaceAt(0, 0), 1, 1e-4);
+    box->isTrigger = true;  // noticed at the next step
+    steps();
+    EXPECT_EQ(surfaceAt(0, 0), -1);
+}
+
+TEST_F(PhysicsTest, InactiveBodyHoldsStillAndResumes) {
+    Rigidbody& rb = body("paused", {0, 10, 0}, 1, true);
+    GameObject& holder = scene().create("holder");
+    rb.transform().setParent(&holder.transform(), true);
+    holder.setActive(false);
+    steps(20);
+    EXPECT_FLOAT_EQ(rb.transform().position().y, 10);
+    holder.setActive(true);
+    steps(20);
+    EXPECT_LT(rb.transform().position().y, 9.5f);
+}
+
+std::shared_ptr<Mesh> groundQuad() {
+    auto m = std::make_shared<Mesh>();
+    m->positions = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+    m->indices = {0, 2, 1, 0, 3, 2, 0, 1, 99};  // the last triangle is out of range: dropped
+    return m;
+}
+
+TEST_F(PhysicsTest, MeshColliderIsHitAndCarriesBodies) {
+    GameObject& g = scene().create("terrain");
+    g.transform().setPosition({0, 2, 0});
+    g.addComponent<MeshCollider>().setMesh(groundQuad());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({1, 10, 1}, {0, -1, 0}, 20, &hit));
+    EXPECT_EQ(hit.object, &g);
+    EXPECT_NEAR(hit.point.y, 2, 1e-4);
+    EXPECT_NEAR(std::fabs(hit.normal.y), 1, 1e-4);
+    EXPECT_FALSE(Physics::raycast({6, 10, 0}, {0, -1, 0}, 20));  // off the quad
+
+    Rigidbody& rb = body("crate", {0, 4, 0}, 1, true);
+    rb.constraints = FreezeRotation;
+    steps(100);
+    EXPECT_NEAR(rb.transform().position().y, 2.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, MeshColliderAddedDuringABuildTakesItsMeshAtAwake) {
+    GameObject& root = scene().instantiate([](Scene& s) -> GameObject& {
+        GameObject& g = s.create("scenery");
+        g.addComponent<MeshCollider>().setMesh(groundQuad());
+        return g;
+    });
+    EXPECT_NEAR(surfaceAt(0, 0), 0, 1e-4);
+    root.getComponent<MeshCollider>()->setMesh(nullptr);
+    EXPECT_EQ(surfaceAt(0, 0), -1);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,122 @@
+// Ray casts and line tests: hits with point, normal and distance, misses, length limits, the
+// nearest of several colliders, and what queries do not see.
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+class Queries : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        near_ = &staticBox("near", {0, 0, 10}, {2, 2, 2});   // faces at z 9 and 11
+        far_ = &staticBox("far", {0, 0, 20}, {2, 2, 2});     // faces at z 19 and 21
+    }
+
+public:
+    GameObject* near_;
+    GameObject* far_;
+};
+
+TEST_F(Queries, RaycastCases) {
+    struct Case {
+        const char* what;
+        Vec3 origin, direction;
+        float length;
+        GameObject* Queries::*expect;  // null: a miss
+        float distance;
+    } cases[] = {
+        {"nearest of two", {0, 0, 0}, {0, 0, 1}, 100, &Queries::near_, 9},
+        {"direction is normalised", {0, 0, 0}, {0, 0, 7}, 100, &Queries::near_, 9},
+        {"short of the first", {0, 0, 0}, {0, 0, 1}, 8.9f, nullptr, 0},
+        {"just reaches it", {0, 0, 0}, {0, 0, 1}, 9.1f, &Queries::near_, 9},
+        {"from between them", {0, 0, 15}, {0, 0, 1}, 100, &Queries::far_, 4},
+        {"backwards", {0, 0, 15}, {0, 0, -1}, 100, &Queries::near_, 4},
+        {"beside them", {3, 0, 0}, {0, 0, 1}, 100, nullptr, 0},
+        {"from inside a box sees the other only", {0, 0, 10}, {0, 0, 1}, 100, &Queries::far_, 9},
+        {"zero direction", {0, 0, 0}, {0, 0, 0}, 100, nullptr, 0},
+        {"zero length", {0, 0, 0}, {0, 0, 1}, 0, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool got = Physics::raycast(c.origin, c.direction, c.length, &hit);
+        ASSERT_EQ(got, c.expect != nullptr) << c.what;
+        if (!got) continue;
+        EXPECT_EQ(hit.object, this->*c.expect) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3) << c.what;
+        EXPECT_NEAR(hit.point.z, c.origin.z + c.direction.normalized().z * c.distance, 1e-3) << c.what;
+        EXPECT_NEAR(hit.normal.z, -c.direction.normalized().z, 1e-4) << c.what;
+    }
+}
+
+TEST_F(Queries, LinecastCases) {
+    struct Case {
+        Vec3 a, b;
+        GameObject* Queries::*expect;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 30}, &Queries::near_},
+        {{0, 0, 30}, {0, 0, 0}, &Queries::far_},
+        {{0, 0, 0}, {0, 0, 8.9f}, nullptr},        // ends before the box
+        {{0, 0, 12}, {0, 0, 18}, nullptr},         // the gap between them
+        {{-5, 0, 10}, {5, 0, 10}, &Queries::near_}, // across
+        {{0, 0, 5}, {0, 0, 5}, nullptr},           // a point is no segment
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool got = Physics::linecast(c.a, c.b, &hit);
+        ASSERT_EQ(got, c.expect != nullptr) << c.a.z << " -> " << c.b.z;
+        if (got) {
+            EXPECT_EQ(hit.object, this->*c.expect);
+        }
+        EXPECT_EQ(Physics::linecast(c.a, c.b), got) << "the hit record is optional";
+    }
+}
+
+TEST_F(Queries, UnseenColliders) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&)> hide;
+    } cases[] = {
+        {"inactive object", [](GameObject& o) { o.setActive(false); }},
+        {"disabled collider", [](GameObject& o) { o.getComponent<BoxCollider>()->setEnabled(false); }},
+        {"inactive parent", [this](GameObject& o) {
+             GameObject& p = scene().create("parent");
+             o.transform().setParent(&p.transform(), true);
+             p.setActive(false);
+         }},
+        {"destroyed object", [this](GameObject& o) {
+             scene().destroy(o);
+             steps();  // destruction lands at the end of the frame
+         }},
+    };
+    for (const Case& c : cases) {
+        GameObject& blocker = staticBox("blocker", {0, 0, 5}, {2, 2, 2});
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, &hit));
+        ASSERT_EQ(hit.object, &blocker);
+        c.hide(blocker);
+        ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, &hit)) << c.what;
+        EXPECT_EQ(hit.object, near_) << c.what;
+    }
+    GameObject& trigger = staticBox("trigger", {0, 0, 5}, {2, 2, 2});
+    trigger.getComponent<BoxCollider>()->isTrigger = true;
+    steps();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, &hit));
+    EXPECT_EQ(hit.object, near_) << "trigger";
+}
+
+TEST_F(Queries, BodiesAreHitWhereTheLastStepLeftThem) {
+    Rigidbody& rb = body("mover", {0, 0, 3});
+    rb.setVelocity({0, 0, 50});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, &hit));
+    EXPECT_EQ(hit.object, &rb.gameObject());
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3);
+    steps();  // 1 m further
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, &hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3);
+}
+
+}  // namespace
+}  // namespace physics_test
