@@ -1,0 +1,194 @@
+// SDL2 window, GL context and event pump; drawing goes to the GL renderer, sound to the audio
+// device, device input to the input translator.
+#include "engine/app/backend/sdl_backend.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/input/backend/sdl_input.h"
+#include "engine/input/input.h"
+#include "engine/render/backend/gl_renderer.h"
+#if __has_include("engine/audio/backend/audio_device.h")
+#include "engine/audio/backend/audio_device.h"
+#define NEARMISS_HAVE_AUDIO_DEVICE 1
+#endif
+
+namespace engine {
+
+namespace {
+
+class SdlBackend final : public WindowBackend {
+public:
+    ~SdlBackend() override { close(); }
+
+    bool open(Engine& engine, const Options& opt, std::string& error) override {
+        if (!initVideo(opt, error)) return false;
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        int w = opt.width > 0 ? opt.width : 1280, h = opt.height > 0 ? opt.height : 720;
+        // OpenGL ES 3.0 first (the phone's API); desktop GL 3.3 core where ES is not offered.
+        for (bool es : {true, false}) {
+            SDL_GL_ResetAttributes();
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own targets
+            window_ = SDL_CreateWindow("Near Miss", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+            if (!window_) continue;
+            context_ = SDL_GL_CreateContext(window_);
+            if (context_) {
+                gles_ = !epoxy_is_desktop_gl();
+                break;
+            }
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+        if (!context_) {
+            error = std::string("no OpenGL ES 3.0 or GL 3.3 context: ") + SDL_GetError();
+            close();
+            return false;
+        }
+        SDL_GL_MakeCurrent(window_, context_);
+        if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+        if (!renderer_.init(gles_, error)) {
+            error = "renderer: " + error;
+            close();
+            return false;
+        }
+        updateScreenSize();
+        sdlinput::init(engine);
+#ifdef NEARMISS_HAVE_AUDIO_DEVICE
+        audio_ = openAudioDevice();
+#endif
+        start_ = SDL_GetPerformanceCounter();
+        open_ = true;
+        return true;
+    }
+
+    bool pumpEvents(Engine& engine) override {
+        SDL_Event ev;
+        bool alive = true;
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+                case SDL_QUIT: alive = false; break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED)
+                        updateScreenSize();
+                    if (ev.window.event == SDL_WINDOWEVENT_CLOSE) alive = false;
+                    break;
+                case SDL_KEYDOWN:
+                    if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_F11 ||
+                                           (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT))))
+                        toggleFullscreen();
+                    break;
+                default: break;
+            }
+            sdlinput::handleEvent(ev, engine);
+        }
+        sdlinput::poll(engine);
+        return alive;
+    }
+
+    void draw(Engine& engine) override {
+        if (!open_) return;
+        int dw = 0, dh = 0, ww = 0, wh = 0;
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        SDL_GetWindowSize(window_, &ww, &wh);
+        float uiScale = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+        renderer_.render(engine, dw, dh, uiScale);
+        SDL_GL_SwapWindow(window_);
+    }
+
+    void mixAudio(Engine& engine) override {
+#ifdef NEARMISS_HAVE_AUDIO_DEVICE
+        if (audio_) audio_->mirror(engine);
+#else
+        (void)engine;
+#endif
+    }
+
+    double seconds() override {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+    bool screenshot(const std::string& path, std::string& error) override {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        if (!open_ || !renderer_.readPixels(px, w, h)) {
+            error = "screenshot " + path + ": no frame has been drawn";
+            return false;
+        }
+        return gl::writePng(path, px, w, h, error);
+    }
+
+private:
+    bool initVideo(const Options& opt, std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            videoInit_ = true;
+            return true;
+        }
+        error = SDL_GetError();
+        // No display: a run that ends by itself (frames or seconds) can still draw off-screen.
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        if ((chosen && *chosen) || !(opt.frames || opt.seconds)) return false;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error += std::string("; offscreen: ") + SDL_GetError();
+            return false;
+        }
+        logLine("render: no display, drawing off-screen");
+        videoInit_ = true;
+        return true;
+    }
+
+    void updateScreenSize() {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w > 0 && h > 0) Screen::setSize(w, h);
+    }
+
+    void toggleFullscreen() {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        updateScreenSize();
+    }
+
+    void close() {
+#ifdef NEARMISS_HAVE_AUDIO_DEVICE
+        audio_.reset();
+#endif
+        if (context_) {
+            SDL_GL_MakeCurrent(window_, context_);
+            renderer_.shutdown();
+            SDL_GL_DeleteContext(context_);
+            context_ = nullptr;
+        }
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        videoInit_ = false;
+        open_ = false;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool gles_ = true, open_ = false, videoInit_ = false;
+    Uint64 start_ = 0;
+    gl::Renderer renderer_;
+#ifdef NEARMISS_HAVE_AUDIO_DEVICE
+    std::unique_ptr<AudioDevice> audio_;
+#endif
+};
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> createSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace engine

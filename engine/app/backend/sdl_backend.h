@@ -1,0 +1,16 @@
+// The windowed face of the game: an SDL2 window with an OpenGL ES 3.0 context (desktop GL 3.3
+// core where ES is not offered), device input, the GL renderer and the audio device.
+#pragma once
+#include <memory>
+
+#include "engine/app/app.h"
+
+namespace engine {
+
+// A backend that opens on WindowBackend::open. Window: Options width x height (default
+// 1280x720), resizable, vsync; F11 or Alt+Enter toggles desktop fullscreen. Without a display
+// a run with a frame or time limit falls back to SDL's offscreen driver (for screenshots on
+// machines without X). Set SDL_VIDEODRIVER=offscreen to choose it outright.
+std::unique_ptr<WindowBackend> createSdlBackend();
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/render/backend/font_atlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+namespace engine::gl {
+
+struct FontCache::Face {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+};
+
+namespace {
+// Latin with Turkish letters, Cyrillic and a few symbols the UI uses.
+struct Range { int first, count; };
+constexpr Range kRanges[] = {{32, 95}, {160, 96}, {256, 128}, {0x400, 96}, {0x2013, 2}, {0x2018, 8}, {0x2022, 1},
+                             {0x2026, 1}, {0x20AC, 1}, {0x20BA, 1}, {0x2190, 4}, {0xFFFD, 1}};
+}  // namespace
+
+std::vector<uint32_t> decodeUtf8(const std::string& s) {
+    std::vector<uint32_t> out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        bool ok = n >= 0 && i + static_cast<size_t>(n) < s.size();
+        uint32_t cp = ok ? (n == 0 ? c : c & (0x3Fu >> n)) : 0;
+        for (int k = 1; ok && k <= n; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            ok = (d & 0xC0) == 0x80;
+            cp = (cp << 6) | (d & 0x3Fu);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(n) + 1;
+    }
+    return out;
+}
+
+const GlyphQuad* FontAtlas::glyph(uint32_t cp) const {
+    auto it = glyphs_.find(cp);
+    if (it != glyphs_.end()) return &it->second;
+    it = glyphs_.find('?');
+    return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+float FontAtlas::kerning(uint32_t a, uint32_t b) const {
+    if (!info_) return 0;
+    return scale_ * static_cast<float>(stbtt_GetCodepointKernAdvance(static_cast<const stbtt_fontinfo*>(info_),
+                                                                     static_cast<int>(a), static_cast<int>(b)));
+}
+
+FontAtlas::~FontAtlas() {
+    if (texture) glDeleteTextures(1, &texture);
+}
+
+FontCache::FontCache() = default;
+FontCache::~FontCache() = default;
+
+bool FontCache::load(std::string& error) {
+    const char* env = std::getenv("NEARMISS_FONT_DIR");
+    std::string dir = env && *env ? env : "/usr/share/fonts/truetype/dejavu";
+    const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+    for (int i = 0; i < 2; ++i) {
+        std::string path = dir + "/" + files[i];
+        std::ifstream in(path, std::ios::binary);
+        auto f = std::make_unique<Face>();
+        f->data.assign(std::istreambuf_iterator<char>(in), {});
+        if (f->data.empty() || !stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0))) {
+            error = "cannot load font " + path;
+            return false;
+        }
+        faces_[i] = std::move(f);
+    }
+    loaded_ = true;
+    return true;
+}
+
+GLuint FontCache::whiteTexture() {
+    if (!white_) {
+        unsigned char px[16];
+        std::fill(px, px + 16, 255);
+        glGenTextures(1, &white_);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 4, 4, 0, GL_RED, GL_UNSIGNED_BYTE, px);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return white_;
+}
+
+void FontCache::clear() {
+    atlases_.clear();
+    if (white_) glDeleteTextures(1, &white_);
+    white_ = 0;
+}
+
+FontAtlas* FontCache::atlas(bool bold, int px) {
+    if (!loaded_) return nullptr;
+    px = std::clamp(px, 4, 256);
+    int key = px * 2 + (bold ? 1 : 0);
+    for (auto it = atlases_.begin(); it != atlases_.end(); ++it)
+        if (it->first == key) {
+            atlases_.splice(atlases_.begin(), atlases_, it);
+            return atlases_.front().second.get();
+        }
+    Face& face = *faces_[bold ? 1 : 0];
+    auto a = std::make_unique<FontAtlas>();
+    a->pixelSize = static_cast<float>(px);
+    // Grow the atlas until every range fits; 4 spare rows at the bottom hold the white block.
+    int w = 256;
+    while (w * w < px * px * 350 && w < 4096) w *= 2;
+    int h = w;
+    std::vector<unsigned char> pixels;
+    std::vector<std::vector<stbtt_packedchar>> packed;
+    for (;;) {
+        pixels.assign(static_cast<size_t>(w) * (h + 4), 0);
+        stbtt_pack_context ctx;
+        stbtt_PackBegin(&ctx, pixels.data(), w, h, w, 1, nullptr);
+        std::vector<stbtt_pack_range> ranges;
+        packed.assign(std::size(kRanges), {});
+        for (size_t i = 0; i < std::size(kRanges); ++i) {
+            packed[i].resize(static_cast<size_t>(kRanges[i].count));
+            stbtt_pack_range r{};
+            r.font_size = STBTT_POINT_SIZE(static_cast<float>(px));
+            r.first_unicode_codepoint_in_range = kRanges[i].first;
+            r.num_chars = kRanges[i].count;
+            r.chardata_for_range = packed[i].data();
+            ranges.push_back(r);
+        }
+        int ok = stbtt_PackFontRanges(&ctx, face.data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+        stbtt_PackEnd(&ctx);
+        if (ok || h >= 4096) break;
+        if (h == w) h *= 2; else w *= 2;
+    }
+    for (int y = h; y < h + 4; ++y)
+        for (int x = 0; x < 4; ++x) pixels[static_cast<size_t>(y) * w + x] = 255;
+    a->width = w;
+    a->height = h + 4;
+    a->whiteU = 2.0f / w;
+    a->whiteV = (h + 2.0f) / (h + 4.0f);
+    float scale = stbtt_ScaleForMappingEmToPixels(&face.info, static_cast<float>(px));
+    int asc, desc, gap;
+    stbtt_GetFontVMetrics(&face.info, &asc, &desc, &gap);
+    a->ascent = asc * scale;
+    a->descent = desc * scale;
+    a->lineHeight = (asc - desc + gap) * scale;
+    a->scale_ = scale;
+    a->info_ = &face.info;
+    for (size_t i = 0; i < std::size(kRanges); ++i)
+        for (int k = 0; k < kRanges[i].count; ++k) {
+            const stbtt_packedchar& c = packed[i][static_cast<size_t>(k)];
+            if (c.x1 <= c.x0 && c.xadvance == 0) continue;
+            GlyphQuad q{c.xoff, c.yoff, c.xoff2, c.yoff2, float(c.x0) / w, float(c.y0) / a->height,
+                        float(c.x1) / w, float(c.y1) / a->height, c.xadvance};
+            a->glyphs_[static_cast<uint32_t>(kRanges[i].first + k)] = q;
+        }
+    for (uint32_t d = '0'; d <= '9'; ++d)
+        if (auto* g = a->glyph(d)) a->digitAdvance = std::max(a->digitAdvance, g->advance);
+    glGenTextures(1, &a->texture);
+    glBindTexture(GL_TEXTURE_2D, a->texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, a->height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    atlases_.emplace_front(key, std::move(a));
+    // A handful of sizes is all a screen uses; drop the least recently used beyond that.
+    while (atlases_.size() > 12) atlases_.pop_back();
+    return atlases_.front().second.get();
+}
+
+}  // namespace engine::gl

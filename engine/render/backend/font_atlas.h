@@ -1,0 +1,66 @@
+// Glyph atlases of the UI fonts (DejaVu Sans regular and bold, or NEARMISS_FONT_DIR), baked
+// with stb_truetype per pixel size and cached. Each atlas keeps a white block so solid shapes
+// can share its texture and batch with the text around them.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::gl {
+
+struct GlyphQuad {
+    float x0, y0, x1, y1;  // pixels relative to the pen on the baseline, y down
+    float u0, v0, u1, v1;
+    float advance;
+};
+
+class FontAtlas {
+public:
+    GLuint texture = 0;
+    int width = 0, height = 0;
+    float pixelSize = 0;
+    float ascent = 0, descent = 0, lineHeight = 0;  // pixels; descent is negative
+    float digitAdvance = 0;                         // widest digit, for tabular figures
+    float whiteU = 0, whiteV = 0;                   // texture coordinate of the white block
+    // Glyph of a code point ('?' or nothing for ones the font lacks).
+    const GlyphQuad* glyph(uint32_t codepoint) const;
+    float kerning(uint32_t a, uint32_t b) const;
+    ~FontAtlas();
+
+private:
+    friend class FontCache;
+    std::unordered_map<uint32_t, GlyphQuad> glyphs_;
+    const void* info_ = nullptr;  // stbtt_fontinfo of the face
+    float scale_ = 0;
+};
+
+class FontCache {
+public:
+    FontCache();
+    ~FontCache();
+    // Loads the two faces; false (fonts missing) leaves text undrawn but shapes working.
+    bool load(std::string& error);
+    bool loaded() const { return loaded_; }
+    // The atlas of a face at a pixel size (4..256), baked on first use; null when not loaded.
+    FontAtlas* atlas(bool bold, int pixelSize);
+    // A 4x4 white texture used when no atlas is bound.
+    GLuint whiteTexture();
+    void clear();
+
+private:
+    struct Face;
+    std::unique_ptr<Face> faces_[2];
+    bool loaded_ = false;
+    GLuint white_ = 0;
+    std::list<std::pair<int, std::unique_ptr<FontAtlas>>> atlases_;  // most recent first
+};
+
+// Decodes UTF-8 into code points (invalid bytes become U+FFFD).
+std::vector<uint32_t> decodeUtf8(const std::string& s);
+
+}  // namespace engine::gl

@@ -1,0 +1,23 @@
+// Small GL helpers of the renderer: shader programs, render targets and the GLSL dialect.
+// All functions need a current GL context; objects are freed by their owner's destroy().
+#pragma once
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace engine::gl {
+
+// Compiles and links a program from GLSL ES 3.00 sources (the header line is added here and is
+// swapped for "#version 330 core" on a desktop context). 0 with a message on failure.
+GLuint buildProgram(const char* vertex, const char* fragment, bool gles, std::string& error);
+
+// Colour texture (RGBA8, linear filtering, clamped) with an optional depth renderbuffer.
+struct RenderTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    // (Re)creates the target when the size changed; true when it is complete.
+    bool ensure(int w, int h, bool withDepth);
+    void destroy();
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,851 @@
+// The scene pass: culls and sorts the mesh renderers, draws opaque batches front to back with
+// instancing, then the sky dome, transparent objects back to front, particles and lens flares,
+// and finally the post-process pass (blur) and the UI.
+//
+// Meshes are uploaded once and kept while their Mesh lives, keyed by pointer and version.
+// Quality 0 renders at a lower resolution with a shorter far clip, without specular, reflection
+// or post effects.
+#include "engine/render/backend/gl_renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/render/backend/gl_program.h"
+#include "engine/render/backend/ui_painter.h"
+#include "engine/render/render.h"
+
+namespace engine::gl {
+
+namespace {
+
+const char* kMeshVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    mat4 M = mat4(aM0, aM1, aM2, aM3);
+    vec4 w = M * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    // Inverse transpose of a rotation-scale matrix: R * S^-1 = M3 * S^-2.
+    mat3 R = mat3(M);
+    vec3 s2 = vec3(dot(R[0], R[0]), dot(R[1], R[1]), dot(R[2], R[2]));
+    vNormal = R * (aNormal / max(s2, vec3(1e-8)));
+    vColor = aColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+// Shared by the mesh, particle and sky shaders: the sky gradient and linear fog.
+const char* kCommonFS = R"(
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // start, end, on
+uniform vec3 uCamPos;
+vec3 skyColor(vec3 d) {
+    float y = d.y;
+    if (y >= 0.0) return mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.55));
+    return mix(uSkyHorizon, uSkyBottom, pow(clamp(-y, 0.0, 1.0), 0.45));
+}
+vec3 applyFog(vec3 c, vec3 world) {
+    if (uFogParams.z < 0.5) return c;
+    float d = length(world - uCamPos);
+    float f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+    return mix(uFogColor, c, f);
+}
+)";
+
+const char* kMeshFS = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec4 uSpec;
+uniform vec4 uReflect;
+uniform vec4 uEmission;
+uniform float uShininess;
+uniform int uMode;     // 0 lit, 1 unlit, 2 emissive
+uniform int uQuality;  // 0 fast, 1 good
+uniform vec3 uSunDir;  // the direction the light travels
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor;
+    vec3 col = base.rgb;
+    if (uMode == 0) {
+        vec3 N = normalize(vNormal);
+        vec3 L = -normalize(uSunDir);
+        vec3 V = normalize(uCamPos - vWorld);
+        float nl = max(dot(N, L), 0.0);
+        col = base.rgb * (uAmbient + uSunColor * nl);
+        if (uQuality > 0) {
+            vec3 H = normalize(L + V);
+            float e = mix(4.0, 160.0, clamp(uShininess, 0.0, 1.0));
+            float sp = pow(max(dot(N, H), 0.0), e) * (nl > 0.0 ? 1.0 : 0.0);
+            col += uSpec.rgb * uSunColor * sp;
+            float fres = 0.2 + 0.8 * pow(1.0 - max(dot(N, V), 0.0), 3.0);
+            col += uReflect.rgb * skyColor(reflect(-V, N)) * fres;
+        }
+    } else if (uMode == 2) {
+        col = base.rgb * 1.2;
+    }
+    col += uEmission.rgb;
+    fragColor = vec4(applyFog(col, vWorld), base.a);
+}
+)";
+
+const char* kSkyVS = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFS = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uSunDir;
+uniform vec3 uSkySun;
+out vec4 fragColor;
+void main() {
+    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(w.xyz / w.w - uCamPos);
+    vec3 c = skyColor(d);
+    float s = max(dot(d, -normalize(uSunDir)), 0.0);
+    c += uSkySun * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.25);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// Billboards: particles and lens flares, built on the CPU each frame.
+const char* kBillboardVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPos;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kBillboardFS = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform int uAdditive;
+out vec4 fragColor;
+void main() {
+    float r = length(vUv * 2.0 - 1.0);
+    float a = vColor.a * clamp(1.0 - r, 0.0, 1.0);
+    a *= a * (3.0 - 2.0 * a);
+    if (uAdditive == 1) {
+        fragColor = vec4(vColor.rgb * a, a);
+    } else {
+        fragColor = vec4(applyFog(vColor.rgb, vWorld), a);
+    }
+}
+)";
+
+const char* kQuadVS = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Separable Gaussian (9 taps via linear filtering); uStep is the texel step times the radius.
+const char* kBlurFS = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec2 uStep;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTex, vUv) * 0.2270270270;
+    c += texture(uTex, vUv + uStep * 1.3846153846) * 0.3162162162;
+    c += texture(uTex, vUv - uStep * 1.3846153846) * 0.3162162162;
+    c += texture(uTex, vUv + uStep * 3.2307692308) * 0.0702702703;
+    c += texture(uTex, vUv - uStep * 3.2307692308) * 0.0702702703;
+    fragColor = c;
+}
+)";
+
+const char* kCompositeFS = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uBlur;
+uniform float uBlurMix;
+out vec4 fragColor;
+void main() {
+    vec4 s = texture(uScene, vUv);
+    if (uBlurMix > 0.0) s = mix(s, texture(uBlur, vUv), uBlurMix);
+    fragColor = vec4(s.rgb, 1.0);
+}
+)";
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> owner;
+    uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    Vec3 center;
+    float radius = 0;
+    uint64_t lastUsed = 0;
+};
+
+struct DrawItem {
+    int queue;
+    const Material* material;
+    GpuMesh* mesh;
+    float distance;
+    Mat4 model;
+};
+
+struct BillboardVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+struct Plane {
+    float a, b, c, d;
+};
+
+class Xorshift {
+public:
+    float next() {  // -1..1
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 17;
+        s_ ^= s_ << 5;
+        return static_cast<float>(s_ >> 8) / 8388608.0f - 1.0f;
+    }
+
+private:
+    uint32_t s_ = 0x2545f491u;
+};
+
+Mat4 translation(Vec3 t) {
+    Mat4 m;
+    m.m[12] = t.x;
+    m.m[13] = t.y;
+    m.m[14] = t.z;
+    return m;
+}
+
+// Full inverse of a 4x4 matrix (for the sky's view rays through the projection).
+Mat4 inverse(const Mat4& a) {
+    const float* m = a.m;
+    float inv[16];
+    inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] + m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
+    inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14] - m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
+    inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] + m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
+    inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] - m[8] * m[6] * m[13] - m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
+    inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] - m[9] * m[3] * m[14] - m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
+    inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] + m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
+    inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] - m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
+    inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] + m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
+    inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] + m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
+    inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] - m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
+    inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] + m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
+    inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] - m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
+    inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] - m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
+    inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] + m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
+    inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] - m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
+    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] + m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+    float det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
+    Mat4 r;
+    if (std::fabs(det) < 1e-30f) return r;
+    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] / det;
+    return r;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    bool gles = true;
+    bool ready = false;
+    GLuint meshProg = 0, skyProg = 0, billboardProg = 0, blurProg = 0, compositeProg = 0;
+    GLuint emptyVao = 0, instanceVbo = 0, billboardVao = 0, billboardVbo = 0;
+    size_t instanceCapacity = 0, billboardCapacity = 0;
+    RenderTarget scene, blurA, blurB, frame;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::vector<DrawItem> items;
+    std::vector<float> instanceData;
+    std::vector<BillboardVertex> billboards;
+    UiPainter ui;
+    Xorshift shakeRng;
+    uint64_t frameNo = 0;
+    bool haveFrame = false;
+    RenderStats stats;
+
+    // Per-frame values shared by the passes.
+    Mat4 view, proj, viewProj;
+    Vec3 camPos, camRight, camUp, camForward;
+    Plane frustum[6];
+
+    bool init(bool gl_es, std::string& error);
+    void shutdown();
+    GpuMesh* upload(const MeshPtr& mesh);
+    void collect(Scene& scene, float farClip);
+    void drawOpaqueAndTransparent(const RenderSettings& rs, int quality);
+    void drawSky(const RenderSettings& rs, const Camera& cam);
+    void drawBillboards(Scene& scene);
+    void postProcess(const Camera* cam, int quality, int width, int height);
+    void setCommon(GLuint prog, const RenderSettings& rs, const Camera& cam);
+    bool visible(Vec3 c, float r) const;
+    void render(Engine& engine, int width, int height, float uiScale);
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::init(bool gles, std::string& error) { return impl_->init(gles, error); }
+void Renderer::shutdown() { impl_->shutdown(); }
+void Renderer::render(Engine& engine, int width, int height, float uiScale) {
+    impl_->render(engine, width, height, uiScale);
+}
+
+bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    Impl& s = *impl_;
+    if (!s.haveFrame || !s.frame.fbo) return false;
+    width = s.frame.width;
+    height = s.frame.height;
+    std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.frame.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run bottom-up; images run top-down.
+    rgba.resize(raw.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(height - 1 - y) * row], row);
+    return true;
+}
+
+bool Renderer::Impl::init(bool gl_es, std::string& error) {
+    gles = gl_es;
+    std::string common = kCommonFS;
+    std::string meshFs = common + kMeshFS, skyFs = common + kSkyFS, bbFs = common + kBillboardFS;
+    meshProg = buildProgram(kMeshVS, meshFs.c_str(), gles, error);
+    if (meshProg) skyProg = buildProgram(kSkyVS, skyFs.c_str(), gles, error);
+    if (skyProg) billboardProg = buildProgram(kBillboardVS, bbFs.c_str(), gles, error);
+    if (billboardProg) blurProg = buildProgram(kQuadVS, kBlurFS, gles, error);
+    if (blurProg) compositeProg = buildProgram(kQuadVS, kCompositeFS, gles, error);
+    if (!compositeProg) return false;
+    if (!ui.init(gles, error)) return false;
+    glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &instanceVbo);
+    glGenVertexArrays(1, &billboardVao);
+    glGenBuffers(1, &billboardVbo);
+    glBindVertexArray(billboardVao);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), reinterpret_cast<void*>(20));
+    glBindVertexArray(0);
+    ready = true;
+    return true;
+}
+
+void Renderer::Impl::shutdown() {
+    if (!ready) return;
+    for (auto& [k, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    meshes.clear();
+    for (GLuint p : {meshProg, skyProg, billboardProg, blurProg, compositeProg}) glDeleteProgram(p);
+    glDeleteVertexArrays(1, &emptyVao);
+    glDeleteVertexArrays(1, &billboardVao);
+    glDeleteBuffers(1, &instanceVbo);
+    glDeleteBuffers(1, &billboardVbo);
+    scene.destroy();
+    blurA.destroy();
+    blurB.destroy();
+    frame.destroy();
+    ui.shutdown();
+    ready = false;
+    haveFrame = false;
+}
+
+GpuMesh* Renderer::Impl::upload(const MeshPtr& mesh) {
+    GpuMesh& g = meshes[mesh.get()];
+    g.lastUsed = frameNo;
+    // Same pointer and version as uploaded: nothing to do. A freed-and-reused address shows
+    // up as an expired or different owner.
+    if (g.vao && g.version == mesh->version && g.owner.lock() == mesh) return &g;
+    const Mesh* src = mesh.get();
+    Mesh flat;
+    if (src->normals.size() != src->positions.size()) {
+        flat = *src;
+        flat.recalculateFlat();
+        src = &flat;
+    }
+    size_t n = src->positions.size();
+    std::vector<float> v;
+    v.reserve(n * 10);
+    bool hasColors = src->colors.size() == n;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3& p = src->positions[i];
+        const Vec3& nn = src->normals[i];
+        Color c = hasColors ? src->colors[i] : Color{};
+        v.insert(v.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a});
+    }
+    std::vector<uint32_t> idx;
+    idx.reserve(src->indices.size());
+    for (size_t i = 0; i + 2 < src->indices.size(); i += 3)
+        if (src->indices[i] < n && src->indices[i + 1] < n && src->indices[i + 2] < n)
+            idx.insert(idx.end(), {src->indices[i], src->indices[i + 1], src->indices[i + 2]});
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 40, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<void*>(24));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    for (int i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(3 + i);
+        glVertexAttribDivisor(3 + i, 1);
+    }
+    glBindVertexArray(0);
+    g.owner = mesh;
+    g.version = mesh->version;
+    g.indexCount = static_cast<GLsizei>(idx.size());
+    Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+    g.center = (lo + hi) * 0.5f;
+    g.radius = (hi - lo).length() * 0.5f;
+    ++stats.meshUploads;
+    return &g;
+}
+
+bool Renderer::Impl::visible(Vec3 c, float r) const {
+    for (const Plane& p : frustum)
+        if (p.a * c.x + p.b * c.y + p.c * c.z + p.d < -r) return false;
+    return true;
+}
+
+void Renderer::Impl::collect(Scene& sc, float farClip) {
+    items.clear();
+    for (MeshRenderer* mr : sc.findComponents<MeshRenderer>()) {
+        if (!mr->visible || !mr->isActiveAndEnabled()) continue;
+        MeshFilter* mf = mr->gameObject().getComponent<MeshFilter>();
+        if (!mf || !mf->sharedMesh || mf->sharedMesh->indices.empty()) continue;
+        GpuMesh* g = upload(mf->sharedMesh);
+        if (!g->indexCount) continue;
+        Mat4 model = mr->transform().localToWorld();
+        Vec3 wc = model.transformPoint(g->center);
+        auto colLen = [&](int i) {
+            return std::sqrt(model.m[i] * model.m[i] + model.m[i + 1] * model.m[i + 1] + model.m[i + 2] * model.m[i + 2]);
+        };
+        float wr = g->radius * std::max({colLen(0), colLen(4), colLen(8)});
+        float dist = dot(wc - camPos, camForward);
+        if (!visible(wc, wr) || dist - wr > farClip) {
+            ++stats.culled;
+            continue;
+        }
+        static const Material kDefault("Default");
+        const Material* mat = mr->sharedMaterial() ? mr->sharedMaterial().get() : &kDefault;
+        items.push_back({mat->renderQueue, mat, g, dist, model});
+    }
+    // Queue first; opaque items by material, mesh, then near to far; transparent far to near.
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        bool transparent = a.queue >= 2500;
+        if (transparent) {
+            if (a.distance != b.distance) return a.distance > b.distance;
+            return a.material < b.material;
+        }
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.distance < b.distance;
+    });
+    stats.objects = static_cast<int>(items.size());
+}
+
+void Renderer::Impl::setCommon(GLuint prog, const RenderSettings& rs, const Camera& cam) {
+    glUseProgram(prog);
+    Color top = cam.clearColor, hor = cam.clearColor, bot = cam.clearColor;
+    if (rs.skybox) {
+        top = rs.skybox->getColor("_SkyTop");
+        hor = rs.skybox->getColor("_SkyHorizon");
+        bot = rs.skybox->getColor("_SkyBottom");
+    }
+    glUniform3f(glGetUniformLocation(prog, "uSkyTop"), top.r, top.g, top.b);
+    glUniform3f(glGetUniformLocation(prog, "uSkyHorizon"), hor.r, hor.g, hor.b);
+    glUniform3f(glGetUniformLocation(prog, "uSkyBottom"), bot.r, bot.g, bot.b);
+    glUniform3f(glGetUniformLocation(prog, "uFogColor"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform3f(glGetUniformLocation(prog, "uFogParams"), rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+    glUniform3f(glGetUniformLocation(prog, "uCamPos"), camPos.x, camPos.y, camPos.z);
+    GLint vp = glGetUniformLocation(prog, "uViewProj");
+    if (vp >= 0) glUniformMatrix4fv(vp, 1, GL_FALSE, viewProj.m);
+    Vec3 sd = rs.sunDirection.normalized();
+    glUniform3f(glGetUniformLocation(prog, "uSunDir"), sd.x, sd.y, sd.z);
+}
+
+void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, int quality) {
+    // One instance buffer for the whole frame, filled in draw order.
+    instanceData.resize(items.size() * 16);
+    for (size_t i = 0; i < items.size(); ++i) std::memcpy(&instanceData[i * 16], items[i].model.m, 64);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    size_t bytes = instanceData.size() * sizeof(float);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
+
+    GLuint p = meshProg;
+    glUniform3f(glGetUniformLocation(p, "uSunColor"), rs.sunColor.r, rs.sunColor.g, rs.sunColor.b);
+    glUniform3f(glGetUniformLocation(p, "uAmbient"), rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    glUniform1i(glGetUniformLocation(p, "uQuality"), quality);
+    GLint uColor = glGetUniformLocation(p, "uColor"), uSpec = glGetUniformLocation(p, "uSpec"),
+          uReflect = glGetUniformLocation(p, "uReflect"), uEmission = glGetUniformLocation(p, "uEmission"),
+          uShin = glGetUniformLocation(p, "uShininess"), uMode = glGetUniformLocation(p, "uMode");
+    auto optional = [](const Material& m, const char* prop) {
+        return m.hasColor(prop) ? m.getColor(prop) : Color{0, 0, 0, 0};
+    };
+
+    const Material* curMat = nullptr;
+    GpuMesh* curMesh = nullptr;
+    bool blending = false;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    size_t i = 0;
+    while (i < items.size()) {
+        const DrawItem& it = items[i];
+        size_t j = i + 1;
+        while (j < items.size() && items[j].material == it.material && items[j].mesh == it.mesh) ++j;
+        bool transparent = it.queue >= 2500 || it.material->shader == Shader::Transparent;
+        if (transparent != blending) {
+            blending = transparent;
+            if (blending) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+        }
+        if (it.material != curMat) {
+            const Material& m = *it.material;
+            Color c = m.color(), s = optional(m, "_SpecColor"), r = optional(m, "_ReflectColor"),
+                  e = optional(m, "_EmissionColor");
+            glUniform4f(uColor, c.r, c.g, c.b, c.a);
+            glUniform4f(uSpec, s.r, s.g, s.b, s.a);
+            glUniform4f(uReflect, r.r, r.g, r.b, r.a);
+            glUniform4f(uEmission, e.r, e.g, e.b, e.a);
+            glUniform1f(uShin, m.shininess);
+            int mode = m.shader == Shader::Unlit || m.shader == Shader::Sky ? 1 : m.shader == Shader::Emissive ? 2 : 0;
+            glUniform1i(uMode, mode);
+            curMat = it.material;
+        }
+        if (it.mesh != curMesh) {
+            glBindVertexArray(it.mesh->vao);
+            curMesh = it.mesh;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (int k = 0; k < 4; ++k)
+            glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, 64, reinterpret_cast<void*>(i * 64 + k * 16));
+        GLsizei count = static_cast<GLsizei>(j - i);
+        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++stats.drawCalls;
+        stats.triangles += it.mesh->indexCount / 3 * count;
+        i = j;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::drawSky(const RenderSettings& rs, const Camera& cam) {
+    setCommon(skyProg, rs, cam);
+    Mat4 inv = inverse(viewProj);
+    glUniformMatrix4fv(glGetUniformLocation(skyProg, "uInvViewProj"), 1, GL_FALSE, inv.m);
+    Color sun = rs.skybox ? (rs.skybox->hasColor("_SunColor") ? rs.skybox->getColor("_SunColor") : rs.sunColor)
+                          : Color{0, 0, 0, 0};
+    glUniform3f(glGetUniformLocation(skyProg, "uSkySun"), sun.r, sun.g, sun.b);
+    // Drawn after the opaque pass at the far plane, so only uncovered pixels pay for it.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void Renderer::Impl::drawBillboards(Scene& sc) {
+    struct Batch { float distance; bool additive; size_t first, count; };
+    std::vector<Batch> batches;
+    billboards.clear();
+    auto quad = [&](Vec3 c, float size, Color col) {
+        Vec3 r = camRight * (size * 0.5f), u = camUp * (size * 0.5f);
+        Vec3 p[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
+        float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        int order[6] = {0, 1, 2, 0, 2, 3};
+        for (int k : order) billboards.push_back({p[k].x, p[k].y, p[k].z, uv[k][0], uv[k][1], col.r, col.g, col.b, col.a});
+    };
+    std::vector<std::pair<float, const ParticleSystem::Particle*>> sorted;
+    for (ParticleSystem* ps : sc.findComponents<ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled() || ps->particles().empty()) continue;
+        bool additive = ps->shader == Shader::Emissive;
+        sorted.clear();
+        for (auto& p : ps->particles()) sorted.push_back({dot(p.position - camPos, camForward), &p});
+        if (!additive)
+            std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        size_t first = billboards.size();
+        float far = 0;
+        for (auto& [d, p] : sorted) {
+            if (d < 0.05f) continue;
+            float t = std::clamp(p->age / p->life, 0.0f, 1.0f);
+            quad(p->position, lerp(ps->startSize, ps->endSize, t), lerp(ps->startColor, ps->endColor, t));
+            far = std::max(far, d);
+        }
+        if (billboards.size() > first) batches.push_back({far, additive, first, billboards.size() - first});
+    }
+    // Lens flares: a glow and a horizontal streak facing the camera, sized to stay constant on
+    // screen, pulled toward the camera so the lamp's own geometry does not hide them.
+    for (LensFlare* lf : sc.findComponents<LensFlare>()) {
+        if (!lf->isActiveAndEnabled() || lf->brightness <= 0) continue;
+        Vec3 pos = lf->transform().position();
+        Vec3 to = camPos - pos;
+        float dist = to.length();
+        if (dot(pos - camPos, camForward) < 0.1f || dist < 1e-3f) continue;
+        Vec3 c = pos + to * (std::min(0.5f, dist * 0.5f) / dist);
+        float b = std::min(lf->brightness, 4.0f);
+        size_t first = billboards.size();
+        Color glow = lf->color;
+        glow.a = std::min(1.0f, 0.8f * b);
+        quad(c, lf->size * dist * 0.08f * std::sqrt(b), glow);
+        Vec3 r = camRight * (lf->size * dist * 0.25f * b * 0.5f), u = camUp * (lf->size * dist * 0.006f);
+        Vec3 p[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
+        float uv[4][2] = {{0, 0.3f}, {1, 0.3f}, {1, 0.7f}, {0, 0.7f}};
+        Color s = lf->color;
+        s.a = std::min(1.0f, 0.5f * b);
+        for (int k : {0, 1, 2, 0, 2, 3}) billboards.push_back({p[k].x, p[k].y, p[k].z, uv[k][0], uv[k][1], s.r, s.g, s.b, s.a});
+        batches.push_back({dist, true, first, billboards.size() - first});
+    }
+    if (batches.empty()) return;
+    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
+
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
+    size_t bytes = billboards.size() * sizeof(BillboardVertex);
+    if (bytes > billboardCapacity) {
+        billboardCapacity = std::max(bytes, billboardCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), billboards.data());
+    glBindVertexArray(billboardVao);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    GLint uAdd = glGetUniformLocation(billboardProg, "uAdditive");
+    int cur = -1;
+    for (const Batch& b : batches) {
+        if (int(b.additive) != cur) {
+            cur = b.additive;
+            glUniform1i(uAdd, cur);
+            if (b.additive) glBlendFunc(GL_ONE, GL_ONE);
+            else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(b.count / 3);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::postProcess(const Camera* cam, int quality, int width, int height) {
+    float blurMix = 0;
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(emptyVao);
+    if (cam && cam->blur && quality > 0 && cam->blurAmount > 0) {
+        // Half-resolution separable blur: horizontal into A, vertical into B.
+        blurMix = std::clamp(cam->blurAmount, 0.0f, 1.0f);
+        int bw = std::max(1, scene.width / 2), bh = std::max(1, scene.height / 2);
+        blurA.ensure(bw, bh, false);
+        blurB.ensure(bw, bh, false);
+        glUseProgram(blurProg);
+        glUniform1i(glGetUniformLocation(blurProg, "uTex"), 0);
+        GLint uStep = glGetUniformLocation(blurProg, "uStep");
+        float radius = 1.0f + 2.0f * blurMix;
+        glActiveTexture(GL_TEXTURE0);
+        glBindFramebuffer(GL_FRAMEBUFFER, blurA.fbo);
+        glViewport(0, 0, bw, bh);
+        glBindTexture(GL_TEXTURE_2D, scene.color);
+        glUniform2f(uStep, radius / bw, 0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindFramebuffer(GL_FRAMEBUFFER, blurB.fbo);
+        glBindTexture(GL_TEXTURE_2D, blurA.color);
+        glUniform2f(uStep, 0, radius / bh);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        stats.drawCalls += 2;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    glViewport(0, 0, width, height);
+    glUseProgram(compositeProg);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene.color);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, blurMix > 0 ? blurB.color : scene.color);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(glGetUniformLocation(compositeProg, "uScene"), 0);
+    glUniform1i(glGetUniformLocation(compositeProg, "uBlur"), 1);
+    glUniform1f(glGetUniformLocation(compositeProg, "uBlurMix"), blurMix);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glBindVertexArray(0);
+}
+
+void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale) {
+    auto t0 = std::chrono::steady_clock::now();
+    ++frameNo;
+    stats = RenderStats{};
+    width = std::max(1, width);
+    height = std::max(1, height);
+    int quality = QualitySettings::level();
+    float resScale = quality == 0 ? 0.7f : 1.0f;
+    int sw = std::max(1, static_cast<int>(width * resScale)), sh = std::max(1, static_cast<int>(height * resScale));
+    frame.ensure(width, height, false);
+    scene.ensure(sw, sh, true);
+    stats.width = sw;
+    stats.height = sh;
+
+    Scene* sc = engine.scene();
+    Camera* cam = Camera::main();
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+    glViewport(0, 0, sw, sh);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    Color clear = cam ? cam->clearColor : Color{0, 0, 0, 1};
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (sc && cam) {
+        const RenderSettings& rs = RenderSettings::of(*sc);
+        float farClip = cam->farClip * (quality == 0 ? 0.6f : 1.0f);
+        float aspect = static_cast<float>(width) / static_cast<float>(height);
+        proj = Mat4::perspective(std::clamp(cam->fieldOfView, 1.0f, 179.0f), aspect, std::max(cam->nearClip, 1e-4f),
+                                 std::max(farClip, cam->nearClip + 1e-3f));
+        view = cam->viewMatrix();
+        camPos = cam->transform().position();
+        if (cam->shake > 0) {
+            // Shake moves the eye by up to `shake` metres in a fresh direction every frame.
+            Vec3 off{shakeRng.next(), shakeRng.next(), shakeRng.next()};
+            off = off * cam->shake;
+            view = view * translation(-off);
+            camPos += off;
+        }
+        Quat q = cam->transform().rotation().normalized();
+        camRight = q * Vec3::right();
+        camUp = q * Vec3::up();
+        camForward = q * Vec3::forward();
+        viewProj = proj * view;
+        const float* m = viewProj.m;
+        auto row = [&](int r) { return Plane{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
+        Plane r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        auto add = [](Plane a, Plane b, float s) {
+            Plane p{a.a + s * b.a, a.b + s * b.b, a.c + s * b.c, a.d + s * b.d};
+            float l = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+            return l > 0 ? Plane{p.a / l, p.b / l, p.c / l, p.d / l} : p;
+        };
+        frustum[0] = add(r3, r0, 1);
+        frustum[1] = add(r3, r0, -1);
+        frustum[2] = add(r3, r1, 1);
+        frustum[3] = add(r3, r1, -1);
+        frustum[4] = add(r3, r2, 1);
+        frustum[5] = add(r3, r2, -1);
+
+        collect(*sc, farClip);
+        setCommon(meshProg, rs, *cam);
+        // Opaque and alpha-tested queues, then the sky behind them, then transparent ones.
+        size_t split = std::find_if(items.begin(), items.end(), [](const DrawItem& d) { return d.queue >= 2500; }) - items.begin();
+        std::vector<DrawItem> transparent(items.begin() + split, items.end());
+        int drawn = stats.objects;
+        items.resize(split);
+        drawOpaqueAndTransparent(rs, quality);
+        drawSky(rs, *cam);
+        if (!transparent.empty()) {
+            items = std::move(transparent);
+            setCommon(meshProg, rs, *cam);
+            drawOpaqueAndTransparent(rs, quality);
+        }
+        stats.objects = drawn;
+        setCommon(billboardProg, rs, *cam);
+        drawBillboards(*sc);
+    }
+    postProcess(cam, quality, width, height);
+
+    if (sc) {
+        glEnable(GL_BLEND);
+        int elements = 0, tris = 0;
+        stats.drawCalls += ui.draw(*sc, width, height, uiScale, elements, tris);
+        stats.uiElements = elements;
+        stats.triangles += tris;
+    }
+
+    // Show the frame; it stays in `frame` for screenshots.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    haveFrame = true;
+
+    // Drop GPU copies of meshes nobody holds any more.
+    if (frameNo % 120 == 0) {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.owner.expired() || frameNo - it->second.lastUsed > 600) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ibo);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    stats.frames = frameNo;
+    stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    renderStats() = stats;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,457 @@
+// UI drawing: one dynamic vertex buffer, one shader; a batch breaks only when the texture or
+// the scroll clip changes. Solid shapes sample the white block of the current atlas so they
+// batch with neighbouring text. Shape edges get a one-pixel feather for anti-aliasing.
+#include "engine/render/backend/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "engine/render/backend/font_atlas.h"
+#include "engine/render/backend/gl_program.h"
+#include "engine/render/backend/icons.h"
+#include "engine/ui/ui.h"
+
+namespace engine::gl {
+
+namespace {
+
+const char* kUiVS = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFS = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+}
+)";
+
+struct Vertex {
+    float x, y, u, v, r, g, b, a;
+};
+
+// The look of a UI colour palette kept beside the painter: slider parts.
+constexpr Color kTrack{1, 1, 1, 0.18f};
+constexpr Color kAccent{251 / 255.0f, 165 / 255.0f, 0, 1};
+constexpr Color kKnob{1, 1, 1, 1};
+constexpr Color kOutline{0.03f, 0.04f, 0.08f, 0.75f};
+
+std::optional<Rect> intersect(std::optional<Rect> a, const Rect& b) {
+    if (!a) return b;
+    float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+    float x1 = std::min(a->x + a->w, b.x + b.w), y1 = std::min(a->y + a->h, b.y + b.h);
+    return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+struct UiPainter::Impl {
+    GLuint prog = 0, vao = 0, vbo = 0;
+    GLint uScreen = -1, uTex = -1;
+    size_t capacity = 0;
+    FontCache fonts;
+    bool fontsTried = false;
+    std::vector<Vertex> verts;
+    GLuint texture = 0;
+    float whiteU = 0.5f, whiteV = 0.5f;
+    std::optional<Rect> clip;
+    int width = 0, height = 0;
+    int drawCalls = 0, triangles = 0;
+
+    void setTexture(GLuint tex, float wu, float wv) {
+        if (tex == texture) return;
+        flush();
+        texture = tex;
+        whiteU = wu;
+        whiteV = wv;
+    }
+    void setClip(std::optional<Rect> c) {
+        bool same = c.has_value() == clip.has_value() &&
+                    (!c || (c->x == clip->x && c->y == clip->y && c->w == clip->w && c->h == clip->h));
+        if (same) return;
+        flush();
+        clip = c;
+    }
+    void flush();
+    void vertex(Vec2 p, Color c, float u = -1, float v = -1) {
+        verts.push_back({p.x, p.y, u < 0 ? whiteU : u, v < 0 ? whiteV : v, c.r, c.g, c.b, c.a});
+    }
+    void tri(Vec2 a, Color ca, Vec2 b, Color cb, Vec2 c, Color cc) {
+        vertex(a, ca);
+        vertex(b, cb);
+        vertex(c, cc);
+    }
+    void solidRect(Rect r, Color c) {
+        Vec2 a{r.x, r.y}, b{r.x + r.w, r.y}, d{r.x + r.w, r.y + r.h}, e{r.x, r.y + r.h};
+        tri(a, c, b, c, d, c);
+        tri(a, c, d, c, e, c);
+    }
+    void convex(const std::vector<Vec2>& pts, Color c);
+    void band(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, bool closed, Color c);
+    void icon(const std::string& name, Rect box, Color c);
+    void image(const Image& img, Rect r, Color c, Color iconColor, float scale);
+    void slider(const Slider& s, Rect r, float alpha, float scale);
+    void text(const Text& t, Rect r, Color c, float scale);
+    int draw(Scene& scene, int w, int h, float scale, int& elements, int& tris);
+};
+
+UiPainter::UiPainter() : impl_(std::make_unique<Impl>()) {}
+UiPainter::~UiPainter() = default;
+
+bool UiPainter::init(bool gles, std::string& error) {
+    Impl& s = *impl_;
+    s.prog = buildProgram(kUiVS, kUiFS, gles, error);
+    if (!s.prog) return false;
+    s.uScreen = glGetUniformLocation(s.prog, "uScreen");
+    s.uTex = glGetUniformLocation(s.prog, "uTex");
+    glGenVertexArrays(1, &s.vao);
+    glGenBuffers(1, &s.vbo);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(16));
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiPainter::shutdown() {
+    Impl& s = *impl_;
+    if (!s.prog) return;
+    s.fonts.clear();
+    glDeleteProgram(s.prog);
+    glDeleteVertexArrays(1, &s.vao);
+    glDeleteBuffers(1, &s.vbo);
+    s.prog = s.vao = s.vbo = 0;
+}
+
+int UiPainter::draw(Scene& scene, int width, int height, float scale, int& elements, int& triangles) {
+    return impl_->draw(scene, width, height, scale, elements, triangles);
+}
+
+void UiPainter::Impl::flush() {
+    if (verts.empty()) return;
+    if (clip) {
+        glEnable(GL_SCISSOR_TEST);
+        int x0 = static_cast<int>(std::floor(clip->x)), y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+        int x1 = static_cast<int>(std::ceil(clip->x + clip->w));
+        glScissor(x0, height - y1, std::max(0, x1 - x0), std::max(0, y1 - static_cast<int>(std::floor(clip->y))));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    size_t bytes = verts.size() * sizeof(Vertex);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    ++drawCalls;
+    triangles += static_cast<int>(verts.size() / 3);
+    verts.clear();
+}
+
+// Fills a convex outline (either winding) and feathers its edge outward by one pixel.
+void UiPainter::Impl::convex(const std::vector<Vec2>& p, Color c) {
+    size_t n = p.size();
+    if (n < 3) return;
+    float area = 0;
+    for (size_t i = 0; i < n; ++i) area += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
+    float sgn = area >= 0 ? 1.0f : -1.0f;
+    std::vector<Vec2> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 a = p[(i + n - 1) % n], b = p[i], d = p[(i + 1) % n];
+        auto normal = [&](Vec2 e) {
+            float l = std::sqrt(e.x * e.x + e.y * e.y);
+            return l > 1e-6f ? Vec2{e.y / l * sgn, -e.x / l * sgn} : Vec2{};
+        };
+        Vec2 n0 = normal(b - a), n1 = normal(d - b);
+        Vec2 m = n0 + n1;
+        float ml = std::sqrt(m.x * m.x + m.y * m.y);
+        if (ml < 1e-6f) m = n1; else m = m * (1.0f / ml);
+        float k = std::max(0.3f, m.x * n1.x + m.y * n1.y);
+        out[i] = b + m * (1.0f / k);
+    }
+    Color clear{c.r, c.g, c.b, 0};
+    for (size_t i = 1; i + 1 < n; ++i) tri(p[0], c, p[i], c, p[i + 1], c);
+    for (size_t i = 0; i < n; ++i) {
+        size_t j = (i + 1) % n;
+        tri(p[i], c, p[j], c, out[j], clear);
+        tri(p[i], c, out[j], clear, out[i], clear);
+    }
+}
+
+// Fills the strip between two outlines and feathers both sides.
+void UiPainter::Impl::band(const std::vector<Vec2>& o, const std::vector<Vec2>& in, bool closed, Color c) {
+    size_t n = std::min(o.size(), in.size());
+    if (n < 2) return;
+    Color clear{c.r, c.g, c.b, 0};
+    std::vector<Vec2> fo(n), fi(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 d = o[i] - in[i];
+        float l = std::sqrt(d.x * d.x + d.y * d.y);
+        Vec2 u = l > 1e-6f ? d * (1.0f / l) : Vec2{};
+        fo[i] = o[i] + u;
+        fi[i] = in[i] - u;
+    }
+    size_t segs = closed ? n : n - 1;
+    for (size_t i = 0; i < segs; ++i) {
+        size_t j = (i + 1) % n;
+        tri(o[i], c, o[j], c, in[j], c);
+        tri(o[i], c, in[j], c, in[i], c);
+        tri(o[i], c, fo[j], clear, o[j], c);
+        tri(o[i], c, fo[i], clear, fo[j], clear);
+        tri(in[i], c, in[j], c, fi[j], clear);
+        tri(in[i], c, fi[j], clear, fi[i], clear);
+    }
+}
+
+void UiPainter::Impl::icon(const std::string& name, Rect box, Color c) {
+    const auto& parts = iconParts(name);
+    float s = std::min(box.w, box.h);
+    Vec2 o{box.x + (box.w - s) * 0.5f, box.y + (box.h - s) * 0.5f};
+    auto map = [&](const std::vector<Vec2>& src) {
+        std::vector<Vec2> out;
+        out.reserve(src.size());
+        for (Vec2 p : src) out.push_back(o + p * s);
+        return out;
+    };
+    for (const IconPart& p : parts) {
+        if (p.band) band(map(p.outer), map(p.inner), p.closed, c);
+        else convex(map(p.outer), c);
+    }
+}
+
+void UiPainter::Impl::image(const Image& img, Rect r, Color c, Color iconColor, float scale) {
+    Rect full = r;
+    if (img.fillAmount < 1) r.w *= std::clamp(img.fillAmount, 0.0f, 1.0f);
+    if (r.w <= 0 || r.h <= 0) return;
+    switch (img.shape) {
+        case ImageShape::Rect: solidRect(r, c); break;
+        case ImageShape::Rounded: {
+            float rad = std::min(img.cornerRadius * scale, std::min(full.w, full.h) * 0.5f);
+            int seg = std::clamp(static_cast<int>(rad / 2), 3, 12);
+            convex(roundRectOutline(r.x, r.y, r.x + r.w, r.y + r.h, std::min(rad, r.w * 0.5f), seg), c);
+            break;
+        }
+        case ImageShape::Circle: {
+            int seg = std::clamp(static_cast<int>(std::max(r.w, r.h) * 0.5f), 16, 96);
+            convex(ellipseOutline(r.center(), r.w * 0.5f, r.h * 0.5f, seg), c);
+            break;
+        }
+        case ImageShape::Icon: {
+            Color ic{c.r * img.iconColor.r, c.g * img.iconColor.g, c.b * img.iconColor.b, c.a * img.iconColor.a};
+            icon(img.icon, full, ic);
+            return;
+        }
+    }
+    if (!img.icon.empty()) {
+        // An icon over a face fills 60 % of its shorter side.
+        float s = std::min(full.w, full.h) * 0.6f;
+        Rect box{full.x + (full.w - s) * 0.5f, full.y + (full.h - s) * 0.5f, s, s};
+        icon(img.icon, box, iconColor);
+    }
+}
+
+void UiPainter::Impl::slider(const Slider& s, Rect r, float alpha, float scale) {
+    float span = s.maxValue - s.minValue;
+    float t = span != 0 ? std::clamp((s.value() - s.minValue) / span, 0.0f, 1.0f) : 0.0f;
+    float th = std::max(4.0f * scale, r.h * 0.3f);
+    float knobR = std::min(r.h * 0.5f, std::max(th, 18.0f * scale));
+    float x0 = r.x + knobR, x1 = r.x + r.w - knobR, cy = r.y + r.h * 0.5f;
+    auto fade = [&](Color c) { return Color{c.r, c.g, c.b, c.a * alpha * (s.interactable ? 1.0f : 0.5f)}; };
+    convex(roundRectOutline(x0 - th * 0.5f, cy - th * 0.5f, x1 + th * 0.5f, cy + th * 0.5f, th * 0.5f, 6), fade(kTrack));
+    float kx = x0 + (x1 - x0) * t;
+    if (kx > x0) convex(roundRectOutline(x0 - th * 0.5f, cy - th * 0.5f, kx, cy + th * 0.5f, th * 0.5f, 6), fade(kAccent));
+    convex(ellipseOutline({kx, cy}, knobR, knobR, 32), fade(kKnob));
+}
+
+void UiPainter::Impl::text(const Text& t, Rect r, Color c, float scale) {
+    if (t.text.empty() || c.a <= 0) return;
+    if (!fontsTried) {
+        fontsTried = true;
+        std::string err;
+        if (!fonts.load(err)) logLine("render: " + err + " (texts are not drawn)");
+    }
+    FontAtlas* a = fonts.atlas(t.bold, static_cast<int>(std::lround(t.fontSize * scale)));
+    if (!a) return;
+    setTexture(a->texture, a->whiteU, a->whiteV);
+    std::vector<uint32_t> cps = decodeUtf8(t.text);
+    auto isDigit = [&](uint32_t cp) { return t.tabularDigits && cp >= '0' && cp <= '9'; };
+    auto advance = [&](uint32_t cp) {
+        if (isDigit(cp)) return a->digitAdvance;
+        const GlyphQuad* g = a->glyph(cp);
+        return g ? g->advance : 0.0f;
+    };
+    // Lines: explicit newlines, then word wrap at the rect's width.
+    std::vector<std::vector<uint32_t>> lines(1);
+    std::vector<float> widths(1, 0.0f);
+    size_t lastSpace = std::string::npos;
+    for (uint32_t cp : cps) {
+        if (cp == '\n') {
+            lines.emplace_back();
+            widths.push_back(0);
+            lastSpace = std::string::npos;
+            continue;
+        }
+        auto& line = lines.back();
+        float w = advance(cp);
+        if (cp == ' ') lastSpace = line.size();
+        if (widths.back() + w > r.w && !line.empty() && cp != ' ' && lastSpace != std::string::npos) {
+            std::vector<uint32_t> rest(line.begin() + static_cast<long>(lastSpace) + 1, line.end());
+            line.resize(lastSpace);
+            float lw = 0;
+            for (uint32_t x : line) lw += advance(x);
+            widths.back() = lw;
+            float rw = 0;
+            for (uint32_t x : rest) rw += advance(x);
+            lines.push_back(std::move(rest));
+            widths.push_back(rw);
+            lastSpace = std::string::npos;
+        }
+        lines.back().push_back(cp);
+        widths.back() += w;
+    }
+    int col = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
+    float blockH = a->lineHeight * static_cast<float>(lines.size() - 1) + (a->ascent - a->descent);
+    float top = row == 0 ? r.y : row == 1 ? r.y + (r.h - blockH) * 0.5f : r.y + r.h - blockH;
+    auto emit = [&](Vec2 off, Color color) {
+        for (size_t li = 0; li < lines.size(); ++li) {
+            float w = widths[li];
+            float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - w) * 0.5f : r.x + r.w - w;
+            x = std::round(x + off.x);
+            float base = std::round(top + a->ascent + a->lineHeight * static_cast<float>(li) + off.y);
+            uint32_t prev = 0;
+            for (uint32_t cp : lines[li]) {
+                const GlyphQuad* g = a->glyph(cp);
+                if (!g) continue;
+                if (prev && !isDigit(cp) && !isDigit(prev)) x += a->kerning(prev, cp);
+                float gx = x;
+                if (isDigit(cp)) gx += (a->digitAdvance - g->advance) * 0.5f;  // centred in its box
+                if (g->x1 > g->x0) {
+                    Vec2 p0{gx + g->x0, base + g->y0}, p1{gx + g->x1, base + g->y1};
+                    vertex(p0, color, g->u0, g->v0);
+                    vertex({p1.x, p0.y}, color, g->u1, g->v0);
+                    vertex(p1, color, g->u1, g->v1);
+                    vertex(p0, color, g->u0, g->v0);
+                    vertex(p1, color, g->u1, g->v1);
+                    vertex({p0.x, p1.y}, color, g->u0, g->v1);
+                }
+                x += isDigit(cp) ? a->digitAdvance : g->advance;
+                prev = cp;
+            }
+        }
+    };
+    if (t.outline) {
+        // A dark ring of offset copies keeps text legible over the 3D scene.
+        float o = std::max(1.0f, a->pixelSize / 22.0f);
+        Color oc{kOutline.r, kOutline.g, kOutline.b, kOutline.a * c.a};
+        for (int i = 0; i < 8; ++i) {
+            float ang = static_cast<float>(i) * kPi / 4;
+            emit({std::cos(ang) * o, std::sin(ang) * o}, oc);
+        }
+    }
+    emit({0, 0}, c);
+}
+
+int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements, int& tris) {
+    drawCalls = 0;
+    triangles = 0;
+    elements = 0;
+    width = w;
+    height = h;
+    glUseProgram(prog);
+    glUniform2f(uScreen, static_cast<float>(w), static_cast<float>(h));
+    glUniform1i(uTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, w, h);
+    texture = 0;
+    clip.reset();
+    GLuint white = fonts.whiteTexture();
+    setTexture(white, 0.5f, 0.5f);
+
+    for (GameObject* obj : uiSystem(scene).drawOrder()) {
+        if (!obj || !obj->activeInHierarchy()) continue;
+        auto* rt = obj->getComponent<RectTransform>();
+        if (!rt) continue;
+        float alpha = rt->effectiveAlpha();
+        if (alpha <= 0) continue;
+        Rect r = rt->screenRect();
+        r = {r.x * scale, r.y * scale, r.w * scale, r.h * scale};
+        Canvas* cv = rt->canvas();
+        float unit = (cv ? cv->scaleFactor() : 1.0f) * scale;  // frame pixels per canvas unit
+
+        // Nearest button above (or on) the element: pressed sinks and darkens, disabled greys.
+        float shade = 1, grey = 0;
+        std::optional<Rect> clipRect;
+        for (Transform* t = &obj->transform(); t; t = t->parent()) {
+            GameObject& g = t->gameObject();
+            if (shade == 1 && grey == 0)
+                if (auto* b = g.getComponent<Button>(); b && b->enabled()) {
+                    if (!b->interactable) grey = 1;
+                    else if (b->pressed()) shade = 0.8f;
+                }
+            if (&g != obj)
+                if (auto* sv = g.getComponent<ScrollView>(); sv && sv->enabled())
+                    if (auto* srt = g.getComponent<RectTransform>()) {
+                        Rect s = srt->screenRect();
+                        clipRect = intersect(clipRect, Rect{s.x * scale, s.y * scale, s.w * scale, s.h * scale});
+                    }
+        }
+        if (clipRect && (clipRect->w <= 0 || clipRect->h <= 0)) continue;
+        if (shade < 1) r.y += 4 * unit;
+        auto look = [&](Color c) {
+            if (grey > 0) {
+                float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+                c = {l * 0.8f + 0.1f, l * 0.8f + 0.1f, l * 0.8f + 0.1f, c.a * 0.55f};
+            }
+            return Color{c.r * shade, c.g * shade, c.b * shade, c.a * alpha};
+        };
+        setClip(clipRect);
+        bool drew = false;
+        if (auto* img = obj->getComponent<Image>(); img && img->enabled()) {
+            image(*img, r, look(img->color), look(img->iconColor), unit);
+            drew = true;
+        }
+        if (auto* sl = obj->getComponent<Slider>(); sl && sl->enabled()) {
+            slider(*sl, r, alpha, unit);
+            drew = true;
+        }
+        if (auto* tx = obj->getComponent<Text>(); tx && tx->enabled()) {
+            text(*tx, r, look(tx->color), unit);
+            drew = true;
+        }
+        elements += drew;
+    }
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    tris = triangles;
+    return drawCalls;
+}
+
+}  // namespace engine::gl
