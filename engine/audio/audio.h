@@ -56,7 +56,9 @@ public:
     State state() const { return state_; }
     // Counts play() calls, so a backend sees a restart between two frames.
     uint64_t playCount() const { return playCount_; }
-    struct OneShot { AudioClipPtr clip; float volumeScale; uint64_t serial; };
+    // frame: the engine frame the one-shot was asked for in (0 without an engine), so a backend
+    // that first meets a source can skip requests that are already stale.
+    struct OneShot { AudioClipPtr clip; float volumeScale; uint64_t serial; uint64_t frame = 0; };
     // One-shots requested so far this scene, newest last; the backend keeps its own cursor.
     const std::vector<OneShot>& oneShots() const { return oneShots_; }
     uint64_t oneShotCount() const { return oneShotSerial_; }

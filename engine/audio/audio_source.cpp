@@ -85,7 +85,8 @@ void AudioSource::stop() {
 
 void AudioSource::playOneShot(AudioClipPtr c, float volumeScale) {
     if (!c || c->samples.empty()) return;
-    oneShots_.push_back({std::move(c), std::max(volumeScale, 0.0f), ++oneShotSerial_});
+    const uint64_t frame = Engine::exists() ? Engine::current().time().frameCount : 0;
+    oneShots_.push_back({std::move(c), std::max(volumeScale, 0.0f), ++oneShotSerial_, frame});
     if (oneShots_.size() > kKeptOneShots)
         oneShots_.erase(oneShots_.begin(), oneShots_.end() - kKeptOneShots);
 }
