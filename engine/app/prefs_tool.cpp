@@ -151,7 +151,7 @@ int run(const Command& c) {
     if (cmd == "reset") {
         if (argc != 1 || c.words[1] != "--yes") {
             std::cerr << "nearmiss prefs: reset deletes all progress in '" << c.path
-                      << "'; run 'nearmiss prefs reset --yes' to do it\n";
+                      << "'; add --yes to do it\n";
             return 2;
         }
     } else if (cmd != "list" && cmd != "get" && cmd != "set") {
