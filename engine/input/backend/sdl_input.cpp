@@ -42,7 +42,7 @@ struct SdlInputState {
 
 SdlInputState& state(Engine& e) { return e.service<SdlInputState>(); }
 
-void push(Engine& e, InputEvent ev) { e.service<InputSystem>().push(std::move(ev)); }
+void push(Engine& e, InputEvent ev) { attachInput(e).push(std::move(ev)); }
 
 void pushTouch(Engine& e, InputEvent::Type type, int id, float x, float y) {
     InputEvent ev;

@@ -1,0 +1,117 @@
+// The input file format: every event kind, comments, malformed lines with their messages, and
+// format -> parse giving back the same events.
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+
+namespace {
+
+using engine::InputEvent;
+using T = InputEvent::Type;
+
+TEST(InputFile, ParsesEveryEventKind) {
+    const char* text =
+        "# a comment line\n"
+        "\n"
+        "0 press oyungazui   # trailing comment\n"
+        "0.5 release oyungazui\n"
+        "1 tap citybuttons/5\n"
+        "1.25 touch down 3 640 360\n"
+        "1.25 touch move 3 700.5 -10\n"
+        "2 touch up 3 700.5 -10\n"
+        "2 tilt -0.35\n"
+        "3 key down Space\n"
+        "3.5 key up Space\n"
+        "4 quit\n";
+    std::vector<InputEvent> ev;
+    std::string err;
+    ASSERT_TRUE(engine::parseInputText(text, ev, err)) << err;
+    ASSERT_EQ(ev.size(), 10u);
+    EXPECT_EQ(ev[0].type, T::Press);
+    EXPECT_EQ(ev[0].name, "oyungazui");
+    EXPECT_EQ(ev[1].type, T::Release);
+    EXPECT_EQ(ev[1].time, 0.5);
+    EXPECT_EQ(ev[2].type, T::Tap);
+    EXPECT_EQ(ev[2].name, "citybuttons/5");
+    EXPECT_EQ(ev[3].type, T::TouchDown);
+    EXPECT_EQ(ev[3].id, 3);
+    EXPECT_EQ(ev[3].position, (engine::Vec2{640, 360}));
+    EXPECT_EQ(ev[4].type, T::TouchMove);
+    EXPECT_EQ(ev[4].position, (engine::Vec2{700.5f, -10}));
+    EXPECT_EQ(ev[5].type, T::TouchUp);
+    EXPECT_EQ(ev[6].type, T::Tilt);
+    EXPECT_FLOAT_EQ(ev[6].value, -0.35f);
+    EXPECT_EQ(ev[7].type, T::KeyDown);
+    EXPECT_EQ(ev[7].name, "Space");
+    EXPECT_EQ(ev[8].type, T::KeyUp);
+    EXPECT_EQ(ev[9].type, T::Quit);
+    EXPECT_EQ(ev[9].time, 4);
+}
+
+struct BadLine {
+    const char* text;
+    const char* message;
+};
+
+TEST(InputFile, MalformedLinesNameFileAndLine) {
+    const BadLine cases[] = {
+        {"soon press a", "run.txt:2: expected a time in seconds, not 'soon'"},
+        {"-1 press a", "run.txt:2: time must not be negative"},
+        {"0.1 press a", "run.txt:2: time 0.1 is earlier than the line before"},
+        {"5", "run.txt:2: missing event after the time"},
+        {"5 jump", "run.txt:2: unknown event 'jump' (press, release, tap, touch, tilt, key or quit)"},
+        {"5 press", "run.txt:2: 'press' needs one element name"},
+        {"5 tap a b", "run.txt:2: 'tap' needs one element name"},
+        {"5 touch down 1 2", "run.txt:2: 'touch' needs down|move|up ID X Y"},
+        {"5 touch hover 1 2 3", "run.txt:2: touch phase must be down, move or up, not 'hover'"},
+        {"5 touch down 1.5 2 3", "run.txt:2: touch id must be a whole number 0..99, not '1.5'"},
+        {"5 touch down 100 2 3", "run.txt:2: touch id must be a whole number 0..99, not '100'"},
+        {"5 touch down 1 x 3", "run.txt:2: touch x must be a number, not 'x'"},
+        {"5 touch up 1 2 nan", "run.txt:2: touch y must be a number, not 'nan'"},
+        {"5 tilt", "run.txt:2: 'tilt' needs one number (g)"},
+        {"5 tilt left", "run.txt:2: tilt must be a number in g, not 'left'"},
+        {"5 key press W", "run.txt:2: 'key' needs down|up NAME"},
+        {"5 quit now", "run.txt:2: 'quit' takes no arguments"},
+    };
+    for (const BadLine& c : cases) {
+        std::vector<InputEvent> ev;
+        std::string err;
+        std::string text = std::string("1 press ok\n") + c.text + "\n2 press after\n";
+        EXPECT_FALSE(engine::parseInputText(text, ev, err, "run.txt")) << c.text;
+        EXPECT_EQ(err, c.message);
+        EXPECT_TRUE(ev.empty()) << "nothing is taken from a bad file";
+    }
+}
+
+TEST(InputFile, MissingFileIsNamed) {
+    std::vector<InputEvent> ev;
+    std::string err;
+    EXPECT_FALSE(engine::parseInputFile("/nonexistent/dir/run.txt", ev, err));
+    EXPECT_NE(err.find("/nonexistent/dir/run.txt"), std::string::npos) << err;
+}
+
+TEST(InputFile, FormattedEventsReadBackExactly) {
+    std::vector<InputEvent> in(5);
+    in[0] = {1.0 / 60.0 * 7, T::TouchDown, "", 4, {123.456789f, 0.1f}};
+    in[1] = {0.3 + 0.1, T::Tilt};  // 0.30000000000000004 stays that
+    in[1].value = 0.123456f;
+    in[2] = {1.5, T::Tap, "multiplayerbutton/3"};
+    in[3] = {1.5, T::KeyUp, "Escape"};
+    in[4] = {9, T::Quit};
+    std::string text;
+    for (auto& e : in) text += engine::formatInputEvent(e) + "\n";
+    std::vector<InputEvent> out;
+    std::string err;
+    ASSERT_TRUE(engine::parseInputText(text, out, err)) << err;
+    ASSERT_EQ(out.size(), in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        EXPECT_EQ(out[i].time, in[i].time) << text;
+        EXPECT_EQ(out[i].type, in[i].type);
+        EXPECT_EQ(out[i].name, in[i].name);
+        EXPECT_EQ(out[i].position, in[i].position);
+        EXPECT_EQ(out[i].value, in[i].value);
+        EXPECT_EQ(out[i].id, in[i].id);
+    }
+}
+
+}  // namespace
