@@ -28,5 +28,7 @@ public:
 // Opens the default OpenAL output. When none can be opened, logs one line and returns a device
 // that does nothing. Pitch reaches the device clamped to 1/64..4 (see the implementation).
 std::unique_ptr<AudioDevice> openAudioDevice();
+// The same for a named OpenAL output (as OpenAL lists them); null = the default output.
+std::unique_ptr<AudioDevice> openAudioDevice(const char* deviceName);
 
 }  // namespace engine

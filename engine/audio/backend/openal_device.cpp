@@ -384,8 +384,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> openAudioDevice() {
-    ALCdevice* dev = alcOpenDevice(nullptr);
+std::unique_ptr<AudioDevice> openAudioDevice() { return openAudioDevice(nullptr); }
+
+std::unique_ptr<AudioDevice> openAudioDevice(const char* deviceName) {
+    ALCdevice* dev = alcOpenDevice(deviceName);
     ALCcontext* ctx = dev ? alcCreateContext(dev, nullptr) : nullptr;
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         if (ctx) alcDestroyContext(ctx);
