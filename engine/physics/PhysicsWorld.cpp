@@ -142,7 +142,10 @@ void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
         centres.push_back(scale(b->center(), scl));
         volumes.push_back(8 * half.x * half.y * half.z);
     }
+    // The slot's origin: a body's centre of mass, or a lone static box's centre, so a single box
+    // needs no compound around it.
     Vec3 com;
+    if (!e.body && centres.size() == 1) com = centres[0];
     if (e.body && !centres.empty()) {
         float total = 0;
         for (size_t i = 0; i < centres.size(); ++i) {
@@ -165,12 +168,15 @@ void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
     e.compound = std::move(compound);
     e.boxShapes = std::move(shapes);
     const bool anyBox = !e.boxShapes.empty();
+    e.slotShape = !anyBox ? static_cast<btCollisionShape*>(&e.emptyShape)
+                  : e.boxShapes.size() == 1 ? static_cast<btCollisionShape*>(e.boxShapes[0].get())
+                                            : e.compound.get();
     const Vec3 pos = tr.position();
     const Quat rot = tr.rotation();
 
     if (e.body) {
         if (e.fixed) e.fixed.reset();
-        btCollisionShape* shape = anyBox ? static_cast<btCollisionShape*>(e.compound.get()) : &e.emptyShape;
+        btCollisionShape* shape = e.slotShape;
         if (!e.rigid) {
             btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, btVector3(1, 1, 1));
             info.m_friction = e.body->friction;
@@ -200,10 +206,10 @@ void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
                 e.fixed->setUserPointer(&e);
                 e.fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
             }
-            e.fixed->setCollisionShape(e.compound.get());
+            e.fixed->setCollisionShape(e.slotShape);
             for (BoxCollider* b : e.boxes)
                 if (usable(b)) { e.fixed->setFriction(b->friction); break; }
-            e.fixed->setWorldTransform(btTransform(toBt(rot), toBt(pos)));
+            e.fixed->setWorldTransform(btTransform(toBt(rot), toBt(pos + rot * com)));
             if (active) {
                 world.addCollisionObject(e.fixed.get(), btBroadphaseProxy::StaticFilter,
                                          btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
@@ -273,7 +279,7 @@ void PhysicsWorld::Impl::move(PhysicsEntry& e) {
         else e.rigid->setCenterOfMassTransform(t);
         if (e.slotInWorld) world.updateSingleAabb(e.rigid.get());
     } else if (e.fixed) {
-        e.fixed->setWorldTransform(btTransform(toBt(rot), toBt(pos)));
+        e.fixed->setWorldTransform(btTransform(toBt(rot), toBt(pos + rot * e.com)));
         if (e.slotInWorld) world.updateSingleAabb(e.fixed.get());
     }
     if (e.meshObject) {
@@ -329,8 +335,7 @@ void PhysicsWorld::Impl::applyBodySettings(PhysicsEntry& e) {
         float mass = std::isfinite(rb.mass) ? std::max(rb.mass, kMinMass) : 1.0f;
         if (mass != e.appliedMass) {
             btVector3 inertia(mass / 6, mass / 6, mass / 6);  // a unit cube when there is no collider
-            if (body.getCollisionShape() == e.compound.get() && e.compound->getNumChildShapes() > 0)
-                e.compound->calculateLocalInertia(mass, inertia);
+            if (e.slotShape && e.slotShape != &e.emptyShape) e.slotShape->calculateLocalInertia(mass, inertia);
             body.setMassProps(mass, inertia);
             body.updateInertiaTensor();
             e.appliedMass = mass;

@@ -42,8 +42,10 @@ struct PhysicsEntry {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::unique_ptr<btBoxShape>> boxShapes;
     btEmptyShape emptyShape;
+    btCollisionShape* slotShape = nullptr;  // one of boxShapes[0], compound or emptyShape
     bool slotInWorld = false;
-    Vec3 com;  // centre of mass in the object's frame (scaled, unrotated), metres
+    Vec3 com;  // slot origin in the object's frame (scaled, unrotated), metres: a body's centre
+               // of mass, or a lone static box's centre
 
     // Mesh slot: always static.
     std::unique_ptr<btCollisionObject> meshObject;
