@@ -56,8 +56,8 @@ uniform vec3 uFogParams;  // start, end, on
 uniform vec3 uCamPos;
 vec3 skyColor(vec3 d) {
     float y = d.y;
-    if (y >= 0.0) return mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.55));
-    return mix(uSkyHorizon, uSkyBottom, pow(clamp(-y, 0.0, 1.0), 0.45));
+    if (y >= 0.0) return mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.8));
+    return mix(uSkyHorizon, uSkyBottom, pow(clamp(-y, 0.0, 1.0), 0.8));
 }
 vec3 applyFog(vec3 c, vec3 world) {
     if (uFogParams.z < 0.5) return c;
@@ -78,6 +78,7 @@ uniform vec4 uEmission;
 uniform float uShininess;
 uniform int uMode;     // 0 lit, 1 unlit, 2 emissive
 uniform int uQuality;  // 0 fast, 1 good
+uniform int uBackCull; // transparent pass: faces turned away (by their normal) are not drawn
 uniform vec3 uSunDir;  // the direction the light travels
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -85,6 +86,7 @@ out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
     vec3 col = base.rgb;
+    if (uBackCull == 1 && dot(vNormal, uCamPos - vWorld) < 0.0) discard;
     if (uMode == 0) {
         vec3 N = normalize(vNormal);
         vec3 L = -normalize(uSunDir);
@@ -534,7 +536,8 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, int qual
     glUniform1i(glGetUniformLocation(p, "uQuality"), quality);
     GLint uColor = glGetUniformLocation(p, "uColor"), uSpec = glGetUniformLocation(p, "uSpec"),
           uReflect = glGetUniformLocation(p, "uReflect"), uEmission = glGetUniformLocation(p, "uEmission"),
-          uShin = glGetUniformLocation(p, "uShininess"), uMode = glGetUniformLocation(p, "uMode");
+          uShin = glGetUniformLocation(p, "uShininess"), uMode = glGetUniformLocation(p, "uMode"),
+          uCull = glGetUniformLocation(p, "uBackCull");
     auto optional = [](const Material& m, const char* prop) {
         return m.hasColor(prop) ? m.getColor(prop) : Color{0, 0, 0, 0};
     };
@@ -542,6 +545,7 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, int qual
     const Material* curMat = nullptr;
     GpuMesh* curMesh = nullptr;
     bool blending = false;
+    glUniform1i(uCull, 0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     size_t i = 0;
@@ -552,6 +556,9 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, int qual
         bool transparent = it.queue >= 2500 || it.material->shader == Shader::Transparent;
         if (transparent != blending) {
             blending = transparent;
+            // A see-through box shows its near side only; culling by normal, not winding,
+            // keeps meshes of either winding visible.
+            glUniform1i(uCull, blending ? 1 : 0);
             if (blending) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

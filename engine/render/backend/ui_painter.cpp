@@ -394,7 +394,9 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
     GLuint white = fonts.whiteTexture();
     setTexture(white, 0.5f, 0.5f);
 
-    for (GameObject* obj : uiSystem(scene).drawOrder()) {
+    UISystem* uis = scene.findSystem<UISystem>();  // canvases create it; no canvas, no UI
+    std::vector<GameObject*> order = uis ? uis->drawOrder() : std::vector<GameObject*>{};
+    for (GameObject* obj : order) {
         if (!obj || !obj->activeInHierarchy()) continue;
         auto* rt = obj->getComponent<RectTransform>();
         if (!rt) continue;

@@ -1,0 +1,68 @@
+// A real window backend (SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise, or Xvfb)
+// drawing a scene built by the test; frames are read back through the screenshot PNG.
+// Skips only when no GL context can be made at all.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/app.h"
+#include "engine/app/backend/sdl_backend.h"
+#include "engine/core/core.h"
+#include "engine/input/input.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+
+namespace rendertest {
+
+using namespace engine;
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Image8 {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;  // RGBA, top row first
+    Rgb at(int x, int y) const {
+        const unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Rgb at(Vec2 p) const { return at(static_cast<int>(p.x), static_cast<int>(p.y)); }
+    // Pixels in [x0,x1) x [y0,y1) whose brightest channel exceeds `level`.
+    int ink(int x0, int y0, int x1, int y1, int level = 128) const;
+};
+
+bool decodePng(const std::string& path, Image8& out);
+
+class FrameTest : public ::testing::Test {
+public:
+    static constexpr int kW = 320, kH = 180;
+
+protected:
+    Engine eng;
+    std::unique_ptr<WindowBackend> win;
+    std::string shot;
+
+    void SetUp() override;
+    void TearDown() override;
+    Scene& build(std::function<void(Scene&)> fn);
+    // Runs one engine frame (awake/start, particles), draws it and reads it back.
+    Image8 frame();
+};
+
+// A camera at the origin looking down +z over a black sky, unless the test changes it.
+Camera& camera(Scene& s, Color clear = {0, 0, 0, 1});
+GameObject& boxAt(Scene& s, const std::string& name, Vec3 pos, Vec3 size, MaterialPtr mat);
+GameObject& uiCanvas(Scene& s);
+// A UI element in reference units (1280x720), top-left corner and size.
+GameObject& uiElement(Scene& s, const std::string& name, GameObject& parent, Rect r);
+// The reference rect in frame pixels.
+Rect toPixels(Rect r);
+
+}  // namespace rendertest
