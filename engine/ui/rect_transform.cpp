@@ -1,5 +1,6 @@
 // Layout of UI elements: canvases scaled to the screen and rectangles anchored in their parents.
 #include <cmath>
+#include <functional>
 
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
@@ -38,6 +39,8 @@ Vec2 logicalFor(Vec2 reference) {
     return {sw / s, sh / s};
 }
 
+Frame childFrame(const GameObject& g, const Frame& pf);
+
 Frame frameOf(const GameObject& g) {
     if (isRootCanvas(g)) {
         Vec2 l = g.getComponent<Canvas>()->logicalSize();
@@ -51,6 +54,11 @@ Frame frameOf(const GameObject& g) {
         Vec2 l = logicalFor({1280, 720});  // an element outside any canvas lays out on the screen
         pf.r = {0, 0, l.x, l.y};
     }
+    return childFrame(g, pf);
+}
+
+// The frame of g inside its parent's frame pf.
+Frame childFrame(const GameObject& g, const Frame& pf) {
     Vec2 amin{0, 0}, amax{1, 1}, pivot{0.5f, 0.5f}, size{0, 0};
     if (auto* rt = g.getComponent<RectTransform>()) {
         amin = rt->anchorMin;
@@ -111,6 +119,39 @@ float alphaOf(const GameObject& g) {
     for (const Transform* t = &g.transform(); t; t = t->parent())
         if (auto* rt = t->gameObject().getComponent<RectTransform>()) a *= rt->alpha;
     return a;
+}
+
+namespace {
+void walkLaid(const GameObject& g, const Frame& f, float alpha, std::optional<Rect> clip, float px,
+              const std::function<void(const GameObject&, const Rect&, float, const std::optional<Rect>&)>& fn) {
+    Rect c = toCanvas(f);
+    Rect screen{c.x * px, c.y * px, c.w * px, c.h * px};
+    if (auto* rt = g.getComponent<RectTransform>()) alpha *= rt->alpha;
+    fn(g, screen, alpha, clip);
+    if (g.getComponent<ScrollView>()) {
+        if (!clip) {
+            clip = screen;
+        } else {
+            float x0 = std::max(clip->x, screen.x), y0 = std::max(clip->y, screen.y);
+            float x1 = std::min(clip->x + clip->w, screen.x + screen.w), y1 = std::min(clip->y + clip->h, screen.y + screen.h);
+            clip = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        }
+    }
+    for (const Transform* ch : g.transform().children()) {
+        const GameObject& cg = ch->gameObject();
+        if (!cg.activeSelf() || cg.destroyed()) continue;
+        walkLaid(cg, childFrame(cg, f), alpha, clip, px, fn);
+    }
+}
+}  // namespace
+
+void forEachLaidOut(const GameObject& root,
+                    const std::function<void(const GameObject&, const Rect&, float, const std::optional<Rect>&)>& fn) {
+    if (!root.activeInHierarchy() || root.destroyed()) return;
+    float alpha = 1;
+    for (const Transform* t = root.transform().parent(); t; t = t->parent())
+        if (auto* rt = t->gameObject().getComponent<RectTransform>()) alpha *= rt->alpha;
+    walkLaid(root, frameOf(root), alpha, uiClipRect(root), pixelsPerUnit(root), fn);
 }
 
 }  // namespace uidetail

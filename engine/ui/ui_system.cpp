@@ -156,13 +156,18 @@ std::vector<GameObject*> UISystem::drawOrder() const {
 }
 
 GameObject* UISystem::hitTest(Vec2 p) const {
-    std::vector<GameObject*> order = drawOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject& g = **it;
-        if (!isRaycastTarget(g) || uidetail::alphaOf(g) <= 0) continue;
-        if (!uidetail::screenRectOf(g).contains(p)) continue;
-        if (auto clip = uiClipRect(g); clip && !clip->contains(p)) continue;
-        return &g;
+    std::vector<Canvas*> roots;
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && !c->gameObject().destroyed() && rootCanvas(*c)) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Walk the canvases from the top; within one, the last target in draw order is on top.
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+        const GameObject* top = nullptr;
+        uidetail::forEachLaidOut((*it)->gameObject(), [&](const GameObject& g, const Rect& r, float alpha, const std::optional<Rect>& clip) {
+            if (alpha <= 0 || !r.contains(p) || (clip && !clip->contains(p))) return;
+            if (isRaycastTarget(g)) top = &g;
+        });
+        if (top) return const_cast<GameObject*>(top);
     }
     return nullptr;
 }
