@@ -51,7 +51,8 @@ Corners corners(Vec3 c, Vec3 s) {
 }  // namespace
 
 void MeshBuilder::block(Vec3 c, Vec3 s, Color col) {
-    const Vec3* v = corners(c, s).v;
+    const Corners k = corners(c, s);
+    const Vec3* v = k.v;
     // index bits: x=1, y=2, z=4
     quad(v[1], v[3], v[7], v[5], col);  // +x
     quad(v[4], v[6], v[2], v[0], col);  // -x
@@ -62,7 +63,8 @@ void MeshBuilder::block(Vec3 c, Vec3 s, Color col) {
 
 void MeshBuilder::box(Vec3 c, Vec3 s, Color col) {
     block(c, s, col);
-    const Vec3* v = corners(c, s).v;
+    const Corners k = corners(c, s);
+    const Vec3* v = k.v;
     quad(v[0], v[1], v[5], v[4], col);  // -y
 }
 
