@@ -223,6 +223,10 @@ void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
     // Mesh slot: a static triangle mesh, scaled by the object.
     e.meshShape.reset();
     const bool meshOn = meshUsable(e);
+    if (e.mesh && e.body && !e.warnedMeshOnBody) {
+        logLine("physics: MeshCollider on '" + obj.name() + "' ignored: the object has a Rigidbody");
+        e.warnedMeshOnBody = true;
+    }
     if (meshOn) {
         Vec3 ms = scl;
         auto nonZero = [](float v) { return std::fabs(v) < 1e-4f ? (v < 0 ? -1e-4f : 1e-4f) : v; };
@@ -457,7 +461,8 @@ void PhysicsWorld::Impl::collectContacts() {
         auto key = std::make_pair(t.sa, t.sb);
         keys.push_back(key);
         if (!std::binary_search(touching.begin(), touching.end(), key))
-            pending.push_back({t.a->object, t.b->object, t.impulseOnA, t.a->preStepVelocity,
+            pending.push_back({t.a->object, t.b->object, t.impulseOnA,
+                               t.a->rigid ? t.a->preStepVelocity : Vec3{},
                                t.b->rigid ? t.b->preStepVelocity : Vec3{}, t.point});
         i = j;
     }
@@ -517,18 +522,33 @@ bool PhysicsWorld::linecast(Vec3 a, Vec3 b, RaycastHit* hit) {
 
 // ---------------------------------------------------------------- the static facade
 
+namespace {
+PhysicsWorld* activeWorld() {
+    if (!Engine::exists() || !Engine::current().scene()) return nullptr;
+    return &activeScene().system<PhysicsWorld>();
+}
+}  // namespace
+
+// Without an engine or a scene there is nothing to hit.
 bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit) {
-    return activeScene().system<PhysicsWorld>().raycast(origin, direction, maxDistance, hit);
+    PhysicsWorld* w = activeWorld();
+    return w && w->raycast(origin, direction, maxDistance, hit);
 }
 
 bool Physics::linecast(Vec3 a, Vec3 b, RaycastHit* hit) {
-    return activeScene().system<PhysicsWorld>().linecast(a, b, hit);
+    PhysicsWorld* w = activeWorld();
+    return w && w->linecast(a, b, hit);
 }
 
-Vec3 Physics::gravity() { return activeScene().system<PhysicsWorld>().impl().gravity; }
+Vec3 Physics::gravity() {
+    PhysicsWorld* w = activeWorld();
+    return w ? w->impl().gravity : Vec3{0, -9.81f, 0};
+}
 
 void Physics::setGravity(Vec3 g) {
-    PhysicsWorld::Impl& w = activeScene().system<PhysicsWorld>().impl();
+    PhysicsWorld* pw = activeWorld();
+    if (!pw) return;
+    PhysicsWorld::Impl& w = pw->impl();
     w.gravity = g;
     w.world.setGravity(toBt(g));
     for (auto& e : w.entries)

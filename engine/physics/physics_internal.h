@@ -64,6 +64,7 @@ struct PhysicsEntry {
     // Body state kept across steps.
     float appliedMass = -1;
     bool sleeping = false;
+    bool warnedMeshOnBody = false;
     Vec3 preStepVelocity;
 
     btCollisionObject* slotObject() const {

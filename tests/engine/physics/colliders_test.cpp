@@ -41,6 +41,31 @@ TEST_F(PhysicsTest, BodyShapeChangeAfterCreationChangesWhereItRests) {
     EXPECT_NEAR(surfaceAt(0, 0), rb.transform().position().y + 2.5f, 0.01f);
 }
 
+TEST_F(PhysicsTest, SeveralBoxesMakeOneBody) {
+    Rigidbody& rb = body("truck", {0, 0, 0});  // a cab at the origin...
+    auto& trailer = rb.gameObject().addComponent<BoxCollider>();
+    trailer.setSize({1, 2, 3});
+    trailer.setCenter({0, 0.5f, 3});  // ...and a trailer behind it
+    EXPECT_NEAR(surfaceAt(0, 0), 0.5f, 1e-4);
+    EXPECT_NEAR(surfaceAt(0, 3), 1.5f, 1e-4);
+    rb.addForce({5, 0, 0}, ForceMode::VelocityChange);
+    steps(10);  // through the centre of mass: both move, nothing turns
+    EXPECT_NEAR(surfaceAt(1, 0), 0.5f, 1e-4);
+    EXPECT_NEAR(surfaceAt(1, 3), 1.5f, 1e-4);
+    EXPECT_NEAR(rb.transform().position().x, 1, 1e-4);
+    EXPECT_NEAR(rb.angularVelocity().length(), 0, 1e-5);
+}
+
+TEST_F(PhysicsTest, DisabledRigidbodyTakesItsBoxesOut) {
+    Rigidbody& rb = body("ghost", {0, 0, 0}, 1, true);
+    rb.setEnabled(false);
+    EXPECT_EQ(surfaceAt(0, 0), -1);
+    steps(10);
+    EXPECT_FLOAT_EQ(rb.transform().position().y, 0);
+    rb.setEnabled(true);
+    EXPECT_NEAR(surfaceAt(0, 0), 0.5f, 1e-4);
+}
+
 TEST_F(PhysicsTest, StaticBoxFollowsItsTransformAndParent) {
     GameObject& road = scene().create("road");
     GameObject& seg = scene().create("segment", &road.transform());

@@ -83,7 +83,8 @@ TEST_F(Contacts, CallbacksMayDestroyMoveOrDisable) {
     // A second crate lands at the same time; the first callback destroys it, moves its own body
     // and disables the ground's probe. The remaining deliveries must cope.
     Rigidbody& other = body("other", {3, 3, 0}, kMass, true);
-    auto& otherProbe = other.gameObject().addComponent<ContactProbe>();
+    int otherHeard = 0;  // the probe itself is freed with its object at the end of the frame
+    other.gameObject().addComponent<ContactProbe>().action = [&](ContactProbe&, const Collision&) { ++otherHeard; };
     crateProbe->action = [&](ContactProbe&, const Collision&) {
         scene().destroy(other.gameObject());
         crate->teleport({0, 10, 0});
@@ -91,7 +92,7 @@ TEST_F(Contacts, CallbacksMayDestroyMoveOrDisable) {
     };
     stepUntilHits(1);
     EXPECT_EQ(crateProbe->hits.size(), 1u);
-    EXPECT_TRUE(otherProbe.hits.empty()) << "destroyed before its turn";
+    EXPECT_EQ(otherHeard, 0) << "destroyed before its turn";
     EXPECT_TRUE(groundProbe->hits.empty() || groundProbe->hits.size() == 1u);
     steps();  // the destroyed body leaves the world at the end of the frame
     EXPECT_FALSE(Physics::raycast({3, 5, 0}, {0, -1, 0}, 4.5f));
