@@ -71,13 +71,36 @@ void addTone(Buffer& out, size_t start, const Wavetable& w, double hz, float amp
     }
 }
 
+// One bar of pad: every voice of the chord in two detuned copies under one shared envelope,
+// summed in one pass so the loop is written once per sample.
+void addPadBar(Buffer& out, const Wavetable& pad, const Chord& chord, size_t start) {
+    constexpr int kVoices = 8;
+    float phase[kVoices] = {}, step[kVoices];
+    for (int v = 0; v < kVoices; ++v) {
+        double cents = v % 2 ? 6.0 : -7.0;
+        step[v] = static_cast<float>(noteHz(chord.pad[size_t(v / 2)] + cents / 100.0) / kRate);
+        phase[v] = 0.13f * float(v);
+    }
+    const double barSec = double(kBar) / kRate;
+    AttackRelease env(0.9, barSec - 0.2, 0.55);
+    const size_t n = samplesFor(barSec - 0.2 + 0.55 * 4.5);
+    const size_t len = out.size();
+    size_t idx = start % len;
+    for (size_t i = 0; i < n; ++i) {
+        float sum = 0;
+        for (int v = 0; v < kVoices; ++v) {
+            phase[v] += step[v];
+            if (phase[v] >= 1.0f) phase[v] -= 1.0f;
+            sum += pad.atUnit(phase[v]);
+        }
+        out[idx] += 0.035f * env.next() * sum;
+        if (++idx == len) idx = 0;
+    }
+}
+
 void addPads(Buffer& out) {
     const Wavetable pad({1.0f, 0.42f, 0.22f, 0.12f, 0.07f, 0.04f});
-    const double barSec = double(kBar) / kRate;
-    for (int b = 0; b < kBars; ++b)
-        for (int m : kChords[b].pad)
-            for (double cents : {-7.0, 6.0})
-                addTone(out, at(b, 0), pad, noteHz(m + cents / 100.0), 0.035f, 0.9, barSec - 0.2, 0.55);
+    for (int b = 0; b < kBars; ++b) addPadBar(out, pad, kChords[b], at(b, 0));
 }
 
 void addBass(Buffer& out) {
@@ -118,9 +141,10 @@ Buffer menuMusic() {
     addArpeggio(dry);
     addLead(dry);
     filterLooped(dry, Biquad::lowpass(5500, 0.6));
-    // The room: one pass to fill its delay lines with the loop's end, one pass to keep.
+    // The room: fill its delay lines with the loop's last 4 s (its tail has died away by then),
+    // then the pass to keep.
     Reverb room(2.2f, 0.45f);
-    for (float s : dry) room.process(s);
+    for (size_t i = kLoop - samplesFor(4.0); i < kLoop; ++i) room.process(dry[i]);
     Buffer out(kLoop);
     for (size_t i = 0; i < kLoop; ++i) out[i] = dry[i] + 0.35f * room.process(dry[i]);
     filterLooped(out, Biquad::highpass(30));

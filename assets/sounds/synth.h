@@ -156,11 +156,13 @@ template <class F>
 void filter(Buffer& b, F& f) {
     for (float& s : b) s = f.process(s);
 }
-// Filters a buffer that loops: runs the filter once over the whole buffer to reach its steady
-// state, then again to produce the output, so the end flows into the start without a step.
+// Filters a buffer that loops: first runs the filter over the loop's last 0.37 s (every filter
+// used here settles far sooner) so it enters the start in the state the end leaves it in, then
+// produces the output; the end flows into the start without a step.
 template <class F>
 void filterLooped(Buffer& b, F f) {
-    for (float s : b) f.process(s);
+    const size_t warm = std::min<size_t>(b.size(), 16384);
+    for (size_t i = b.size() - warm; i < b.size(); ++i) f.process(b[i]);
     for (float& s : b) s = f.process(s);
 }
 // Adds v at index i of a looping buffer (wraps both ways).
