@@ -93,7 +93,7 @@ Animator& bannerAnimator(GameObject& obj, const std::string& show, const std::st
 
 // A side indicator flashes and fades each time its state is played.
 void indicator(Scene& scene, GameObject& hud, const char* name, Vec2 anchor, float dx, const char* icon) {
-    GameObject& obj = element(scene, name, hud, anchor, {dx, 120}, {120, 120});
+    GameObject& obj = element(scene, name, hud, anchor, {dx, 150}, {110, 110});
     face(obj, ImageShape::Circle, icon, kAccent, false).color = Color::fromBytes(251, 165, 0, 60);
     AnimState flash;
     flash.duration = 0.6f;
