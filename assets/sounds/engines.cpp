@@ -140,6 +140,8 @@ Buffer buildEngine(const EngineProfile& p) {
     filterLooped(b, Biquad::highpass(35));
     normalizePeak(b, 1.0f);
     for (float& s : b) s = std::tanh(s * p.drive);
+    // Saturation adds fizz above the muffler's range; take the edge off it again.
+    filterLooped(b, Biquad::lowpass(p.brightnessHz * 1.8, 0.7));
     // Engines share one loudness; the run sets their volume under the effects.
     normalizeRms(b, 0.26f, 0.85f);
     return b;

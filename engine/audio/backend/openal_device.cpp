@@ -9,9 +9,12 @@
 // sound (the engine's clock does not move either).
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -382,16 +385,50 @@ private:
     std::shared_ptr<AlState> state_;
 };
 
+// Keeps the sound libraries' own complaints (every driver that finds no card prints several
+// lines) off stderr while a device opens; the game reports the outcome in one line of its own.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> openAudioDevice() { return openAudioDevice(nullptr); }
 
 std::unique_ptr<AudioDevice> openAudioDevice(const char* deviceName) {
-    ALCdevice* dev = alcOpenDevice(deviceName);
-    ALCcontext* ctx = dev ? alcCreateContext(dev, nullptr) : nullptr;
-    if (!ctx || !alcMakeContextCurrent(ctx)) {
-        if (ctx) alcDestroyContext(ctx);
-        if (dev) alcCloseDevice(dev);
+    ALCdevice* dev = nullptr;
+    ALCcontext* ctx = nullptr;
+    bool current = false;
+    {
+        QuietStderr quiet;
+        dev = alcOpenDevice(deviceName);
+        ctx = dev ? alcCreateContext(dev, nullptr) : nullptr;
+        current = ctx && alcMakeContextCurrent(ctx);
+        if (!current) {
+            if (ctx) alcDestroyContext(ctx);
+            if (dev) alcCloseDevice(dev);
+        }
+    }
+    if (!current) {
         logLine("audio: no output device, playing without sound");
         return std::make_unique<NullAudioDevice>();
     }
