@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include "engine/physics/physics_internal.h"
 
 namespace engine {
@@ -488,20 +486,101 @@ void PhysicsWorld::afterFixedStep() { impl_->dispatchContacts(); }
 
 // ---------------------------------------------------------------- queries
 
+namespace {
+
+// The nearest hit along a segment. Boxes (alone or in a compound) are tested exactly with the
+// slab method in their own frame; Bullet's convex casts stop up to a centimetre short of a face
+// or cost a GJK run per candidate. Other shapes (triangle meshes) go through Bullet. As with
+// Bullet's own casts, a ray that starts inside a box does not hit that box.
+struct NearestRay : btBroadphaseRayCallback {
+    NearestRay(btVector3 a, btVector3 b) : from(a), to(b) {
+        btVector3 dir = (b - a).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(b - a);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (best <= 0) return false;
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = obj->getCollisionShape();
+        const btTransform& t = obj->getWorldTransform();
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                box(obj, t, static_cast<const btBoxShape*>(shape));
+                break;
+            case COMPOUND_SHAPE_PROXYTYPE: {
+                auto* c = static_cast<const btCompoundShape*>(shape);
+                for (int i = 0; i < c->getNumChildShapes(); ++i)
+                    if (c->getChildShape(i)->getShapeType() == BOX_SHAPE_PROXYTYPE)
+                        box(obj, t * c->getChildTransform(i), static_cast<const btBoxShape*>(c->getChildShape(i)));
+                break;
+            }
+            case EMPTY_SHAPE_PROXYTYPE:
+                break;
+            default: {
+                btCollisionWorld::ClosestRayResultCallback cb(from, to);
+                cb.m_closestHitFraction = best;
+                btTransform ta(btQuaternion::getIdentity(), from), tb(btQuaternion::getIdentity(), to);
+                btCollisionWorld::rayTestSingle(ta, tb, obj, shape, t, cb);
+                if (cb.hasHit() && cb.m_closestHitFraction < best) {
+                    best = cb.m_closestHitFraction;
+                    object = obj;
+                    normal = cb.m_hitNormalWorld;
+                }
+            }
+        }
+        return true;
+    }
+
+    void box(const btCollisionObject* obj, const btTransform& t, const btBoxShape* b) {
+        const btVector3 h = b->getHalfExtentsWithMargin();
+        const btTransform inv = t.inverse();
+        const btVector3 o = inv(from), d = inv(to) - o;  // segment in the box frame, fraction 0..1
+        float enter = 0, exit = best;
+        int axis = -1;
+        bool inside = true;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(o[i]) > h[i]) inside = false;
+            if (d[i] == 0) {
+                if (std::fabs(o[i]) > h[i]) return;
+                continue;
+            }
+            float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
+            if (t0 > t1) std::swap(t0, t1);
+            if (t0 > enter) { enter = t0; axis = i; }
+            exit = std::min(exit, t1);
+            if (enter > exit) return;
+        }
+        if (inside || axis < 0 || enter >= best) return;
+        btVector3 n(0, 0, 0);
+        n[axis] = d[axis] > 0 ? -1 : 1;
+        best = enter;
+        object = obj;
+        normal = t.getBasis() * n;
+    }
+
+    btVector3 from, to;
+    float best = 1;  // fraction of the segment
+    const btCollisionObject* object = nullptr;
+    btVector3 normal{0, 0, 0};
+};
+
+}  // namespace
+
 bool PhysicsWorld::Impl::rayTest(Vec3 from, Vec3 to, RaycastHit* hit) {
     syncMoved();
-    btVector3 a = toBt(from), b = toBt(to);
-    btCollisionWorld::ClosestRayResultCallback cb(a, b);
-    // The GJK cast lands on the box faces; the default one stops up to a centimetre short.
-    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    world.rayTest(a, b, cb);
-    if (!cb.hasHit()) return false;
+    NearestRay ray(toBt(from), toBt(to));
+    world.getBroadphase()->rayTest(ray.from, ray.to, ray);
+    if (!ray.object) return false;
     if (hit) {
-        auto* e = static_cast<PhysicsEntry*>(cb.m_collisionObject->getUserPointer());
+        auto* e = static_cast<PhysicsEntry*>(ray.object->getUserPointer());
         hit->object = e ? e->object : nullptr;
-        hit->point = fromBt(cb.m_hitPointWorld);
-        hit->normal = fromBt(cb.m_hitNormalWorld).normalized();
-        hit->distance = (to - from).length() * cb.m_closestHitFraction;
+        hit->point = from + (to - from) * ray.best;
+        hit->normal = fromBt(ray.normal).normalized();
+        hit->distance = (to - from).length() * ray.best;
     }
     return true;
 }
