@@ -49,6 +49,12 @@ int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& wi
         return fail(e.what());
     }
 
+    // Frame lines of a windowed recording set the replay's frame times, in order.
+    std::vector<double> frameTimes;
+    for (const InputEvent& e : script)
+        if (e.type == InputEvent::Type::Frame) frameTimes.push_back(e.duration);
+    std::erase_if(script, [](const InputEvent& e) { return e.type == InputEvent::Type::Frame; });
+
     InputSystem& input = attachInput(engine);
     input.pushScript(script);
     input.recording = !opt.record.empty();
@@ -80,12 +86,13 @@ int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& wi
         long frames = 0;
         double last = window ? window->seconds() : 0;
         while (!engine.quitRequested && !timeUp(engine, opt, frames, budget)) {
-            double dt = kHeadlessFrame;
+            double dt = size_t(frames) < frameTimes.size() ? frameTimes[frames] : kHeadlessFrame;
             if (window) {
                 if (!window->pumpEvents(engine)) break;
                 double now = window->seconds();
-                dt = std::clamp(now - last, 0.0, 0.25);
+                dt = std::clamp(now - last, 1e-4, 0.25);
                 last = now;
+                input.recordFrame(engine.time().unscaledTime + dt, dt);
             }
             engine.frame(dt);
             if (window) {

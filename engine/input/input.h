@@ -26,7 +26,7 @@ struct Touch {
 
 // One input event. For files: time in seconds of unscaled game time.
 struct InputEvent {
-    enum class Type { Press, Release, Tap, TouchDown, TouchMove, TouchUp, Tilt, KeyDown, KeyUp, Quit };
+    enum class Type { Press, Release, Tap, TouchDown, TouchMove, TouchUp, Tilt, KeyDown, KeyUp, Quit, Frame };
     double time = 0;
     Type type = Type::Quit;
     std::string name;  // element (press/release/tap) or key name
@@ -34,6 +34,9 @@ struct InputEvent {
     Vec2 position;     // reference coordinates (files) / screen pixels (backends)
     float value = 0;   // tilt x in g
     bool screenPixels = false;  // position already in screen pixels (backends)
+    // Frame: `TIME frame DT` says the frame starting at TIME lasted DT unscaled seconds. Windowed
+    // recordings carry one a frame, so a headless replay takes the same frame times.
+    double duration = 0;
 };
 
 // Parses an input file (`TIME EVENT ARGS` a line, # comments). Returns false with a message
@@ -83,6 +86,8 @@ public:
     bool recording = false;
     const std::vector<InputEvent>& recorded() const { return recorded_; }
     bool writeRecording(const std::string& path, std::string& error) const;
+    // Records the length of the frame about to run (windowed sessions); time = its unscaled time.
+    void recordFrame(double time, double duration);
     size_t pending() const { return queue_.size(); }
 
 private:

@@ -72,12 +72,19 @@ std::string parseEvent(const std::vector<std::string>& t, InputEvent& e) {
         e.name = t[3];
         return "";
     }
+    if (ev == "frame") {
+        if (args != 1) return "'frame' needs one duration in seconds";
+        e.type = Type::Frame;
+        if (!parseNumber(t[2], e.duration) || e.duration <= 0 || e.duration > 1)
+            return "frame duration must be a number of seconds in (0, 1], not '" + t[2] + "'";
+        return "";
+    }
     if (ev == "quit") {
         if (args != 0) return "'quit' takes no arguments";
         e.type = Type::Quit;
         return "";
     }
-    return "unknown event '" + ev + "' (press, release, tap, touch, tilt, key or quit)";
+    return "unknown event '" + ev + "' (press, release, tap, touch, tilt, key, frame or quit)";
 }
 
 }  // namespace
@@ -140,6 +147,7 @@ std::string formatInputEvent(const InputEvent& e) {
         case Type::KeyDown: return s + "key down " + e.name;
         case Type::KeyUp: return s + "key up " + e.name;
         case Type::Quit: return s + "quit";
+        case Type::Frame: return s + "frame " + number(e.duration);
     }
     return s + "quit";
 }

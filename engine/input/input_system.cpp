@@ -148,6 +148,15 @@ void InputSystem::beginFrame(double now) {
     queue_ = std::move(later);
 }
 
+void InputSystem::recordFrame(double time, double duration) {
+    if (!recording) return;
+    InputEvent f;
+    f.type = InputEvent::Type::Frame;
+    f.time = time;
+    f.duration = duration;
+    recorded_.push_back(f);
+}
+
 void InputSystem::record(const InputEvent& e, double now) {
     if (!recording) return;
     InputEvent r = e;
@@ -190,6 +199,7 @@ void InputSystem::apply(const InputEvent& e) {
                 if (n > 0 && --n == 0) releaseElement(b->second);
             }
             break;
+        case T::Frame: break;  // consumed by the frame loop, not by input
         case T::Quit:
             if (onQuit) onQuit();
             else if (Engine::exists()) Engine::current().quitRequested = true;

@@ -147,6 +147,20 @@ TEST(RunGame, UnreadableInputUnusableStoreAndMissingSceneExitWithTwo) {
     unlink(bad.prefs.c_str());
 }
 
+TEST(RunGame, FrameLinesOfARecordingSetTheHeadlessFrameTimes) {
+    std::string in = tempPath("frames.txt");
+    std::ofstream(in) << "0.05 frame 0.05\n0.08 frame 0.03\n0.12 frame 0.04\n";
+    Options o;
+    o.headless = true;
+    o.frames = 4;  // three recorded frames, then the headless 1/60 s
+    o.input = in;
+    o.prefs = tempPath("frames.db");
+    o.report = tempPath("frames.json");
+    ASSERT_EQ(runGame(o, tinyGame(), nullptr), 0);
+    EXPECT_NEAR(readJson(o.report)["time"].get<double>(), 0.12 + 1.0 / 60, 1e-9);
+    for (auto& p : {in, o.prefs, o.report}) unlink(p.c_str());
+}
+
 TEST(RunGame, WindowedRunWithoutABackendAsksForHeadless) {
     Options o;
     o.frames = 1;

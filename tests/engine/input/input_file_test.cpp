@@ -59,7 +59,7 @@ TEST(InputFile, MalformedLinesNameFileAndLine) {
         {"-1 press a", "run.txt:2: time must not be negative"},
         {"0.1 press a", "run.txt:2: time 0.1 is earlier than the line before"},
         {"5", "run.txt:2: missing event after the time"},
-        {"5 jump", "run.txt:2: unknown event 'jump' (press, release, tap, touch, tilt, key or quit)"},
+        {"5 jump", "run.txt:2: unknown event 'jump' (press, release, tap, touch, tilt, key, frame or quit)"},
         {"5 press", "run.txt:2: 'press' needs one element name"},
         {"5 tap a b", "run.txt:2: 'tap' needs one element name"},
         {"5 touch down 1 2", "run.txt:2: 'touch' needs down|move|up ID X Y"},
@@ -72,6 +72,9 @@ TEST(InputFile, MalformedLinesNameFileAndLine) {
         {"5 tilt left", "run.txt:2: tilt must be a number in g, not 'left'"},
         {"5 key press W", "run.txt:2: 'key' needs down|up NAME"},
         {"5 quit now", "run.txt:2: 'quit' takes no arguments"},
+        {"5 frame", "run.txt:2: 'frame' needs one duration in seconds"},
+        {"5 frame 0", "run.txt:2: frame duration must be a number of seconds in (0, 1], not '0'"},
+        {"5 frame 2", "run.txt:2: frame duration must be a number of seconds in (0, 1], not '2'"},
     };
     for (const BadLine& c : cases) {
         std::vector<InputEvent> ev;
@@ -91,13 +94,15 @@ TEST(InputFile, MissingFileIsNamed) {
 }
 
 TEST(InputFile, FormattedEventsReadBackExactly) {
-    std::vector<InputEvent> in(5);
+    std::vector<InputEvent> in(6);
     in[0] = {1.0 / 60.0 * 7, T::TouchDown, "", 4, {123.456789f, 0.1f}};
     in[1] = {0.3 + 0.1, T::Tilt};  // 0.30000000000000004 stays that
     in[1].value = 0.123456f;
     in[2] = {1.5, T::Tap, "multiplayerbutton/3"};
     in[3] = {1.5, T::KeyUp, "Escape"};
     in[4] = {9, T::Quit};
+    in[5] = {9, T::Frame};
+    in[5].duration = 1.0 / 59.94;  // a windowed frame time keeps every bit
     std::string text;
     for (auto& e : in) text += engine::formatInputEvent(e) + "\n";
     std::vector<InputEvent> out;
@@ -110,6 +115,7 @@ TEST(InputFile, FormattedEventsReadBackExactly) {
         EXPECT_EQ(out[i].name, in[i].name);
         EXPECT_EQ(out[i].position, in[i].position);
         EXPECT_EQ(out[i].value, in[i].value);
+        EXPECT_EQ(out[i].duration, in[i].duration);
         EXPECT_EQ(out[i].id, in[i].id);
     }
 }
