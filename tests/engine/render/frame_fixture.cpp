@@ -29,8 +29,8 @@ void FrameTest::SetUp() {
     // The offscreen driver draws through EGL without any X server; an explicit choice wins.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Options opt;
-    opt.width = kW;
-    opt.height = kH;
+    opt.width = width;
+    opt.height = height;
     opt.frames = 1;
     win = createSdlBackend();
     std::string err;
@@ -62,9 +62,9 @@ Image8 FrameTest::frame() {
     Image8 img;
     EXPECT_TRUE(win->screenshot(shot, err)) << err;
     EXPECT_TRUE(decodePng(shot, img));
-    EXPECT_EQ(img.w, kW);
-    EXPECT_EQ(img.h, kH);
-    if (img.px.empty()) img = Image8{kW, kH, std::vector<unsigned char>(static_cast<size_t>(kW) * kH * 4, 0)};
+    EXPECT_EQ(img.w, width);
+    EXPECT_EQ(img.h, height);
+    if (img.px.empty()) img = Image8{width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height * 4, 0)};
     return img;
 }
 
@@ -95,9 +95,5 @@ GameObject& uiElement(Scene& s, const std::string& name, GameObject& parent, Rec
     return g;
 }
 
-Rect toPixels(Rect r) {
-    float k = static_cast<float>(FrameTest::kW) / 1280.0f;
-    return {r.x * k, r.y * k, r.w * k, r.h * k};
-}
 
 }  // namespace rendertest

@@ -45,6 +45,7 @@ public:
     static constexpr int kW = 320, kH = 180;
 
 protected:
+    int width = kW, height = kH;  // a derived fixture may choose another window size
     Engine eng;
     std::unique_ptr<WindowBackend> win;
     std::string shot;
@@ -62,7 +63,5 @@ GameObject& boxAt(Scene& s, const std::string& name, Vec3 pos, Vec3 size, Materi
 GameObject& uiCanvas(Scene& s);
 // A UI element in reference units (1280x720), top-left corner and size.
 GameObject& uiElement(Scene& s, const std::string& name, GameObject& parent, Rect r);
-// The reference rect in frame pixels.
-Rect toPixels(Rect r);
 
 }  // namespace rendertest
