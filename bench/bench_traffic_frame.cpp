@@ -1,0 +1,91 @@
+// One 60 Hz frame of a level scene with the player at 250 km/h and the road full: all eighteen
+// pool cars active ahead of the player. Compare with BM_PhysicsFloorEngine (same count of boxes
+// and line tests through the engine) for the traffic's share of a frame.
+//
+//   BM_TrafficFrameFull   the whole level frame (run, road, traffic) with 18 active cars
+//   BM_TrafficUpdateFull  the traffic controller's per-frame update alone, same state
+//   BM_TrafficUpdateFullBoxesOnly  the same with the scenery's mesh colliders switched off
+//
+// The road is kept full by set-up, not by spawning: at 69 m/s the player would leave cars
+// drawn at 10..39 m/s behind within seconds, so the eighteen cars drive at the player's speed,
+// spaced 40 m apart in each lane (no car sees another within its 20 m look-ahead, so every car
+// makes all three of its line tests each frame). The level is rebuilt every 30 s of game time,
+// off the clock, so the run never reaches its end. The player's speed is set before every
+// frame with the gas held, so its drive and drag run as in play.
+#include <benchmark/benchmark.h>
+
+#include "engine/physics/physics.h"
+#include "game/traffic/trafikolusturma.h"
+#include "scenes/level_scene.h"
+#include "support/scene_harness.h"
+
+namespace {
+
+constexpr float kPlayerSpeed = 250.0f / 3.6f;  // m/s
+constexpr int kFramesPerBuild = 30 * 60;
+
+struct FullRoad {
+    SceneHarness h{3};
+    trafikolusturma* t = nullptr;
+    engine::Rigidbody* player = nullptr;
+    int frames = 0;
+
+    void build() {
+        h.load(3);
+        h.release("oyungazui");  // the press of the previous build ends first
+        h.press("oyungazui");    // with gas held the run drives; it only creeps without
+        h.frame();
+        t = h.find<trafikolusturma>();
+        player = h.object("surucu")->getComponent<engine::Rigidbody>();
+        player->setVelocity({0, 0, kPlayerSpeed});
+        float zp = player->position().z;
+        for (int i = 0; i < trafikolusturma::kPool; ++i) {
+            engine::Rigidbody* b = t->aracrigidbodyler[i];
+            b->teleport({scenes::kLaneX[i % 4], b->position().y, zp + 30 + 40.0f * (i / 4) + 9.0f * (i % 4)});
+            b->setVelocity({0, 0, kPlayerSpeed});
+            t->aktifarabalar[i] = 1;
+        }
+        t->kacarabaaktif = trafikolusturma::kPool;
+        frames = 0;
+    }
+    void keepGoing(benchmark::State& state) {
+        if (++frames < kFramesPerBuild) return;
+        state.PauseTiming();
+        build();
+        state.ResumeTiming();
+    }
+};
+
+void BM_TrafficFrameFull(benchmark::State& state) {
+    FullRoad road;
+    road.build();
+    for (auto _ : state) {
+        road.player->setVelocity({0, 0, kPlayerSpeed});
+        road.h.frame();
+        road.keepGoing(state);
+    }
+    state.counters["active"] = road.t->kacarabaaktif;
+}
+BENCHMARK(BM_TrafficFrameFull);
+
+void BM_TrafficUpdateFull(benchmark::State& state) {
+    FullRoad road;
+    road.build();
+    for (auto _ : state) road.t->update();
+    state.counters["active"] = road.t->kacarabaaktif;
+}
+BENCHMARK(BM_TrafficUpdateFull);
+
+// The same update with the level's mesh colliders (merged scenery) switched off: the share of
+// the line tests spent walking scenery triangles.
+void BM_TrafficUpdateFullBoxesOnly(benchmark::State& state) {
+    FullRoad road;
+    road.build();
+    for (auto* c : road.h.scene().findComponents<engine::MeshCollider>()) c->setEnabled(false);
+    road.h.fixedStep();
+    for (auto _ : state) road.t->update();
+    state.counters["active"] = road.t->kacarabaaktif;
+}
+BENCHMARK(BM_TrafficUpdateFullBoxesOnly);
+
+}  // namespace
