@@ -68,11 +68,11 @@ void addBlip(Buffer& b, long long start, float amp, double hz, double tau, bool 
 
 Buffer crash() {
     Buffer b(samplesFor(1.6), 0.0f);
-    addThump(b, 0, 0.9f, 110, 38, 0.05, 0.14);
-    addNoiseBurst(b, 0, 1.1f, 1.5, 0.30, 6500, 350, 11);
-    addThump(b, samplesFor(0.17), 0.45f, 90, 40, 0.04, 0.09);
-    addNoiseBurst(b, samplesFor(0.17), 0.5f, 0.9, 0.18, 4000, 300, 12);
-    addRing(b, samplesFor(0.004), 0.22f, {523, 1187, 1763, 2411, 3150}, 0.35, 13);
+    addThump(b, 0, 0.7f, 110, 38, 0.05, 0.14);
+    addNoiseBurst(b, 0, 2.4f, 1.5, 0.30, 6500, 350, 11);
+    addThump(b, samplesFor(0.17), 0.4f, 90, 40, 0.04, 0.09);
+    addNoiseBurst(b, samplesFor(0.17), 1.2f, 0.9, 0.18, 4000, 300, 12);
+    addRing(b, samplesFor(0.004), 0.3f, {523, 1187, 1763, 2411, 3150}, 0.35, 13);
     // Debris: sparse crackles thinning out over the first second.
     Noise nz(14);
     for (int k = 0; k < 26; ++k) {
@@ -82,7 +82,7 @@ Buffer crash() {
     }
     auto rumbleCut = Biquad::highpass(28);
     filter(b, rumbleCut);
-    softClip(b, 1.3f);
+    softClip(b, 1.6f);
     fadeOut(b, 0.3);
     normalizePeak(b, 0.9f);
     return b;

@@ -79,7 +79,8 @@ Buffer trafficHorn(int index) {
     for (int k = 0; k < s.beeps; ++k) addHonk(b, samplesFor(k * (s.beep + s.gap)), s.beep, s, false);
     shapeHorn(b, s);
     fadeOut(b, 0.02);
-    normalizePeak(b, 0.85f);
+    // Horns are dense and sustained: level them by loudness so none stands over a crash.
+    normalizeRms(b, 0.2f, 0.85f);
     return b;
 }
 
@@ -93,7 +94,7 @@ Buffer playerHorn() {
     filterLooped(b, Biquad::lowpass(6500));
     filterLooped(b, Biquad::highpass(120));
     softClip(b, 1.4f);
-    normalizePeak(b, 0.8f);
+    normalizeRms(b, 0.2f, 0.8f);
     return b;
 }
 

@@ -103,7 +103,7 @@ Buffer uiError() {
     auto lp = Biquad::lowpass(1800);
     filter(b, lp);
     fadeOut(b, 0.02);
-    normalizePeak(b, 0.7f);
+    normalizeRms(b, 0.18f, 0.7f);
     return b;
 }
 
