@@ -92,7 +92,8 @@ private:
     std::vector<Shot> shots_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
     bool listenerPaused_ = false;
-    uint64_t frame_ = 0;
+    uint64_t frame_ = 0;        // mirrors so far
+    uint64_t engineFrame_ = 0;  // the engine's frame count at this mirror
     uint64_t shotSerial_ = 0;
     bool warned_ = false;
 
@@ -222,7 +223,7 @@ void AlState::startShots(Voice& v, const AudioSource& s, bool firstSight) {
     for (const auto& os : s.oneShots()) {
         if (os.serial <= v.oneShotSeen) continue;
         // A source met for the first time plays only what was asked this frame or the last.
-        if (firstSight && os.frame + 1 < frame_) continue;
+        if (firstSight && os.frame + 1 < engineFrame_) continue;
         startShot(s, os);
     }
     v.oneShotSeen = s.oneShotCount();
@@ -337,6 +338,7 @@ AudioDeviceStats AlState::stats() const {
 
 void AlState::mirror(Engine& e) {
     ++frame_;
+    engineFrame_ = e.time().frameCount;
     alcMakeContextCurrent(context_);
     setListenerPaused(AudioListener::paused());
     std::vector<AudioSource*> live;

@@ -119,6 +119,18 @@ TEST_F(DeviceFixture, OneShotsOverlapOnThePoolAndSceneChangesReleaseEverything) 
     EXPECT_EQ(st.shots, 0);
 }
 
+TEST_F(DeviceFixture, ASourceMetLateStartsOnlyItsFreshOneShots) {
+    auto pop = tone(0.5f, "pop");
+    build = [](Scene& s) { s.create("fx").addComponent<AudioSource>(); };
+    e.scenes().loadScene(0);
+    AudioSource& fx = *e.scene()->findComponent<AudioSource>();
+    fx.playOneShot(pop);
+    for (int i = 0; i < 10; ++i) e.frame(1.0 / 60);  // the device has not looked yet
+    fx.playOneShot(pop);
+    frames(1);
+    EXPECT_EQ(device->stats().shots, 1);  // the stale request stays unplayed
+}
+
 TEST_F(DeviceFixture, DestroyedSourcesFallSilentAndAFinishedOneShotFreesItsVoice) {
     auto clip = tone(0.1f, "short");
     build = [clip](Scene& s) {
