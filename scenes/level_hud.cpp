@@ -1,6 +1,6 @@
 // The run's heads-up display and control buttons, laid out in the 1280x720 reference space.
 // Speed and score stand top centre under the progress bar, time and distance in the top
-// corners beside the pause and camera buttons, the banners below them; the driving buttons
+// corners beside the pause and camera buttons, the two banners side by side below the score; the driving buttons
 // sit in the bottom corners (steering left; gas, brake, nitro and horn right) and nothing that
 // is read while driving lies under a thumb. Every touch target is at least 88 units square.
 //
@@ -59,7 +59,7 @@ Text& text(GameObject& obj, const std::string& initial, float size, bool bold, T
 
 Image& face(GameObject& obj, ImageShape shape, const std::string& icon, Color iconColor, bool target = true) {
     auto& img = obj.addComponent<Image>();
-    img.color = kPanel;
+    img.color = shape == ImageShape::Icon ? iconColor : kPanel;
     img.shape = shape;
     img.cornerRadius = 24;
     img.icon = icon;
@@ -146,18 +146,19 @@ void corners(Scene& scene, GameObject& hud) {
 }
 
 void banners(Scene& scene, GameObject& hud) {
-    GameObject& high = element(scene, "highspeedbanner", hud, kTopCentre, {0, -240}, {380, 60});
+    // Both banners share one row under the score, above the horizon, so neither hides the road.
+    GameObject& high = element(scene, "highspeedbanner", hud, kTopCentre, {-190, -222}, {340, 52});
     face(high, ImageShape::Rounded, "", kWhite, false);
     bannerAnimator(high, "highspeedanimationduzu", "highspeedanimationtersi");
-    text(element(scene, "highspeedyazi", high, {0, 0.5f}, {20, 0}, {230, 40}, {0, 0.5f}), "HIGH SPEED", 24, true,
+    text(element(scene, "highspeedyazi", high, {0, 0.5f}, {18, 0}, {210, 40}, {0, 0.5f}), "HIGH SPEED", 24, true,
          TextAlign::MiddleLeft, kAccent);
     text(element(scene, "gameplaycanvastext5", high, {1, 0.5f}, {-20, 0}, {110, 40}, {1, 0.5f}), "0.0", 28, true,
          TextAlign::MiddleRight);
 
-    GameObject& combo = element(scene, "combobanner", hud, kTopCentre, {0, -312}, {380, 60});
+    GameObject& combo = element(scene, "combobanner", hud, kTopCentre, {190, -222}, {340, 52});
     face(combo, ImageShape::Rounded, "", kWhite, false);
     bannerAnimator(combo, "comboduzu", "combotersi");
-    text(element(scene, "comboyazi", combo, {0, 0.5f}, {20, 0}, {230, 40}, {0, 0.5f}), "NEAR MISS", 24, true,
+    text(element(scene, "comboyazi", combo, {0, 0.5f}, {18, 0}, {210, 40}, {0, 0.5f}), "NEAR MISS", 24, true,
          TextAlign::MiddleLeft, kAccent);
     text(element(scene, "gameplaycanvastext3", combo, {1, 0.5f}, {-20, 0}, {110, 40}, {1, 0.5f}), "0", 28, true,
          TextAlign::MiddleRight);
