@@ -66,13 +66,17 @@ void addFiring(Buffer& b, long long at, float level, const EngineProfile& p) {
     const size_t n = samplesFor(ring * 6 + 0.004);
     const double lobe = 0.0025;  // seconds of the pressure lobe
     const double fall = std::exp(-1.0 / (ring * kRate));
+    const Wavetable& sine = sineTable();
+    const long long len = static_cast<long long>(b.size());
+    size_t idx = static_cast<size_t>(((at % len) + len) % len);
     double decay = 1;
     for (size_t i = 0; i < n; ++i) {
         double t = double(i) / kRate;
-        double pulse = t < lobe ? sinCycles(0.5 * t / lobe) : 0.0;
-        double ringV = decay * sinCycles(p.resonanceHz * t) * std::min(1.0, t / 0.0005);
+        double pulse = t < lobe ? sine.at(0.5 * t / lobe) : 0.0;
+        double ringV = decay * sine.at(p.resonanceHz * t) * std::min(1.0, t / 0.0005);
         decay *= fall;
-        addWrapped(b, at + static_cast<long long>(i), level * float(p.thump * pulse + 0.6 * ringV));
+        b[idx] += level * float(p.thump * pulse + 0.6 * ringV);
+        if (++idx == b.size()) idx = 0;
     }
 }
 
