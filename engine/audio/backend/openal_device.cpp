@@ -7,6 +7,9 @@
 // 2, and a rate far above the mix rate aliases. The engine plays clips at 0.2..2 (engine rpm) and
 // the nitro up to about 4, so the device clamps pitch to 1/64..4; a pitch at or below 0 holds the
 // sound (the engine's clock does not move either).
+//
+// Every source plays in 2D (relative to the listener, at its position): the game's sounds all
+// belong to the player's car or the menu, so `spatial` is not placed in the world yet.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <fcntl.h>
