@@ -178,10 +178,10 @@ std::array<MeshPtr, 4> buildLights(const Shape& s) {
         out[i] = newMesh("brakelight");
         addBox(*out[i], {side * x - 0.18f, s.lampY - 0.09f, -hl - 0.04f}, {side * x + 0.18f, s.lampY + 0.09f, -hl + 0.01f},
                kBrakeLamp);
-        // High-level brake light in the middle on cars; larger vehicles carry theirs low.
-        float hy = s.height > 2 ? s.lampY + 0.25f : s.height - 0.32f;
-        addBox(*out[i], {side * 0.14f - 0.12f, hy - 0.03f, -hl + 0.1f}, {side * 0.14f + 0.12f, hy + 0.03f, -hl + 0.2f},
-               kBrakeLamp);
+        // Tall vehicles carry a second pair higher on the rear face.
+        if (s.height > 2)
+            addBox(*out[i], {side * x - 0.14f, s.lampY + 0.22f, -hl - 0.04f}, {side * x + 0.14f, s.lampY + 0.34f, -hl + 0.01f},
+                   kBrakeLamp);
     }
     for (int i = 0; i < 2; ++i) {
         float side = i == 0 ? -1.0f : 1.0f, ix = side * (s.width / 2 - 0.07f);
@@ -221,9 +221,10 @@ const KindMeshes& meshesOf(VehicleKind kind) {
     return it->second;
 }
 
-MaterialPtr emissive(const char* name, Color c) {
-    auto m = std::make_shared<Material>(name, Shader::Emissive, c);
-    m->setColor("_EmissionColor", c);
+// The lamp meshes carry their colours per vertex; `glow` is added on top (black: none).
+MaterialPtr emissive(const char* name, Color glow) {
+    auto m = std::make_shared<Material>(name, Shader::Emissive, Color{1, 1, 1, 1});
+    m->setColor("_EmissionColor", glow);
     return m;
 }
 
@@ -247,9 +248,9 @@ VehicleSize vehicleSize(VehicleKind kind) {
 
 VehicleLights buildTrafficVehicle(Scene& scene, GameObject& car, VehicleKind kind, Color paint, float groundY) {
     static const MaterialPtr trim = std::make_shared<Material>("traffictrim", Shader::Lit, Color{1, 1, 1, 1});
-    static const MaterialPtr lamps = emissive("trafficlamps", Color{1, 1, 1, 1});
-    static const MaterialPtr brake = emissive("trafficbrakelight", Color{1, 1, 1, 1});
-    static const MaterialPtr indicator = emissive("trafficindicator", Color{1, 1, 1, 1});
+    static const MaterialPtr lamps = emissive("trafficlamps", Color{0, 0, 0, 1});
+    static const MaterialPtr brake = emissive("trafficbrakelight", Color{0.3f, 0.02f, 0.0f, 1});
+    static const MaterialPtr indicator = emissive("trafficindicator", Color{0.3f, 0.15f, 0.0f, 1});
     static const MaterialPtr shadow = [] {
         auto m = std::make_shared<Material>("trafficshadow", Shader::Transparent, Color{1, 1, 1, 1});
         m->renderQueue = 2450;
