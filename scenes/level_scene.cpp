@@ -10,10 +10,7 @@
 #include "game/run/oyunsolui.h"
 #include "game/run/velocitytest.h"
 #include "scenes/level_scene.h"
-#if __has_include("scenes/level_tables.h")
 #include "scenes/level_tables.h"
-#define NEARMISS_LEVEL_TABLES 1
-#endif
 
 namespace scenes {
 using namespace engine;
@@ -74,10 +71,9 @@ void wireLevel(Scene& scene, LevelRefs& refs) {
             vt->hangikamera = i;
             break;
         }
-#ifdef NEARMISS_LEVEL_TABLES
+    // The same tables the services object carries, for a run started straight into a level.
     vt->fallbackLevelSeconds = levelSeconds();
     vt->fallbackLevelKilometres = levelKilometres();
-#endif
     wireHud(scene, *vt);
     driveBy<::oyungazui>(scene, refs.playerCar);
     driveBy<::oyunfrenui>(scene, refs.playerCar);

@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/render/render.h"
 #include "run_fixture.h"
+#include "game/services/AdmobAds.h"
 #include "game/traffic/trafikolusturma.h"
 #include "scenes/level_scene.h"
 #include "scenes/level_tables.h"
@@ -78,6 +79,20 @@ TEST(RunSetUp, LevelNumberOutsideTheTablesIsClamped) {
     RunFixture none;  // no key at all: level 1
     none.start();
     EXPECT_FLOAT_EQ(none.vt->gidilecekmesafe, float(kms[0]));
+}
+
+TEST(RunSetUp, LevelValuesComeFromTheServicesObjectWhenItLives) {
+    RunFixture f;
+    f.h.load(0);  // the splash scene creates the services object, which survives
+    f.h.frame(1);
+    ASSERT_NE(AdmobAds::Instance, nullptr);
+    AdmobAds::Instance->bolumsure = {50, 61, 72};
+    AdmobAds::Instance->bolumkackm = {1, 2, 3};
+    f.h.prefs().setInt("kacinciharitaoynanan", 2);
+    f.start();
+    EXPECT_EQ(f.vt->admobscript, AdmobAds::Instance);
+    EXPECT_NEAR(f.vt->kalanzaman, 61, 0.05f);
+    EXPECT_FLOAT_EQ(f.vt->gidilecekmesafe, 2);
 }
 
 TEST(RunSetUp, ControlModeShowsItsButtons) {
