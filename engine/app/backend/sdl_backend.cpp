@@ -30,7 +30,11 @@ public:
         if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         int w = opt.width > 0 ? opt.width : 1280, h = opt.height > 0 ? opt.height : 720;
         // OpenGL ES 3.0 first (the phone's API); desktop GL 3.3 core where ES is not offered.
+        // NEARMISS_GL=desktop or =es tries only that one.
+        const char* want = std::getenv("NEARMISS_GL");
+        std::string only = want ? want : "";
         for (bool es : {true, false}) {
+            if ((only == "desktop" && es) || (only == "es" && !es)) continue;
             SDL_GL_ResetAttributes();
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

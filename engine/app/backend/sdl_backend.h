@@ -10,7 +10,8 @@ namespace engine {
 // A backend that opens on WindowBackend::open. Window: Options width x height (default
 // 1280x720), resizable, vsync; F11 or Alt+Enter toggles desktop fullscreen. Without a display
 // a run with a frame or time limit falls back to SDL's offscreen driver (for screenshots on
-// machines without X). Set SDL_VIDEODRIVER=offscreen to choose it outright.
+// machines without X). Set SDL_VIDEODRIVER=offscreen to choose it outright, and NEARMISS_GL=es
+// or NEARMISS_GL=desktop to allow only that kind of context.
 std::unique_ptr<WindowBackend> createSdlBackend();
 
 }  // namespace engine

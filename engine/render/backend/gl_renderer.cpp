@@ -219,6 +219,7 @@ struct GpuMesh {
 
 struct DrawItem {
     int queue;
+    int look;  // equal for materials that draw identically (instances of one paint batch together)
     const Material* material;
     GpuMesh* mesh;
     float distance;
@@ -292,6 +293,9 @@ struct Renderer::Impl {
     RenderTarget scene, blurA, blurB, frame;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::vector<DrawItem> items;
+    std::unordered_map<const Material*, int> lookOf;   // this frame's materials
+    std::unordered_map<std::string, int> lookIds;      // this frame's distinct looks
+    int lookFor(const Material& m);
     std::vector<float> instanceData;
     std::vector<BillboardVertex> billboards;
     UiPainter ui;
@@ -460,8 +464,33 @@ bool Renderer::Impl::visible(Vec3 c, float r) const {
     return true;
 }
 
+// Material copies made per renderer (material()) usually still hold the same values; giving
+// equal materials one id lets their renderers share an instanced draw. Rebuilt every frame, so
+// a freed material's address can never alias a live one.
+int Renderer::Impl::lookFor(const Material& m) {
+    auto it = lookOf.find(&m);
+    if (it != lookOf.end()) return it->second;
+    std::string key;
+    key.reserve(16 + m.colors().size() * 40);
+    auto put = [&](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
+    int shader = static_cast<int>(m.shader);
+    put(&shader, sizeof shader);
+    put(&m.renderQueue, sizeof m.renderQueue);
+    put(&m.shininess, sizeof m.shininess);
+    for (const auto& [name, c] : m.colors()) {
+        key += name;
+        key += '\0';
+        put(&c, sizeof c);
+    }
+    int id = lookIds.emplace(std::move(key), static_cast<int>(lookIds.size())).first->second;
+    lookOf.emplace(&m, id);
+    return id;
+}
+
 void Renderer::Impl::collect(Scene& sc, float farClip) {
     items.clear();
+    lookOf.clear();
+    lookIds.clear();
     for (MeshRenderer* mr : sc.findComponents<MeshRenderer>()) {
         if (!mr->visible || !mr->isActiveAndEnabled()) continue;
         MeshFilter* mf = mr->gameObject().getComponent<MeshFilter>();
@@ -481,7 +510,7 @@ void Renderer::Impl::collect(Scene& sc, float farClip) {
         }
         static const Material kDefault("Default");
         const Material* mat = mr->sharedMaterial() ? mr->sharedMaterial().get() : &kDefault;
-        items.push_back({mat->renderQueue, mat, g, dist, model});
+        items.push_back({mat->renderQueue, lookFor(*mat), mat, g, dist, model});
     }
     // Queue first; opaque items by material, mesh, then near to far; transparent far to near.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -489,9 +518,9 @@ void Renderer::Impl::collect(Scene& sc, float farClip) {
         bool transparent = a.queue >= 2500;
         if (transparent) {
             if (a.distance != b.distance) return a.distance > b.distance;
-            return a.material < b.material;
+            return a.look < b.look;
         }
-        if (a.material != b.material) return a.material < b.material;
+        if (a.look != b.look) return a.look < b.look;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.distance < b.distance;
     });
@@ -542,7 +571,7 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, int qual
         return m.hasColor(prop) ? m.getColor(prop) : Color{0, 0, 0, 0};
     };
 
-    const Material* curMat = nullptr;
+    int curLook = -1;
     GpuMesh* curMesh = nullptr;
     bool blending = false;
     glUniform1i(uCull, 0);
@@ -552,7 +581,7 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, int qual
     while (i < items.size()) {
         const DrawItem& it = items[i];
         size_t j = i + 1;
-        while (j < items.size() && items[j].material == it.material && items[j].mesh == it.mesh) ++j;
+        while (j < items.size() && items[j].look == it.look && items[j].mesh == it.mesh) ++j;
         bool transparent = it.queue >= 2500 || it.material->shader == Shader::Transparent;
         if (transparent != blending) {
             blending = transparent;
@@ -568,7 +597,7 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, int qual
                 glDepthMask(GL_TRUE);
             }
         }
-        if (it.material != curMat) {
+        if (it.look != curLook) {
             const Material& m = *it.material;
             Color c = m.color(), s = optional(m, "_SpecColor"), r = optional(m, "_ReflectColor"),
                   e = optional(m, "_EmissionColor");
@@ -579,7 +608,7 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, int qual
             glUniform1f(uShin, m.shininess);
             int mode = m.shader == Shader::Unlit || m.shader == Shader::Sky ? 1 : m.shader == Shader::Emissive ? 2 : 0;
             glUniform1i(uMode, mode);
-            curMat = it.material;
+            curLook = it.look;
         }
         if (it.mesh != curMesh) {
             glBindVertexArray(it.mesh->vao);

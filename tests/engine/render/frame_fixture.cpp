@@ -44,6 +44,14 @@ void FrameTest::SetUp() {
 
 void FrameTest::TearDown() {
     win.reset();
+    // NEARMISS_RENDER_TEST_DIR keeps each test's last frame, named after the test, for a look.
+    const char* keep = std::getenv("NEARMISS_RENDER_TEST_DIR");
+    if (keep && *keep && !shot.empty() && std::filesystem::exists(shot)) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::error_code ec;
+        std::filesystem::copy_file(shot, std::filesystem::path(keep) / (std::string(info->name()) + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    }
     if (!shot.empty()) std::filesystem::remove(shot);
     Screen::setSize(1280, 720);
     QualitySettings::setLevel(1);

@@ -1,6 +1,7 @@
 // A real window backend (SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise, or Xvfb)
 // drawing a scene built by the test; frames are read back through the screenshot PNG.
-// Skips only when no GL context can be made at all.
+// Skips only when no GL context can be made at all. NEARMISS_RENDER_TEST_DIR=dir keeps the
+// last frame of each test there.
 #pragma once
 #include <gtest/gtest.h>
 

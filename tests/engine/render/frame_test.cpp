@@ -1,4 +1,6 @@
 // Real frames through Mesa: what the scene state says is what the pixels show.
+#include <unistd.h>
+
 #include <cmath>
 
 #include "frame_fixture.h"
@@ -247,6 +249,10 @@ TEST_F(FrameTest, MeshesUploadOnceAndSharedMaterialsDrawInstanced) {
     frame();
     EXPECT_EQ(renderStats().meshUploads, 1) << "an edited mesh is uploaded again";
 
+    cars[1]->material();
+    frame();
+    EXPECT_EQ(renderStats().drawCalls, 3) << "an unedited material copy still batches with its original";
+
     cars[0]->material()->setColor(Color{1, 0, 0, 1});
     Image8 img = frame();
     EXPECT_EQ(renderStats().drawCalls, 4) << "a renderer with its own material draws apart";
@@ -261,6 +267,49 @@ TEST_F(FrameTest, ScreenshotIsAPngOfTheFrameAndReportsBadPaths) {
     std::string err;
     EXPECT_FALSE(win->screenshot("/nonexistent-dir/shot.png", err));
     EXPECT_NE(err.find("/nonexistent-dir/shot.png"), std::string::npos) << err;
+}
+
+// Both context kinds compile every shader and draw the same frame.
+TEST(FrameBackendTest, EsAndDesktopContextsDrawTheSameScene) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::vector<std::vector<unsigned char>> frames;
+    for (const char* kind : {"es", "desktop"}) {
+        setenv("NEARMISS_GL", kind, 1);
+        Engine eng;
+        auto win = createSdlBackend();
+        Options opt;
+        opt.width = 160;
+        opt.height = 90;
+        std::string err;
+        bool ok = win->open(eng, opt, err);
+        unsetenv("NEARMISS_GL");
+        if (!ok) {
+            ADD_FAILURE() << kind << " context: " << err;
+            continue;
+        }
+        eng.scenes().registerScene(0, "render", [](Scene& s) {
+            camera(s, {0, 0, 0.5f, 1}).blur = true;
+            boxAt(s, "box", {0, 0, 5}, {1, 1, 1}, std::make_shared<Material>("red", Shader::Lit, Color{1, 0, 0, 1}));
+            ParticleSystem& ps = s.create("fx").addComponent<ParticleSystem>();
+            ps.playOnAwake = true;
+            ps.transform().setPosition({1, 0, 4});
+        });
+        eng.scenes().loadScene(0);
+        eng.frame(1 / 60.0);
+        win->draw(eng);
+        std::string path = "/tmp/nearmiss_render_ctx_" + std::to_string(getpid()) + ".png";
+        ASSERT_TRUE(win->screenshot(path, err)) << err;
+        Image8 img;
+        ASSERT_TRUE(decodePng(path, img));
+        std::filesystem::remove(path);
+        EXPECT_GT(img.at(80, 45).r, 60) << kind << ": the red box shows through the blur";
+        frames.push_back(img.px);
+    }
+    Screen::setSize(1280, 720);
+    ASSERT_EQ(frames.size(), 2u);
+    size_t differ = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) differ += std::abs(frames[0][i] - frames[1][i]) > 3;
+    EXPECT_LT(differ, frames[0].size() / 100);
 }
 
 TEST(FrameBackendTest, ScreenshotBeforeAnyFrameFails) {
