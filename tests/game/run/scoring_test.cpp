@@ -96,8 +96,8 @@ TEST(NearMiss, FirstHitNeedsAClearCastFirst) {
 TEST(NearMiss, ASideWallCountsOnceWhileTouched) {
     Scoring s;
     s.SetUpRun();
-    s.box("yanduvar", {kLeftOfCar, 1.5f, 125}, {1.6f, 3, 50});
-    s.driveTo(145);
+    s.box("yanduvar", {kLeftOfCar, 1.5f, 200}, {1.6f, 3, 200});  // as long as a road segment
+    s.driveTo(280);
     EXPECT_EQ(s.vt->toplamcombosayisi, 1);
     EXPECT_EQ(s.vt->hitname, "yanduvar");
     EXPECT_TRUE(s.vt->comboacikmi2);
