@@ -5,12 +5,16 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/input/backend/sdl_input.h"
 #include "engine/input/input.h"
 #include "engine/render/backend/gl_renderer.h"
+#include "engine/render/render.h"
 #if __has_include("engine/audio/backend/audio_device.h")
 #include "engine/audio/backend/audio_device.h"
 #define NEARMISS_HAVE_AUDIO_DEVICE 1
@@ -88,9 +92,10 @@ public:
                     if (ev.window.event == SDL_WINDOWEVENT_CLOSE) alive = false;
                     break;
                 case SDL_KEYDOWN:
-                    if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_F11 ||
-                                           (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT))))
-                        toggleFullscreen();
+                    if (ev.key.keysym.sym == SDLK_F11 || (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT))) {
+                        if (!ev.key.repeat) toggleFullscreen();
+                        continue;  // the window's own shortcut, not a game key
+                    }
                     break;
                 default: break;
             }
@@ -106,8 +111,18 @@ public:
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
         SDL_GetWindowSize(window_, &ww, &wh);
         float uiScale = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+        Uint64 t0 = SDL_GetPerformanceCounter();
         renderer_.render(engine, dw, dh, uiScale);
         SDL_GL_SwapWindow(window_);
+        if (statsOn_) {
+            double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - t0) /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+            drawMs_.push_back(ms);
+            const RenderStats& s = renderStats();
+            drawCalls_ += s.drawCalls;
+            triangles_ += s.triangles;
+            maxDrawCalls_ = std::max(maxDrawCalls_, s.drawCalls);
+        }
     }
 
     void mixAudio(Engine& engine) override {
@@ -164,7 +179,27 @@ private:
         updateScreenSize();
     }
 
+    // NEARMISS_RENDER_STATS=1: one line at close with the frames' draw times and counters.
+    void printStats() {
+        if (!statsOn_ || drawMs_.empty()) return;
+        std::vector<double> v = drawMs_;
+        std::sort(v.begin(), v.end());
+        double sum = 0;
+        for (double x : v) sum += x;
+        size_t n = v.size();
+        char line[320];
+        std::snprintf(line, sizeof line,
+                      "render: %zu frames at quality %d, %dx%d; draw+swap ms mean %.2f median %.2f p95 %.2f max %.2f; "
+                      "draw calls mean %.1f max %d; triangles mean %.0f",
+                      n, QualitySettings::level(), renderStats().width, renderStats().height, sum / n, v[n / 2],
+                      v[std::min(n - 1, n * 95 / 100)], v[n - 1], static_cast<double>(drawCalls_) / n, maxDrawCalls_,
+                      static_cast<double>(triangles_) / n);
+        logLine(line);
+    }
+
     void close() {
+        printStats();
+        drawMs_.clear();
 #ifdef NEARMISS_HAVE_AUDIO_DEVICE
         audio_.reset();
 #endif
@@ -186,6 +221,13 @@ private:
     bool gles_ = true, open_ = false, videoInit_ = false;
     Uint64 start_ = 0;
     gl::Renderer renderer_;
+    bool statsOn_ = [] {
+        const char* v = std::getenv("NEARMISS_RENDER_STATS");
+        return v && *v && std::string(v) != "0";
+    }();
+    std::vector<double> drawMs_;
+    long long drawCalls_ = 0, triangles_ = 0;
+    int maxDrawCalls_ = 0;
 #ifdef NEARMISS_HAVE_AUDIO_DEVICE
     std::unique_ptr<AudioDevice> audio_;
 #endif

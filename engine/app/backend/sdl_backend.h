@@ -11,7 +11,8 @@ namespace engine {
 // 1280x720), resizable, vsync; F11 or Alt+Enter toggles desktop fullscreen. Without a display
 // a run with a frame or time limit falls back to SDL's offscreen driver (for screenshots on
 // machines without X). Set SDL_VIDEODRIVER=offscreen to choose it outright, and NEARMISS_GL=es
-// or NEARMISS_GL=desktop to allow only that kind of context.
+// or NEARMISS_GL=desktop to allow only that kind of context. NEARMISS_RENDER_STATS=1 logs one
+// line at close: frame draw times (render and swap) and draw-call and triangle counts.
 std::unique_ptr<WindowBackend> createSdlBackend();
 
 }  // namespace engine

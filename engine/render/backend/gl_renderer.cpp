@@ -59,12 +59,12 @@ vec3 skyColor(vec3 d) {
     if (y >= 0.0) return mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.8));
     return mix(uSkyHorizon, uSkyBottom, pow(clamp(-y, 0.0, 1.0), 0.8));
 }
-vec3 applyFog(vec3 c, vec3 world) {
-    if (uFogParams.z < 0.5) return c;
+float fogVisibility(vec3 world) {  // 1 clear .. 0 fully fogged
+    if (uFogParams.z < 0.5) return 1.0;
     float d = length(world - uCamPos);
-    float f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
-    return mix(uFogColor, c, f);
+    return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
 }
+vec3 applyFog(vec3 c, vec3 world) { return mix(uFogColor, c, fogVisibility(world)); }
 )";
 
 const char* kMeshFS = R"(
@@ -162,7 +162,7 @@ void main() {
     float a = vColor.a * clamp(1.0 - r, 0.0, 1.0);
     a *= a * (3.0 - 2.0 * a);
     if (uAdditive == 1) {
-        fragColor = vec4(vColor.rgb * a, a);
+        fragColor = vec4(vColor.rgb * a * fogVisibility(vWorld), a);  // glows fade into fog
     } else {
         fragColor = vec4(applyFog(vColor.rgb, vWorld), a);
     }
@@ -798,7 +798,10 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
 
     if (sc && cam) {
         const RenderSettings& rs = RenderSettings::of(*sc);
-        float farClip = cam->farClip * (quality == 0 ? 0.6f : 1.0f);
+        // The fast level draws less far, but never short of the fog's end, so nothing that the
+        // fog would still show pops in or out.
+        float farClip = cam->farClip;
+        if (quality == 0) farClip = std::max(farClip * 0.6f, rs.fog ? std::min(farClip, rs.fogEnd) : 0.0f);
         float aspect = static_cast<float>(width) / static_cast<float>(height);
         proj = Mat4::perspective(std::clamp(cam->fieldOfView, 1.0f, 179.0f), aspect, std::max(cam->nearClip, 1e-4f),
                                  std::max(farClip, cam->nearClip + 1e-3f));
