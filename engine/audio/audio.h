@@ -18,8 +18,9 @@ struct AudioClip {
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
-// A sound emitter. play() restarts the clip from the beginning; pause() keeps the position;
-// stop() rewinds. playOneShot queues an overlapping copy that ignores later play/stop.
+// A sound emitter. play() restarts the clip from the beginning (without a clip that has samples
+// the source stays stopped); pause() keeps the position; stop() rewinds. playOneShot queues an
+// overlapping copy that ignores later play/stop; a null or empty clip is ignored.
 class AudioSource : public Component {
 public:
     const char* typeName() const override { return "AudioSource"; }
@@ -36,7 +37,7 @@ public:
     bool loop = false;
     bool mute = false;
     bool playOnAwake = false;
-    bool spatial = false;  // false: 2D, same level everywhere
+    bool spatial = false;  // false: 2D, same level everywhere (the device plays all in 2D today)
 
     void play();
     void pause();
