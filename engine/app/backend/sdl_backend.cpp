@@ -148,22 +148,31 @@ public:
     }
 
 private:
+    // SDL falls back to its offscreen driver when there is no display. That suits a run that
+    // ends by itself (frames or seconds, e.g. for a screenshot) or an explicit choice; an
+    // endless invisible game does not, so it is refused with a clear message.
     bool initVideo(const Options& opt, std::string& error) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
-            videoInit_ = true;
-            return true;
-        }
-        error = SDL_GetError();
-        // No display: a run that ends by itself (frames or seconds) can still draw off-screen.
         const char* chosen = std::getenv("SDL_VIDEODRIVER");
-        if ((chosen && *chosen) || !(opt.frames || opt.seconds)) return false;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        bool explicitDriver = chosen && *chosen;
+        bool ends = opt.frames.has_value() || opt.seconds.has_value();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            error += std::string("; offscreen: ") + SDL_GetError();
-            return false;
+            error = SDL_GetError();
+            if (explicitDriver || !ends) return false;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+                error += std::string("; offscreen: ") + SDL_GetError();
+                return false;
+            }
         }
-        logLine("render: no display, drawing off-screen");
         videoInit_ = true;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!explicitDriver && driver && std::string(driver) == "offscreen") {
+            if (!ends) {
+                error = "no display found";
+                return false;
+            }
+            logLine("render: no display, drawing off-screen");
+        }
         return true;
     }
 

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <map>
 
 #include "frame_fixture.h"
 
@@ -324,5 +325,34 @@ TEST(FrameBackendTest, ScreenshotBeforeAnyFrameFails) {
     EXPECT_EQ(Screen::width(), 64);
     EXPECT_FALSE(win->screenshot("/tmp/never.png", err));
     EXPECT_FALSE(err.empty());
+    Screen::setSize(1280, 720);
+}
+
+// Without any display SDL can only draw off-screen: fine for a run that ends by itself, refused
+// for an endless one, which nobody could see or close.
+TEST(FrameBackendTest, NoDisplayDrawsOffscreenOnlyForRunsThatEnd) {
+    std::map<std::string, std::string> saved;
+    for (const char* v : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* x = std::getenv(v)) saved[v] = x;
+        unsetenv(v);
+    }
+    struct Case { bool ends; bool opens; };
+    for (Case c : {Case{false, false}, Case{true, true}}) {
+        Engine eng;
+        auto win = createSdlBackend();
+        Options opt;
+        opt.width = 64;
+        opt.height = 64;
+        if (c.ends) opt.frames = 10;
+        std::string err;
+        bool opened = win->open(eng, opt, err);
+        if (c.ends && !opened) {
+            ADD_FAILURE() << "no GL context without a display: " << err;
+            continue;
+        }
+        EXPECT_EQ(opened, c.opens) << (c.ends ? "a run with a frame limit" : "an endless run");
+        if (!c.opens) EXPECT_NE(err.find("no display"), std::string::npos) << err;
+    }
+    for (auto& [k, v] : saved) setenv(k.c_str(), v.c_str(), 1);
     Screen::setSize(1280, 720);
 }
