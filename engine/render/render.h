@@ -12,7 +12,9 @@
 namespace engine {
 
 // Triangle mesh: per-vertex position, normal, colour and texture coordinate; indices in
-// triangles (three per face). Shared between renderers through shared_ptr.
+// triangles (three per face). Shared between renderers through shared_ptr. A triangle (a, b, c)
+// faces where cross(b - a, c - a) points; computed normals follow that, and the mesh helpers
+// wind outward. The renderer uploads a mesh once per version and never culls by winding.
 struct Mesh {
     std::string name;
     std::vector<Vec3> positions;
@@ -65,7 +67,9 @@ public:
     MeshPtr mesh() const { return sharedMesh; }
 };
 
-// Draws the MeshFilter's mesh with one material per sub-range (one material = whole mesh).
+// Draws the MeshFilter's mesh with one material per sub-range (one material = whole mesh; meshes
+// carry no sub-ranges yet, so the first material draws the whole mesh). Renderers whose
+// materials hold equal values share one instanced draw.
 // material() gives the renderer its own copy on first call (later edits touch only this
 // renderer); sharedMaterial edits change every renderer sharing it.
 class MeshRenderer : public Component {
