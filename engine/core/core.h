@@ -133,10 +133,13 @@ public:
     Transform* find(std::string_view childName) const;  // direct child by name; "a/b" descends
     // Changes whenever this transform or an ancestor moves; backends and physics compare it.
     uint64_t version() const;
+    // Counts every change to any transform of the process; equal counts mean nothing moved.
+    static uint64_t changeCount() { return changes_; }
 
 private:
     friend class GameObject;
-    void bump() { ++version_; }
+    void bump() { ++version_; ++changes_; }
+    static inline uint64_t changes_ = 0;
     GameObject& owner_;
     Vec3 localPos_{};
     Quat localRot_{};

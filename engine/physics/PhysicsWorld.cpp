@@ -295,11 +295,16 @@ void PhysicsWorld::Impl::syncAll() {
     for (size_t i = 0; i < entries.size(); ++i) sync(*entries[i]);
 }
 
+// Queries come in bursts (dozens a frame); when no transform changed since the last pass there
+// is nothing to look at.
 void PhysicsWorld::Impl::syncMoved() {
+    if (Transform::changeCount() == syncedChanges && entries.size() == syncedEntries) return;
     for (size_t i = 0; i < entries.size(); ++i) {
         PhysicsEntry& e = *entries[i];
         if (e.object->transform().version() != e.version) move(e);
     }
+    syncedChanges = Transform::changeCount();
+    syncedEntries = entries.size();
 }
 
 void PhysicsWorld::Impl::setBodyPose(PhysicsEntry& e, Vec3 objectPos, const Quat& rot, bool resetInterpolation) {

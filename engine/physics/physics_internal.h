@@ -111,6 +111,8 @@ struct PhysicsWorld::Impl {
     ~Impl();
 
     Scene& scene;
+    uint64_t syncedChanges = ~0ull;    // Transform::changeCount() at the last syncMoved
+    size_t syncedEntries = ~size_t(0);
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
