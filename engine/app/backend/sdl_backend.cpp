@@ -97,6 +97,9 @@ public:
                         continue;  // the window's own shortcut, not a game key
                     }
                     break;
+                case SDL_KEYUP:
+                    if (ev.key.keysym.sym == SDLK_F11) continue;
+                    break;
                 default: break;
             }
             sdlinput::handleEvent(ev, engine);
