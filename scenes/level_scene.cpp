@@ -2,12 +2,7 @@
 #include <string>
 
 #include "engine/ui/ui.h"
-#include "game/run/oyunfrenui.h"
-#include "game/run/oyungazui.h"
-#include "game/run/oyunkorna.h"
-#include "game/run/oyunnos.h"
-#include "game/run/oyunsagui.h"
-#include "game/run/oyunsolui.h"
+#include "game/run/run_button.h"
 #include "game/run/velocitytest.h"
 #include "scenes/level_scene.h"
 #include "scenes/level_tables.h"
@@ -35,10 +30,10 @@ T* componentOn(Scene& scene, const char* name) {
     return obj ? obj->getComponent<T>() : nullptr;
 }
 
-template <class Handler>
+// Every control button drives the player's car.
 void driveBy(Scene& scene, GameObject* car) {
     for (auto& obj : scene.objects())
-        if (auto* h = obj->getComponent<Handler>()) h->surucu = car;
+        if (auto* b = obj->getComponent<RunButton>()) b->surucu = car;
 }
 
 void wireHud(Scene& scene, ::velocitytest& vt) {
@@ -75,12 +70,7 @@ void wireLevel(Scene& scene, LevelRefs& refs) {
     vt->fallbackLevelSeconds = levelSeconds();
     vt->fallbackLevelKilometres = levelKilometres();
     wireHud(scene, *vt);
-    driveBy<::oyungazui>(scene, refs.playerCar);
-    driveBy<::oyunfrenui>(scene, refs.playerCar);
-    driveBy<::oyunnos>(scene, refs.playerCar);
-    driveBy<::oyunkorna>(scene, refs.playerCar);
-    driveBy<::oyunsagui>(scene, refs.playerCar);
-    driveBy<::oyunsolui>(scene, refs.playerCar);
+    driveBy(scene, refs.playerCar);
 }
 
 }  // namespace scenes
