@@ -74,6 +74,26 @@ TEST_F(FrameTest, SunAmbientAndSpecularShadeAFace) {
     EXPECT_NEAR(frame().at(kCentre).r, plain, 2) << "the fast level has no specular";
 }
 
+TEST_F(FrameTest, ReflectionTintsWithTheSkyAndEmissionAddsLight) {
+    MaterialPtr m = lit(Color{0, 0, 0, 1});
+    build([&](Scene& s) {
+        camera(s, {0, 0, 1, 1});  // a blue sky to reflect
+        boxAt(s, "box", {0, 0, 3}, {2, 2, 1}, m);
+        RenderSettings::of(s).ambientLight = {0, 0, 0, 1};
+    });
+    expectNear(frame().at(kCentre), {0, 0, 0}, 1, "black paint, no ambient");
+    m->setColor("_ReflectColor", Color{1, 1, 1, 1});
+    Rgb shiny = frame().at(kCentre);
+    EXPECT_GT(shiny.b, 30) << "the blue sky shows in the paint";
+    EXPECT_LT(shiny.r, 5);
+    m->setColor("_EmissionColor", Color{0, 1, 0, 1});
+    EXPECT_EQ(frame().at(kCentre).g, 255) << "emission lights the face whatever the sun";
+    QualitySettings::setLevel(0);
+    Rgb fast = frame().at(kCentre);
+    EXPECT_LT(fast.b, 3) << "the fast level has no reflection";
+    EXPECT_EQ(fast.g, 255) << "but keeps emission";
+}
+
 TEST_F(FrameTest, FogBlendsLinearlyTowardItsColourBetweenStartAndEnd) {
     RenderSettings* rs = nullptr;
     GameObject* box = nullptr;
