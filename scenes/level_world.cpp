@@ -36,9 +36,9 @@ constexpr float kRoadCentre = (kLaneX.front() + kLaneX.back()) * 0.5f;   // 297.
 constexpr float kEdgeLeft = kLaneX.front() - kLaneWidth * 0.5f;          // 291.375
 constexpr float kEdgeRight = kLaneX.back() + kLaneWidth * 0.5f;          // 304.375
 constexpr float kWallLeft = 290.5f, kWallRight = 305.25f;                // barrier centres
-// The barrier's collider rises above the low rail drawn on it (a fence line), so the run's
-// near-miss rays, cast sideways 2 m above the car's pivot, meet a barrier the car hugs.
-constexpr float kWallWidth = 0.5f, kWallHeight = 3.0f;
+// The barrier's collider rises above the low rail drawn for it, so the run's near-miss rays,
+// cast sideways 2 m above the car's pivot, meet a barrier the car hugs.
+constexpr float kWallWidth = 0.5f, kRailHeight = 1.0f, kWallHeight = 3.0f;
 // A segment covers local z from -10 to 206 around its pivot, so the car starting at z = 0 stands
 // on road and a segment leaves view 30 m before it is moved.
 constexpr float kSegZ0 = -10;
@@ -55,7 +55,7 @@ assets::RoadLayout roadLayout(const LevelLook& look, float length) {
     l.wallLeft = kWallLeft - kSegX;
     l.wallRight = kWallRight - kSegX;
     l.wallWidth = kWallWidth;
-    l.wallHeight = kWallHeight;
+    l.wallHeight = kRailHeight;
     l.oncoming = look.karsiseritvarmi;
     return l;
 }
