@@ -106,7 +106,7 @@ struct UiPainter::Impl {
     void icon(const std::string& name, Rect box, Color c);
     void image(const Image& img, Rect r, Color c, Color iconColor, float scale);
     void slider(const Slider& s, Rect r, float alpha, float scale);
-    void text(const Text& t, Rect r, Color c, float scale);
+    void text(const Text& t, Rect r, Color c, float scale, float k);
     int draw(Scene& scene, int w, int h, float scale, int& elements, int& tris);
 };
 
@@ -285,8 +285,10 @@ void UiPainter::Impl::slider(const Slider& s, Rect r, float alpha, float scale) 
     convex(ellipseOutline({kx, cy}, knobR, knobR, 32), fade(kKnob));
 }
 
-void UiPainter::Impl::text(const Text& t, Rect r, Color c, float scale) {
-    if (t.text.empty() || c.a <= 0) return;
+// k is the element's own scale (animated panels): the glyphs are baked at the unscaled size and
+// drawn k times as large, so a tween never bakes a new atlas per frame.
+void UiPainter::Impl::text(const Text& t, Rect r, Color c, float scale, float k) {
+    if (t.text.empty() || c.a <= 0 || k <= 0.01f) return;
     if (!fontsTried) {
         fontsTried = true;
         std::string err;
@@ -298,9 +300,9 @@ void UiPainter::Impl::text(const Text& t, Rect r, Color c, float scale) {
     std::vector<uint32_t> cps = decodeUtf8(t.text);
     auto isDigit = [&](uint32_t cp) { return t.tabularDigits && cp >= '0' && cp <= '9'; };
     auto advance = [&](uint32_t cp) {
-        if (isDigit(cp)) return a->digitAdvance;
+        if (isDigit(cp)) return a->digitAdvance * k;
         const GlyphQuad* g = a->glyph(cp);
-        return g ? g->advance : 0.0f;
+        return g ? g->advance * k : 0.0f;
     };
     // Lines: explicit newlines, then word wrap at the rect's width.
     std::vector<std::vector<uint32_t>> lines(1);
@@ -332,23 +334,23 @@ void UiPainter::Impl::text(const Text& t, Rect r, Color c, float scale) {
         widths.back() += w;
     }
     int col = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
-    float blockH = a->lineHeight * static_cast<float>(lines.size() - 1) + (a->ascent - a->descent);
+    float blockH = (a->lineHeight * static_cast<float>(lines.size() - 1) + (a->ascent - a->descent)) * k;
     float top = row == 0 ? r.y : row == 1 ? r.y + (r.h - blockH) * 0.5f : r.y + r.h - blockH;
     auto emit = [&](Vec2 off, Color color) {
         for (size_t li = 0; li < lines.size(); ++li) {
             float w = widths[li];
             float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - w) * 0.5f : r.x + r.w - w;
             x = std::round(x + off.x);
-            float base = std::round(top + a->ascent + a->lineHeight * static_cast<float>(li) + off.y);
+            float base = std::round(top + (a->ascent + a->lineHeight * static_cast<float>(li)) * k + off.y);
             uint32_t prev = 0;
             for (uint32_t cp : lines[li]) {
                 const GlyphQuad* g = a->glyph(cp);
                 if (!g) continue;
-                if (prev && !isDigit(cp) && !isDigit(prev)) x += a->kerning(prev, cp);
+                if (prev && !isDigit(cp) && !isDigit(prev)) x += a->kerning(prev, cp) * k;
                 float gx = x;
-                if (isDigit(cp)) gx += (a->digitAdvance - g->advance) * 0.5f;  // centred in its box
+                if (isDigit(cp)) gx += (a->digitAdvance - g->advance) * 0.5f * k;  // centred in its box
                 if (g->x1 > g->x0) {
-                    Vec2 p0{gx + g->x0, base + g->y0}, p1{gx + g->x1, base + g->y1};
+                    Vec2 p0{gx + g->x0 * k, base + g->y0 * k}, p1{gx + g->x1 * k, base + g->y1 * k};
                     vertex(p0, color, g->u0, g->v0);
                     vertex({p1.x, p0.y}, color, g->u1, g->v0);
                     vertex(p1, color, g->u1, g->v1);
@@ -356,14 +358,14 @@ void UiPainter::Impl::text(const Text& t, Rect r, Color c, float scale) {
                     vertex(p1, color, g->u1, g->v1);
                     vertex({p0.x, p1.y}, color, g->u0, g->v1);
                 }
-                x += isDigit(cp) ? a->digitAdvance : g->advance;
+                x += (isDigit(cp) ? a->digitAdvance : g->advance) * k;
                 prev = cp;
             }
         }
     };
     if (t.outline) {
         // A dark ring of offset copies keeps text legible over the 3D scene.
-        float o = std::max(1.0f, a->pixelSize / 22.0f);
+        float o = std::max(1.0f, a->pixelSize / 22.0f) * std::min(k, 1.0f);
         Color oc{kOutline.r, kOutline.g, kOutline.b, kOutline.a * c.a};
         for (int i = 0; i < 8; ++i) {
             float ang = static_cast<float>(i) * kPi / 4;
@@ -406,6 +408,12 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
         r = {r.x * scale, r.y * scale, r.w * scale, r.h * scale};
         Canvas* cv = rt->canvas();
         float unit = (cv ? cv->scaleFactor() : 1.0f) * scale;  // frame pixels per canvas unit
+        // The element's own scale below its root canvas (tweens scale panels from 0 to 1).
+        const Transform* top = nullptr;
+        for (const Transform* t = &obj->transform(); t; t = t->parent())
+            if (t->gameObject().getComponent<Canvas>()) top = t;
+        float k = 1;
+        for (const Transform* t = &obj->transform(); t && t != top; t = t->parent()) k *= std::fabs(t->localScale().y);
 
         // Nearest button above (or on) the element: pressed sinks and darkens, disabled greys.
         float shade = 1, grey = 0;
@@ -436,15 +444,15 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
         setClip(clipRect);
         bool drew = false;
         if (auto* img = obj->getComponent<Image>(); img && img->enabled()) {
-            image(*img, r, look(img->color), look(img->iconColor), unit);
+            image(*img, r, look(img->color), look(img->iconColor), unit * k);
             drew = true;
         }
         if (auto* sl = obj->getComponent<Slider>(); sl && sl->enabled()) {
-            slider(*sl, r, alpha, unit);
+            slider(*sl, r, alpha, unit * k);
             drew = true;
         }
         if (auto* tx = obj->getComponent<Text>(); tx && tx->enabled()) {
-            text(*tx, r, look(tx->color), unit);
+            text(*tx, r, look(tx->color), unit, k);
             drew = true;
         }
         elements += drew;

@@ -275,3 +275,26 @@ TEST_F(UiFrameTest, ScrollViewsClipTheirContent) {
     expectRgb(img.at(250, 290), {0, 255, 0}, 1, "inside the view");
     expectRgb(img.at(250, 320), {0, 0, 0}, 1, "clipped below the view");
 }
+
+// A panel tweened to half size draws its text at half size, scaled about the panel's pivot.
+TEST_F(UiFrameTest, ScaledPanelsScaleTheirTextAndShapes) {
+    GameObject* panel = nullptr;
+    auto inkOf = [&](float scale) {
+        Image8 img = draw([&](Scene& s, GameObject& cv) {
+            panel = &uiElement(s, "panel", cv, {240, 160, 800, 400});
+            panel->transform().setLocalScale({scale, scale, 1});
+            text(s, *panel, {0, 0, 800, 400}, "Near Miss");
+        });
+        return inkBox(img);
+    };
+    Box full = inkOf(1), half = inkOf(0.5f);
+    ASSERT_GT(full.width(), 100);
+    ASSERT_GT(half.width(), 10);
+    EXPECT_NEAR(half.width(), full.width() / 2.0f, 6);
+    // The panel's pivot is its top-left corner (240, 160): the text moves halfway toward it.
+    EXPECT_NEAR((half.x0 + half.x1) / 2.0f, 240 + ((full.x0 + full.x1) / 2.0f - 240) / 2, 6);
+    EXPECT_NEAR((half.y0 + half.y1) / 2.0f, 160 + ((full.y0 + full.y1) / 2.0f - 160) / 2, 6);
+    EXPECT_NEAR(half.y1 - half.y0, (full.y1 - full.y0) / 2.0f, 4);
+    Box none = inkOf(0);
+    EXPECT_LT(none.x1, 0) << "a panel scaled to nothing shows no text";
+}
