@@ -3,13 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <typeinfo>
 
 #include "engine/app/app.h"
+#include "engine/app/inspect_components.h"
 #include "engine/prefs/prefs.h"
 
 namespace engine {
@@ -46,12 +45,6 @@ private:
         return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
     }
 };
-
-// Engine components are plumbing; the report lists the game's components by class name.
-bool isEngineComponent(const Component& c) {
-    const char* n = typeid(c).name();
-    return std::strncmp(n, "N6engine", 8) == 0;
-}
 }  // namespace
 
 std::string buildReport(Engine& engine) {
@@ -72,13 +65,11 @@ std::string buildReport(Engine& engine) {
     j["prefs"] = prefs;
     auto comps = nlohmann::ordered_json::object();
     if (s)
-        for (auto& o : s->objects())
-            for (auto& c : o->components()) {
-                if (isEngineComponent(*c) || comps.contains(c->typeName())) continue;
-                JsonInspector in;
-                c->inspect(in);
-                comps[c->typeName()] = in.obj;
-            }
+        forEachReportedComponent(*s, [&comps](const Component& c) {
+            JsonInspector in;
+            c.inspect(in);
+            comps[c.typeName()] = in.obj;
+        });
     j["components"] = comps;
     return j.dump(2);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/app/app.h"
+#include "engine/app/debug_overlay.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 
@@ -56,6 +57,7 @@ int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& wi
     std::erase_if(script, [](const InputEvent& e) { return e.type == InputEvent::Type::Frame; });
 
     InputSystem& input = attachInput(engine);
+    if (!opt.headless) attachDebugOverlay(engine);
     input.pushScript(script);
     input.recording = !opt.record.empty();
     input.onQuit = [&engine] { engine.quitRequested = true; };

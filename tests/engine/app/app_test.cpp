@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "engine/app/app.h"
+#include "engine/app/debug_overlay.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
 #include "engine/prefs/prefs.h"
 
 using namespace engine;
@@ -167,6 +170,41 @@ TEST(RunGame, WindowedRunWithoutABackendAsksForHeadless) {
     o.prefs = tempPath("window.db");
     EXPECT_EQ(runGame(o, tinyGame(), nullptr), 2);
     unlink(o.prefs.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebugOverlay, F3ShowsTheGameComponentsFieldsAndHidesThemAgain) {
+    Engine e;
+    tinyGame().registerScenes(e.scenes());
+    InputSystem& input = attachInput(e);
+    attachDebugOverlay(e);
+    e.scenes().loadScene(0);
+    auto key = [&](InputEvent::Type t) {
+        InputEvent ev;
+        ev.type = t;
+        ev.name = "F3";
+        ev.time = e.time().unscaledTime;
+        input.push(ev);
+    };
+    e.frame(1.0 / 60);
+    EXPECT_EQ(e.scene()->find("debugoverlay"), nullptr);
+    key(InputEvent::Type::KeyDown);
+    e.frame(1.0 / 60);
+    key(InputEvent::Type::KeyUp);
+    e.frame(1.0 / 60);
+    auto* text = e.scene()->find("debugoverlay/debugoverlayplate/debugoverlaytext");
+    ASSERT_NE(text, nullptr);
+    std::string shown = text->getComponent<Text>()->text;
+    EXPECT_NE(shown.find("Counter: frames=2 value="), std::string::npos) << shown;
+    EXPECT_NE(shown.find("half=0.5"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Text:"), std::string::npos) << "engine components stay out: " << shown;
+    key(InputEvent::Type::KeyDown);
+    e.frame(1.0 / 60);
+    e.frame(1.0 / 60);
+    EXPECT_EQ(e.scene()->find("debugoverlay"), nullptr);
 }
 
 }  // namespace
