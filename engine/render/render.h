@@ -143,6 +143,7 @@ struct RenderStats {
     int uiElements = 0;     // UI images and texts drawn
     int width = 0, height = 0;  // size of the 3D render target in pixels
     double cpuMs = 0;       // CPU time the backend spent building and submitting the frame
+    int glErrors = 0;       // GL errors raised while drawing the frame (0 on a sound frame)
     uint64_t frames = 0;    // frames drawn so far
 };
 RenderStats& renderStats();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -302,6 +303,7 @@ struct Renderer::Impl {
     Xorshift shakeRng;
     uint64_t frameNo = 0;
     bool haveFrame = false;
+    bool loggedGlError = false;
     RenderStats stats;
 
     // Per-frame values shared by the passes.
@@ -771,6 +773,7 @@ void Renderer::Impl::postProcess(const Camera* cam, int quality, int width, int 
 
 void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale) {
     auto t0 = std::chrono::steady_clock::now();
+    while (glGetError() != GL_NO_ERROR) {}  // only this frame's errors count
     ++frameNo;
     stats = RenderStats{};
     width = std::max(1, width);
@@ -881,6 +884,18 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
                 ++it;
             }
         }
+    }
+    // Errors are counted, and the first kind seen is logged once, so a bad call shows up in
+    // tests and logs without stopping play.
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        ++stats.glErrors;
+        if (!loggedGlError) {
+            loggedGlError = true;
+            char msg[64];
+            std::snprintf(msg, sizeof msg, "render: GL error 0x%04x in a frame", static_cast<unsigned>(e));
+            logLine(msg);
+        }
+        if (stats.glErrors > 16) break;
     }
     stats.frames = frameNo;
     stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

@@ -66,6 +66,7 @@ Scene& FrameTest::build(std::function<void(Scene&)> fn) {
 Image8 FrameTest::frame() {
     eng.frame(1 / 60.0);
     win->draw(eng);
+    EXPECT_EQ(renderStats().glErrors, 0) << "the frame drew without GL errors";
     std::string err;
     Image8 img;
     EXPECT_TRUE(win->screenshot(shot, err)) << err;
