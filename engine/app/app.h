@@ -66,7 +66,15 @@ int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& wi
 // `nearmiss prefs ...`: list | get KEY | set KEY int|float|string VALUE | reset --yes.
 int runPrefsTool(const std::vector<std::string>& args);
 
-// JSON report of the engine's state: scene, frame, time, prefs, components' fields.
+// Wall-clock figures of a windowed run (Engine::findService<WindowStats>()), for the report.
+struct WindowStats {
+    long frames = 0;        // frames drawn
+    double seconds = 0;     // wall seconds from the end of the first frame to the last
+    int width = 0, height = 0;
+};
+
+// JSON report of the engine's state: scene, frame, time, prefs, components' fields, and for a
+// windowed run "window": {frames, seconds, fps, width, height}.
 std::string buildReport(Engine& engine);
 bool writeReport(Engine& engine, const std::string& path, std::string& error);
 // FNV-1a hash of the report text (the whole end state), for determinism tests.

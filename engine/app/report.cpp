@@ -71,6 +71,10 @@ std::string buildReport(Engine& engine) {
             comps[c.typeName()] = in.obj;
         });
     j["components"] = comps;
+    if (auto* w = engine.findService<WindowStats>(); w && w->frames > 0)
+        j["window"] = {{"frames", w->frames}, {"seconds", w->seconds},
+                       {"fps", w->seconds > 0 ? double(w->frames - 1) / w->seconds : 0.0},
+                       {"width", w->width}, {"height", w->height}};
     return j.dump(2);
 }
 

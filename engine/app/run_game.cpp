@@ -86,6 +86,7 @@ int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& wi
         engine.scenes().loadScene(opt.scene);
         const long budget = frameBudget(opt);
         long frames = 0;
+        double firstFrameEnd = 0;
         double last = window ? window->seconds() : 0;
         while (!engine.quitRequested && !timeUp(engine, opt, frames, budget)) {
             double dt = size_t(frames) < frameTimes.size() ? frameTimes[frames] : kHeadlessFrame;
@@ -100,6 +101,11 @@ int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& wi
             if (window) {
                 window->draw(engine);
                 window->mixAudio(engine);
+                WindowStats& ws = engine.service<WindowStats>();
+                if (ws.frames++ == 0) firstFrameEnd = window->seconds();
+                ws.seconds = window->seconds() - firstFrameEnd;  // the first frame builds caches
+                ws.width = Screen::width();
+                ws.height = Screen::height();
             }
             ++frames;
         }
