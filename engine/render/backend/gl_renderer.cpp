@@ -321,6 +321,10 @@ struct Renderer::Impl {
     void postProcess(const Camera* cam, int quality, int width, int height);
     void setCommon(GLuint prog, const RenderSettings& rs, const Camera& cam);
     bool visible(Vec3 c, float r) const;
+    float setupView(const Camera& cam, const RenderSettings& rs, int quality, float aspect);
+    void drawScene(Scene& sc, const Camera& cam, int quality, float aspect);
+    void collectGarbage();
+    void countErrors();
     void render(Engine& engine, int width, int height, float uiScale);
 };
 
@@ -771,6 +775,87 @@ void Renderer::Impl::postProcess(const Camera* cam, int quality, int width, int 
     glBindVertexArray(0);
 }
 
+// View, projection and frustum of this frame's camera; returns the far clip in use.
+float Renderer::Impl::setupView(const Camera& cam, const RenderSettings& rs, int quality, float aspect) {
+    // The fast level draws less far, but never short of the fog's end, so nothing that the
+    // fog would still show pops in or out.
+    float farClip = cam.farClip;
+    if (quality == 0) farClip = std::max(farClip * 0.6f, rs.fog ? std::min(farClip, rs.fogEnd) : 0.0f);
+    proj = Mat4::perspective(std::clamp(cam.fieldOfView, 1.0f, 179.0f), aspect, std::max(cam.nearClip, 1e-4f),
+                             std::max(farClip, cam.nearClip + 1e-3f));
+    view = cam.viewMatrix();
+    camPos = cam.transform().position();
+    if (cam.shake > 0) {
+        // Shake moves the eye by up to `shake` metres in a fresh direction every frame.
+        Vec3 off = Vec3{shakeRng.next(), shakeRng.next(), shakeRng.next()} * cam.shake;
+        view = view * translation(-off);
+        camPos += off;
+    }
+    Quat q = cam.transform().rotation().normalized();
+    camRight = q * Vec3::right();
+    camUp = q * Vec3::up();
+    camForward = q * Vec3::forward();
+    viewProj = proj * view;
+    // Planes from the rows of the view-projection (left, right, bottom, top, near, far).
+    const float* m = viewProj.m;
+    auto row = [&](int r) { return Plane{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
+    auto plane = [](Plane a, Plane b, float sgn) {
+        Plane p{a.a + sgn * b.a, a.b + sgn * b.b, a.c + sgn * b.c, a.d + sgn * b.d};
+        float l = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+        return l > 0 ? Plane{p.a / l, p.b / l, p.c / l, p.d / l} : p;
+    };
+    for (int i = 0; i < 6; ++i) frustum[i] = plane(row(3), row(i / 2), i % 2 ? -1.0f : 1.0f);
+    return farClip;
+}
+
+// Opaque and alpha-tested queues, then the sky behind them, then transparent ones, then
+// particles and flares.
+void Renderer::Impl::drawScene(Scene& sc, const Camera& cam, int quality, float aspect) {
+    const RenderSettings& rs = RenderSettings::of(sc);
+    float farClip = setupView(cam, rs, quality, aspect);
+    collect(sc, farClip);
+    size_t split = std::find_if(items.begin(), items.end(), [](const DrawItem& d) { return d.queue >= 2500; }) - items.begin();
+    std::vector<DrawItem> transparent(items.begin() + static_cast<long>(split), items.end());
+    items.resize(split);
+    setCommon(meshProg, rs, cam);
+    drawOpaqueAndTransparent(rs, quality);
+    drawSky(rs, cam);
+    if (!transparent.empty()) {
+        items = std::move(transparent);
+        setCommon(meshProg, rs, cam);
+        drawOpaqueAndTransparent(rs, quality);
+    }
+    setCommon(billboardProg, rs, cam);
+    drawBillboards(sc);
+}
+
+// Drops GPU copies of meshes nobody holds any more (or that went unused for ten seconds).
+void Renderer::Impl::collectGarbage() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.owner.expired() || frameNo - it->second.lastUsed > 600) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Errors are counted, and the first kind seen is logged once, so a bad call shows up in tests
+// and logs without stopping play.
+void Renderer::Impl::countErrors() {
+    for (GLenum e = glGetError(); e != GL_NO_ERROR && stats.glErrors <= 16; e = glGetError()) {
+        ++stats.glErrors;
+        if (loggedGlError) continue;
+        loggedGlError = true;
+        char msg[64];
+        std::snprintf(msg, sizeof msg, "render: GL error 0x%04x in a frame", static_cast<unsigned>(e));
+        logLine(msg);
+    }
+}
+
 void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale) {
     auto t0 = std::chrono::steady_clock::now();
     while (glGetError() != GL_NO_ERROR) {}  // only this frame's errors count
@@ -787,7 +872,7 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     stats.height = sh;
 
     Scene* sc = engine.scene();
-    Camera* cam = Camera::main();
+    Camera* cam = sc ? Camera::main() : nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
     glViewport(0, 0, sw, sh);
     glEnable(GL_DEPTH_TEST);
@@ -798,67 +883,9 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     Color clear = cam ? cam->clearColor : Color{0, 0, 0, 1};
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    if (sc && cam) {
-        const RenderSettings& rs = RenderSettings::of(*sc);
-        // The fast level draws less far, but never short of the fog's end, so nothing that the
-        // fog would still show pops in or out.
-        float farClip = cam->farClip;
-        if (quality == 0) farClip = std::max(farClip * 0.6f, rs.fog ? std::min(farClip, rs.fogEnd) : 0.0f);
-        float aspect = static_cast<float>(width) / static_cast<float>(height);
-        proj = Mat4::perspective(std::clamp(cam->fieldOfView, 1.0f, 179.0f), aspect, std::max(cam->nearClip, 1e-4f),
-                                 std::max(farClip, cam->nearClip + 1e-3f));
-        view = cam->viewMatrix();
-        camPos = cam->transform().position();
-        if (cam->shake > 0) {
-            // Shake moves the eye by up to `shake` metres in a fresh direction every frame.
-            Vec3 off{shakeRng.next(), shakeRng.next(), shakeRng.next()};
-            off = off * cam->shake;
-            view = view * translation(-off);
-            camPos += off;
-        }
-        Quat q = cam->transform().rotation().normalized();
-        camRight = q * Vec3::right();
-        camUp = q * Vec3::up();
-        camForward = q * Vec3::forward();
-        viewProj = proj * view;
-        const float* m = viewProj.m;
-        auto row = [&](int r) { return Plane{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
-        Plane r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-        auto add = [](Plane a, Plane b, float s) {
-            Plane p{a.a + s * b.a, a.b + s * b.b, a.c + s * b.c, a.d + s * b.d};
-            float l = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
-            return l > 0 ? Plane{p.a / l, p.b / l, p.c / l, p.d / l} : p;
-        };
-        frustum[0] = add(r3, r0, 1);
-        frustum[1] = add(r3, r0, -1);
-        frustum[2] = add(r3, r1, 1);
-        frustum[3] = add(r3, r1, -1);
-        frustum[4] = add(r3, r2, 1);
-        frustum[5] = add(r3, r2, -1);
-
-        collect(*sc, farClip);
-        setCommon(meshProg, rs, *cam);
-        // Opaque and alpha-tested queues, then the sky behind them, then transparent ones.
-        size_t split = std::find_if(items.begin(), items.end(), [](const DrawItem& d) { return d.queue >= 2500; }) - items.begin();
-        std::vector<DrawItem> transparent(items.begin() + split, items.end());
-        int drawn = stats.objects;
-        items.resize(split);
-        drawOpaqueAndTransparent(rs, quality);
-        drawSky(rs, *cam);
-        if (!transparent.empty()) {
-            items = std::move(transparent);
-            setCommon(meshProg, rs, *cam);
-            drawOpaqueAndTransparent(rs, quality);
-        }
-        stats.objects = drawn;
-        setCommon(billboardProg, rs, *cam);
-        drawBillboards(*sc);
-    }
+    if (cam) drawScene(*sc, *cam, quality, static_cast<float>(width) / static_cast<float>(height));
     postProcess(cam, quality, width, height);
-
     if (sc) {
-        glEnable(GL_BLEND);
         int elements = 0, tris = 0;
         stats.drawCalls += ui.draw(*sc, width, height, uiScale, elements, tris);
         stats.uiElements = elements;
@@ -872,31 +899,8 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     haveFrame = true;
 
-    // Drop GPU copies of meshes nobody holds any more.
-    if (frameNo % 120 == 0) {
-        for (auto it = meshes.begin(); it != meshes.end();) {
-            if (it->second.owner.expired() || frameNo - it->second.lastUsed > 600) {
-                glDeleteVertexArrays(1, &it->second.vao);
-                glDeleteBuffers(1, &it->second.vbo);
-                glDeleteBuffers(1, &it->second.ibo);
-                it = meshes.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    // Errors are counted, and the first kind seen is logged once, so a bad call shows up in
-    // tests and logs without stopping play.
-    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
-        ++stats.glErrors;
-        if (!loggedGlError) {
-            loggedGlError = true;
-            char msg[64];
-            std::snprintf(msg, sizeof msg, "render: GL error 0x%04x in a frame", static_cast<unsigned>(e));
-            logLine(msg);
-        }
-        if (stats.glErrors > 16) break;
-    }
+    if (frameNo % 120 == 0) collectGarbage();
+    countErrors();
     stats.frames = frameNo;
     stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     renderStats() = stats;

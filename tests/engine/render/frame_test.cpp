@@ -371,7 +371,9 @@ TEST(FrameBackendTest, NoDisplayDrawsOffscreenOnlyForRunsThatEnd) {
             continue;
         }
         EXPECT_EQ(opened, c.opens) << (c.ends ? "a run with a frame limit" : "an endless run");
-        if (!c.opens) EXPECT_NE(err.find("no display"), std::string::npos) << err;
+        if (!c.opens) {
+            EXPECT_NE(err.find("no display"), std::string::npos) << err;
+        }
     }
     for (auto& [k, v] : saved) setenv(k.c_str(), v.c_str(), 1);
     Screen::setSize(1280, 720);
