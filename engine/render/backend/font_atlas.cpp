@@ -178,7 +178,7 @@ FontAtlas* FontCache::atlas(bool bold, int px) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     atlases_.emplace_front(key, std::move(a));
     // A handful of sizes is all a screen uses; drop the least recently used beyond that.
-    while (atlases_.size() > 12) atlases_.pop_back();
+    while (atlases_.size() > 24) atlases_.pop_back();
     return atlases_.front().second.get();
 }
 
