@@ -259,7 +259,10 @@ void UiPainter::Impl::image(const Image& img, Rect r, Color c, Color iconColor, 
             break;
         }
         case ImageShape::Icon: {
-            Color ic{c.r * img.iconColor.r, c.g * img.iconColor.g, c.b * img.iconColor.b, c.a * img.iconColor.a};
+            // A bare icon takes iconColor (already through the element's looks); the image
+            // colour's alpha still fades it.
+            Color ic = iconColor;
+            ic.a *= img.color.a;
             icon(img.icon, full, ic);
             return;
         }

@@ -138,14 +138,22 @@ TEST_F(UiFrameTest, EveryIconDrawsInsideItsBox) {
     EXPECT_LT(img.at(lx + 36, 30).r, 10) << "the pointing side narrows toward the top";
 }
 
-TEST_F(UiFrameTest, IconOverAFaceUsesTheIconColour) {
+TEST_F(UiFrameTest, IconsTakeTheIconColourOverAFaceAndAlone) {
     Image8 img = draw([](Scene& s, GameObject& c) {
         Image& b = image(s, "pausebutton", c, {100, 100, 200, 200}, Color{0, 0, 1, 1}, ImageShape::Rounded);
         b.icon = "pause";
         b.iconColor = Color{1, 1, 0, 1};
+        Color accent = Color::fromBytes(251, 165, 0);
+        Image& bare = image(s, "bare", c, {500, 100, 200, 200}, accent, ImageShape::Icon);
+        bare.icon = "pause";
+        bare.iconColor = accent;
+        Image& faded = image(s, "faded", c, {800, 100, 200, 200}, Color{1, 1, 1, 0.5f}, ImageShape::Icon);
+        faded.icon = "pause";
     });
     expectRgb(img.at(180, 200), {255, 255, 0}, 2, "left pause bar");
     expectRgb(img.at(200, 200), {0, 0, 255}, 2, "between the bars the face shows");
+    expectRgb(img.at(500 + 68, 200), {251, 165, 0}, 2, "a bare icon is its icon colour, not that colour squared");
+    expectRgb(img.at(800 + 68, 200), {128, 128, 128}, 2, "the image colour's alpha fades a bare icon");
 }
 
 TEST_F(UiFrameTest, TextIsAlignedInItsRect) {
