@@ -98,7 +98,8 @@ float Canvas::scaleFactor() const {
     return sw / logicalSize().x;
 }
 
-void Canvas::awake() { scene().system<UISystem>(); }
+// A canvas made at any time (a panel built while the scene runs) draws and takes touches.
+void Canvas::awake() { scene().system<UISystem>().registerCanvas(*this); }
 
 namespace uidetail {
 

@@ -201,6 +201,11 @@ TEST(DebugOverlay, F3ShowsTheGameComponentsFieldsAndHidesThemAgain) {
     EXPECT_NE(shown.find("Counter: frames=2 value="), std::string::npos) << shown;
     EXPECT_NE(shown.find("half=0.5"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Text:"), std::string::npos) << "engine components stay out: " << shown;
+    auto order = uiSystem(*e.scene()).drawOrder();
+    EXPECT_NE(std::find(order.begin(), order.end(), text), order.end()) << "the panel is drawn";
+    Rect r = text->getComponent<RectTransform>()->screenRect();
+    EXPECT_GT(r.w, 500);
+    EXPECT_GT(r.h, 600);
     key(InputEvent::Type::KeyDown);
     e.frame(1.0 / 60);
     e.frame(1.0 / 60);

@@ -170,3 +170,27 @@ TEST_F(UiTest, DragOverAButtonScrollsTheViewAndCancelsTheClick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PointerTest, ACanvasBuiltWhileTheSceneRunsDrawsOnTopAndTakesTouches) {
+    Scene& s = *eng.scene();
+    Counts late;
+    GameObject& top = canvas(s, "late", 50);
+    button(s, "lateButton", top, {-300, 0}, {120, 120}, &late);  // over button a
+    frame();
+    auto order = ui().drawOrder();
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.back()->name(), "lateButton");
+    touch(T::TouchDown, 1, {340, 360});
+    frame();
+    touch(T::TouchUp, 1, {340, 360});
+    frame();
+    EXPECT_EQ(late.click, 1);
+    EXPECT_EQ(a.down, 0);
+    s.destroy(top);
+    frame(2);
+    for (GameObject* g : ui().drawOrder()) EXPECT_NE(g->name(), "lateButton");
+}
+
+}  // namespace
