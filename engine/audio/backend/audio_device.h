@@ -2,7 +2,9 @@
 // frame. Opened once by the window; without an output device it is a silent stand-in.
 #pragma once
 #include <memory>
+#include <optional>
 
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
 
 namespace engine {
@@ -16,10 +18,18 @@ struct AudioDeviceStats {
     int buffers = 0;      // clips uploaded
 };
 
+// Gain and pitch of the device voice playing an engine source, as the device reports them.
+struct VoiceLevels {
+    float gain = 0;
+    float pitch = 0;
+};
+
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
     virtual AudioDeviceStats stats() const { return {}; }
+    // The device's own reading of the voice bound to `source`; none when it has no voice.
+    virtual std::optional<VoiceLevels> levels(const AudioSource&) const { return std::nullopt; }
     // Mirrors every AudioSource of e's active scene (state, clip, volume, pitch, loop, mute and
     // new one-shots). Call once a frame after Engine::frame; the engine must outlive the call.
     virtual void mirror(Engine& e) = 0;

@@ -51,6 +51,7 @@ public:
     void mirror(Engine& e);
     void releaseScene(Scene& old);
     AudioDeviceStats stats() const;
+    std::optional<VoiceLevels> levels(const AudioSource& s) const;
 
 private:
     enum class Cmd { Stopped, Playing, Paused };  // what OpenAL was last told
@@ -324,6 +325,16 @@ void AlState::releaseScene(Scene& old) {
     for (AudioSource* s : old.findComponents<AudioSource>()) release(s);
 }
 
+std::optional<VoiceLevels> AlState::levels(const AudioSource& s) const {
+    auto it = voices_.find(&s);
+    if (it == voices_.end() || !it->second.source) return std::nullopt;
+    alcMakeContextCurrent(context_);
+    VoiceLevels l;
+    alGetSourcef(it->second.source, AL_GAIN, &l.gain);
+    alGetSourcef(it->second.source, AL_PITCH, &l.pitch);
+    return l;
+}
+
 AudioDeviceStats AlState::stats() const {
     alcMakeContextCurrent(context_);
     AudioDeviceStats st;
@@ -385,6 +396,7 @@ public:
         state_->mirror(e);
     }
     AudioDeviceStats stats() const override { return state_->stats(); }
+    std::optional<VoiceLevels> levels(const AudioSource& s) const override { return state_->levels(s); }
 
 private:
     std::shared_ptr<AlState> state_;

@@ -96,6 +96,35 @@ TEST_F(DeviceFixture, MirrorsTransportOfAPlayingLoop) {
     EXPECT_EQ(device->stats().playing, 1);
 }
 
+TEST_F(DeviceFixture, PitchAndVolumeChangesReachTheDeviceVoice) {
+    auto clip = tone(0.5f, "loop");
+    build = [clip](Scene& s) {
+        auto& a = s.create("engine").addComponent<AudioSource>();
+        a.clip = clip;
+        a.loop = true;
+        a.playOnAwake = true;
+    };
+    e.scenes().loadScene(0);
+    AudioListener::setVolume(1);
+    AudioSource& src = *e.scene()->findComponent<AudioSource>();
+    struct Step { float pitch, volume; bool mute; float alPitch, alGain; } steps[] = {
+        {1.9f, 0.3f, false, 1.9f, 0.3f},  // an engine at high revs, gas pressed
+        {0.5f, 0.2f, false, 0.5f, 0.2f},  // back to idle, gas released
+        {9.0f, 0.2f, false, 4.0f, 0.2f},  // beyond the device's range: clamped
+        {1.0f, 0.8f, true, 1.0f, 0.0f},   // muted: silent, pitch still followed
+    };
+    for (const Step& st : steps) {
+        src.pitch = st.pitch;
+        src.volume = st.volume;
+        src.mute = st.mute;
+        frames(1);
+        auto l = device->levels(src);
+        ASSERT_TRUE(l.has_value());
+        EXPECT_NEAR(l->pitch, st.alPitch, 1e-4f) << st.pitch;
+        EXPECT_NEAR(l->gain, st.alGain, 1e-4f) << st.volume;
+    }
+}
+
 TEST_F(DeviceFixture, OneShotsOverlapOnThePoolAndSceneChangesReleaseEverything) {
     auto pop = tone(0.3f, "pop");
     build = [](Scene& s) { s.create("fx").addComponent<AudioSource>(); };
