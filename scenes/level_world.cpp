@@ -18,7 +18,6 @@
 #include "game/world/teslagameplayrotate.h"
 #include "game/world/tirvekamyon180.h"
 #include "game/world/yeldegirmenleri.h"
-#include "game/world/qualitytestdeneme.h"
 #include "game/world/surucuaracayarlama.h"
 #include "game/world/yololusturma.h"
 #include "scenes/level_looks.h"
@@ -91,7 +90,6 @@ void buildLevelScenery(Scene& scene, const LevelLook& look, const std::array<Gam
 void buildLevelWorld(Scene& scene, LevelRefs& refs) {
     const LevelLook& look = levelLook(refs.buildIndex);
     scene.create("bolumayarlama").addComponent<world::bolumayarlama>();
-    scene.create("qualitytestdeneme").addComponent<world::qualitytestdeneme>();
     RenderSettings& rs = RenderSettings::of(scene);
     rs.sunDirection = look.sunDirection;
     rs.sunColor = look.sunColor;

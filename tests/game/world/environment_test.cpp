@@ -145,10 +145,15 @@ TEST(TreeMaterials, OnlyTheFirstTwoReturnToTheShaderQueue) {
     }
 }
 
-TEST(Quality, LevelScenesSelectQualityOne) {
+TEST(Quality, TheSplashSelectsQualityOneAndALevelKeepsTheChosenLevel) {
     SceneHarness h;
     QualitySettings::setLevel(0);
-    h.load(7);
+    h.load(0);
     h.frame(1);
     EXPECT_EQ(QualitySettings::level(), 1);
+    QualitySettings::setLevel(0);  // the player picks fast graphics
+    h.load(7);
+    h.frame(1);
+    EXPECT_EQ(QualitySettings::level(), 0);
+    QualitySettings::setLevel(1);
 }
