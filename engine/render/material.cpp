@@ -9,6 +9,15 @@ Material::Material(std::string n, Shader s, Color c) : name(std::move(n)), shade
     if (s == Shader::Sky) renderQueue = 1000;
 }
 
+int Material::queue() const {
+    if (renderQueue >= 0) return renderQueue;
+    switch (shader) {
+        case Shader::Sky: return 1000;
+        case Shader::Transparent: return 3000;
+        default: return 2000;
+    }
+}
+
 Color Material::getColor(const std::string& prop) const {
     auto it = colors_.find(prop);
     return it == colors_.end() ? Color{1, 1, 1, 1} : it->second;

@@ -44,8 +44,11 @@ public:
     explicit Material(std::string name, Shader shader = Shader::Lit, Color color = {1, 1, 1, 1});
     std::string name;
     Shader shader = Shader::Lit;
-    int renderQueue = 2000;
+    int renderQueue = 2000;  // -1: the shader family's own queue (see queue())
     float shininess = 0.4f;  // 0..1, specular exponent scale
+    // The queue the material draws in: renderQueue, or the shader family's default when it is
+    // negative (Sky 1000, Lit/Unlit/Emissive 2000, Transparent 3000).
+    int queue() const;
     bool hasColor(const std::string& prop) const { return colors_.count(prop) > 0; }
     Color getColor(const std::string& prop) const;  // white when absent
     void setColor(const std::string& prop, Color c) { colors_[prop] = c; ++version; }

@@ -516,7 +516,7 @@ void Renderer::Impl::collect(Scene& sc, float farClip) {
         }
         static const Material kDefault("Default");
         const Material* mat = mr->sharedMaterial() ? mr->sharedMaterial().get() : &kDefault;
-        items.push_back({mat->renderQueue, lookFor(*mat), mat, g, dist, model});
+        items.push_back({mat->queue(), lookFor(*mat), mat, g, dist, model});
     }
     // Queue first; opaque items by material, mesh, then near to far; transparent far to near.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {

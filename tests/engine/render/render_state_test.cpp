@@ -67,6 +67,14 @@ TEST_F(RenderStateTest, MaterialDefaultsAndQueues) {
     EXPECT_EQ(m.getColor("_Missing"), (Color{1, 1, 1, 1}));
     EXPECT_EQ(m.renderQueue, 2000);
     EXPECT_EQ(Material("glass", Shader::Transparent).renderQueue, 3000);
+    // -1 hands the queue back to the shader family, as the level's tree reset does.
+    struct Case { Shader shader; int set; int drawn; } cases[] = {
+        {Shader::Lit, -1, 2000}, {Shader::Transparent, -1, 3000}, {Shader::Sky, -1, 1000}, {Shader::Lit, 2450, 2450}};
+    for (const Case& c : cases) {
+        Material q("q", c.shader);
+        q.renderQueue = c.set;
+        EXPECT_EQ(q.queue(), c.drawn);
+    }
     uint64_t v = m.version;
     m.setColor("_EmissionColor", Color{1, 0, 0, 1});
     EXPECT_GT(m.version, v);
