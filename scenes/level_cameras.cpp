@@ -2,12 +2,12 @@
 //   0 chase and 1 far chase ride the rig "kameratakip" (at the car, turned by dragging, with
 //     kameratakipc on the rig itself so its pitch and roll stay its own); 0 is the "MainCamera"
 //     that the car assembly moves for cars 14 and 15;
-//   2 bumper, on the car's nose;
+//   2 bumper, on the car's nose, seated just ahead of the mounted body by BodyCamera;
 //   3 cockpit, carried by the leaning body and seated on the mounted body's roof by
-//     CockpitCamera, with CarCamera smoothing it back to the world axes.
+//     BodyCamera, with CarCamera smoothing it back to the world axes.
 #include "engine/render/render.h"
 #include "game/camera/CarCamera.h"
-#include "game/camera/CockpitCamera.h"
+#include "game/camera/BodyCamera.h"
 #include "game/camera/kameratakipc.h"
 #include "scenes/level_scene.h"
 
@@ -51,8 +51,9 @@ void buildLevelCameras(Scene& scene, LevelRefs& refs) {
         c.nearClip = i >= 2 ? 0.1f : 0.3f;
         c.farClip = 600;
         if (i == 0) cam.setTag("MainCamera");
+        if (i == 2) cam.addComponent<camera::BodyCamera>(camera::BodyCamera::Seat::Nose);
         if (i == 3) {
-            cam.addComponent<camera::CockpitCamera>();
+            cam.addComponent<camera::BodyCamera>(camera::BodyCamera::Seat::Roof);
             cam.addComponent<camera::CarCamera>();
         }
         cam.setActive(i == 0);
