@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/app/inspect_components.h"
+#include "engine/app/reported_components.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/app.h"
-#include "engine/app/inspect_components.h"
+#include "engine/app/reported_components.h"
 #include "engine/prefs/prefs.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/app/inspect_components.h"
+#include "engine/app/reported_components.h"
 
 #include <cstring>
 #include <set>
