@@ -452,7 +452,8 @@ public:
     const std::string& sceneName(int buildIndex) const;
     // Starts loading; the returned handle stays valid until the next load request completes.
     std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
-    // Replaces the current scene at once (used at start-up and by tests).
+    // Replaces the current scene at once (start-up, tests). Called during a frame, the
+    // replacement waits for the end of that frame, so no phase runs on a freed scene.
     void loadScene(int buildIndex);
     Scene* active() const { return active_.get(); }
     // Advances a pending load; called once a frame by the engine at the end of the frame.
@@ -468,7 +469,7 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> loading_;
     std::shared_ptr<AsyncLoad> pending_;
-    int loadFrames_ = 0;
+    bool immediate_ = false;  // the pending load replaces the scene at the frame's end
 };
 
 // ---------------------------------------------------------------- time
@@ -547,8 +548,10 @@ public:
     std::vector<std::function<void(Scene&, Scene*)>> sceneChangeHooks;  // (new, old) before old dies
 
     bool quitRequested = false;
+    bool inFrame() const { return inFrame_; }
 
 private:
+    bool inFrame_ = false;
     TimeState time_;
     Random random_;
     SceneManager scenes_;

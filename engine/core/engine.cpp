@@ -27,6 +27,7 @@ bool Engine::exists() { return g_current != nullptr; }
 
 void Engine::frame(double dt) {
     g_current = this;
+    inFrame_ = true;
     TimeState& t = time_;
     t.unscaledDeltaTime = dt;
     t.unscaledTime += dt;
@@ -65,6 +66,7 @@ void Engine::frame(double dt) {
         s->flushDestroyed();
     }
     for (auto& h : frameHooks) h();
+    inFrame_ = false;
     scenes_.advance();
 }
 
@@ -97,20 +99,35 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
     loading_.reset();
     pending_ = std::make_shared<AsyncLoad>();
     pending_->buildIndex = buildIndex;
-    loadFrames_ = 0;
+    immediate_ = false;
     return pending_;
 }
 
 void SceneManager::loadScene(int buildIndex) {
     if (!hasScene(buildIndex)) throw std::out_of_range("no scene with build index " + std::to_string(buildIndex));
-    pending_.reset();
     loading_.reset();
+    if (engine_.inFrame()) {
+        pending_ = std::make_shared<AsyncLoad>();
+        pending_->buildIndex = buildIndex;
+        immediate_ = true;
+        return;
+    }
+    pending_.reset();
     activate(build(buildIndex));
 }
 
 // Three frames of loading: build, then progress in steps up to 0.9, then activation when allowed.
 void SceneManager::advance() {
     if (!pending_) return;
+    if (immediate_) {
+        immediate_ = false;
+        auto done = pending_;
+        pending_.reset();
+        activate(build(done->buildIndex));
+        done->progress = 1;
+        done->isDone = true;
+        return;
+    }
     if (!loading_) {
         loading_ = build(pending_->buildIndex);
         pending_->progress = 0.3f;

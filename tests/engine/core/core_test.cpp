@@ -237,6 +237,24 @@ TEST_F(Fixture, AsyncLoadHoldsAtNinetyPercentThenReplacesTheSceneKeepingPersiste
     Keeper::Instance = nullptr;
 }
 
+class Switcher : public Component {
+public:
+    void update() override { Engine::current().scenes().loadScene(1); }
+};
+
+TEST_F(Fixture, LoadingASceneFromAnUpdateReplacesItAtTheFramesEnd) {
+    buildA = [](Scene& s) {
+        s.create("switch").addComponent<Switcher>();
+        s.create("late").addComponent<Probe>("late");  // still updates in the frame of the call
+    };
+    buildB = [](Scene& s) { s.create("new").addComponent<Probe>("new"); };
+    load(0);
+    frames(1);
+    EXPECT_EQ(e.scene()->buildIndex(), 1);
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "late:late"), g_log.end());
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "new:awake"), g_log.end());
+}
+
 TEST(Random, SameSeedSameSequenceAndInclusiveRanges) {
     Random a(7), b(7);
     bool sawLo = false, sawHi = false;
