@@ -3,19 +3,61 @@
 // sandbox and a test fake; the game reaches them only through these headers.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+
+namespace engine {
+class Engine;
+}
 
 namespace platform {
 
-// The device clock: local date and time, advanced with game time in sandboxes and fakes.
+// A local date and time of day, as the device shows it.
 struct LocalTime {
     int year = 2026, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    bool operator==(const LocalTime&) const = default;
 };
 
+// Parses "YYYY-MM-DDTHH:MM:SS" with every field in range (the calendar's month lengths and leap
+// years included); none otherwise.
+std::optional<LocalTime> parseLocalTime(const std::string& text);
+// Seconds since 1970-01-01 00:00:00 of the same calendar (no time zone), and back.
+int64_t toEpochSeconds(const LocalTime& t);
+LocalTime fromEpochSeconds(int64_t s);
+
+// The device clock. Game code asks it for the time instead of reading a wall clock itself.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual LocalTime now() const = 0;
+};
+
+// The desktop sandbox: the system's local time, or, given a start, that time running on with
+// the engine's unscaled game time (so a scripted run sees the same clock every time).
+class SandboxClock : public Clock {
+public:
+    explicit SandboxClock(const engine::Engine* engine, std::optional<LocalTime> start = std::nullopt)
+        : engine_(engine), start_(start) {}
+    LocalTime now() const override;
+
+private:
+    const engine::Engine* engine_;
+    std::optional<LocalTime> start_;
+};
+
+// The test fake: shows exactly the time the test sets.
+class FakeClock : public Clock {
+public:
+    explicit FakeClock(LocalTime t = {}) : time(t) {}
+    LocalTime now() const override { return time; }
+    void advance(int64_t seconds) { time = fromEpochSeconds(toEpochSeconds(time) + seconds); }
+    LocalTime time;
+};
+
+// Engine service holding the clock in use (Engine::service<ClockService>()).
+struct ClockService {
+    std::shared_ptr<Clock> clock;
 };
 
 }  // namespace platform

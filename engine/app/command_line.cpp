@@ -45,6 +45,16 @@ static bool parseDouble(const std::string& s, double& out) {
     }
 }
 
+// A date of the calendar and a time of day: month lengths and leap years included.
+static bool validDateTime(const std::smatch& m) {
+    int y = std::stoi(m[1]), mo = std::stoi(m[2]), d = std::stoi(m[3]);
+    int h = std::stoi(m[4]), mi = std::stoi(m[5]), s = std::stoi(m[6]);
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (mo < 1 || mo > 12 || h > 23 || mi > 59 || s > 59 || d < 1) return false;
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= days[mo - 1] + (mo == 2 && leap ? 1 : 0);
+}
+
 bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
     auto need = [&](size_t& i, std::string& v) {
         if (i + 1 >= args.size()) {
@@ -110,8 +120,9 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         else if (a == "--screenshot") { if (!need(i, o.screenshot)) return false; }
         else if (a == "--clock") {
             if (!need(i, o.clock)) return false;
-            static const std::regex re(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2})");
-            if (!std::regex_match(o.clock, re)) {
+            static const std::regex re(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2}))");
+            std::smatch m;
+            if (!std::regex_match(o.clock, m, re) || !validDateTime(m)) {
                 error = "--clock takes YYYY-MM-DDTHH:MM:SS, not '" + o.clock + "'";
                 return false;
             }

@@ -4,8 +4,9 @@
 
 namespace game {
 
-// Attaches the platform services the game's components reach (none needed yet beyond the
-// engine's own; the advertising, purchasing and games services attach here).
+// Attaches the platform services the game's components reach: the device clock now (the
+// sandbox, started at --clock when given); the advertising, purchasing and games services
+// attach here as they arrive.
 void attachServices(engine::Engine& engine, const engine::Options& options);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/platform.h"
 #include "scenes/scenes.h"
 
 using namespace engine;
@@ -11,6 +12,8 @@ SceneHarness::SceneHarness(uint64_t seed) : engine_(std::make_unique<Engine>()) 
     engine_->service<PrefsService>().store = openPrefsMemory();
     Screen::setSize(1280, 720);
     attachInput(*engine_);
+    engine_->service<platform::ClockService>().clock = clock_ = std::make_shared<platform::FakeClock>(
+        platform::LocalTime{2026, 12, 23, 12, 0, 0});
     scenes::registerResources();
     scenes::registerScenes(engine_->scenes());
 }

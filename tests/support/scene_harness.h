@@ -1,5 +1,6 @@
-// SceneHarness: one engine with an in-memory store, the game's scenes and resources, a fixed
-// seed and headless 1/60 s frames. Most game tests are a few lines on it:
+// SceneHarness: one engine with an in-memory store, a fake device clock (2026-12-23 12:00:00,
+// moved only by the test), the game's scenes and resources, a fixed seed and headless 1/60 s
+// frames. Most game tests are a few lines on it:
 //
 //   SceneHarness h;                      // fresh engine, empty store
 //   h.prefs().setInt("kacinciaraba", 5); // set up saved state before loading
@@ -14,6 +15,7 @@
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "platform/platform.h"
 
 class SceneHarness {
 public:
@@ -22,6 +24,7 @@ public:
     engine::Engine& engine() { return *engine_; }
     engine::Scene& scene() { return *engine_->scene(); }
     engine::PrefsStore& prefs();
+    platform::FakeClock& clock() { return *clock_; }
 
     void load(int buildIndex);          // replaces the scene at once; no frame is run
     void frame(int n = 1);              // n frames of exactly 1/60 s
@@ -43,4 +46,5 @@ public:
 private:
     void push(engine::InputEvent e);
     std::unique_ptr<engine::Engine> engine_;
+    std::shared_ptr<platform::FakeClock> clock_;
 };

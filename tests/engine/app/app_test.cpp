@@ -40,7 +40,8 @@ TEST(CommandLine, BadOptionsGiveOneClearLine) {
         {{"--scene", "9"}, "--scene"},        {{"--scene", "x"}, "--scene"},
         {{"--seconds", "-1"}, "--seconds"},   {{"--frames", "1.5"}, "--frames"},
         {{"--seed"}, "needs a value"},        {{"--bogus"}, "unknown option"},
-        {{"--clock", "yesterday"}, "--clock"}, {{"--ads", "maybe"}, "--ads"},
+        {{"--clock", "yesterday"}, "--clock"}, {{"--clock", "2026-02-29T10:00:00"}, "--clock"},
+        {{"--clock", "2026-12-23T24:00:00"}, "--clock"}, {{"--ads", "maybe"}, "--ads"},
         {{"--size", "10x10"}, "--size"},
     };
     for (auto& c : cases) {
