@@ -54,11 +54,19 @@ std::string escaped(const std::string& s) {
     return out;
 }
 
+// Skips one leading '+' (from_chars takes only '-'); false when a second sign follows it, which
+// from_chars would otherwise read ("+-5" as -5).
+bool skipPlus(const char*& b, const char* e) {
+    if (b == e || *b != '+') return true;
+    ++b;
+    return b == e || *b != '-';
+}
+
 std::optional<int> parseInt(const std::string& s) {
     int v = 0;
     const char* b = s.data();
     const char* e = b + s.size();
-    if (b != e && *b == '+') ++b;
+    if (!skipPlus(b, e)) return std::nullopt;
     auto r = std::from_chars(b, e, v);
     if (b == e || r.ec != std::errc() || r.ptr != e) return std::nullopt;
     return v;
@@ -68,7 +76,7 @@ std::optional<float> parseFloat(const std::string& s) {
     float v = 0;
     const char* b = s.data();
     const char* e = b + s.size();
-    if (b != e && *b == '+') ++b;
+    if (!skipPlus(b, e)) return std::nullopt;
     auto r = std::from_chars(b, e, v);
     if (b == e || r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return std::nullopt;
     return v;

@@ -110,6 +110,8 @@ TEST_F(PrefsTool, BadUsageAndBadValuesAreRefused) {
         {{"set", "money", "int", "12x"}, "12x"},
         {{"set", "money", "int", "2147483648"}, "2147483648"},
         {{"set", "money", "int", ""}, "integer"},
+        {{"set", "money", "int", "+-5"}, "+-5"},  // one sign at most
+        {{"set", "mSlider", "float", "+-0.5"}, "+-0.5"},
         {{"set", "mSlider", "float", "nan"}, "nan"},
         {{"set", "mSlider", "float", "1e39"}, "1e39"},
         {{"set", "", "int", "1"}, "empty"},
