@@ -36,8 +36,12 @@ TEST(Rotors, TurnPerFrameWhileTheSceneryCarMovesPerSecond) {
         SceneHarness h;
         h.load(2);
         Scene& s = h.scene();
+        // Parts stand tilted, so a turn about a world axis would not pass for one about their own.
+        const Quat sail0 = Quat::euler(0, 60, 0), rotor0 = Quat::euler(40, 0, 0);
         GameObject& sail = s.create("sail");
+        sail.transform().setLocalRotation(sail0);
         GameObject& rotor = s.create("rotor");
+        rotor.transform().setLocalRotation(rotor0);
         s.create("mills").addComponent<world::yeldegirmenleri>().ruzgartirbun = {&sail};
         s.create("turbines").addComponent<world::ruzgartirbunleri>().ruzgartirbun = {&rotor};
         s.create("empty").addComponent<world::yeldegirmenleri>();
@@ -47,8 +51,8 @@ TEST(Rotors, TurnPerFrameWhileTheSceneryCarMovesPerSecond) {
         const int frames = int(fps / 2);  // half a second
         for (int f = 0; f < frames; ++f) h.engine().frame(1.0 / fps);
         const float expected = 1.5f * float(frames);  // 45 degrees at 60 fps, 22.5 at 30
-        EXPECT_NEAR(turned(sail.transform().localRotation(), {1, 0, 0}), expected, 1e-2f) << fps;
-        EXPECT_NEAR(turned(rotor.transform().localRotation(), {0, 0, 1}), expected, 1e-2f) << fps;
+        EXPECT_NEAR(turned(sail0.inverse() * sail.transform().localRotation(), {1, 0, 0}), expected, 1e-2f) << fps;
+        EXPECT_NEAR(turned(rotor0.inverse() * rotor.transform().localRotation(), {0, 0, 1}), expected, 1e-2f) << fps;
         EXPECT_NEAR(car.transform().position().x, 15, 1e-3f) << fps;
         EXPECT_NEAR(car.transform().position().z, 0, 1e-3f) << fps;
     }
@@ -58,18 +62,26 @@ TEST(Rotors, OneTimeTurnsAreAboutTheObjectsOwnAxis) {
     SceneHarness h;
     h.load(2);
     Scene& s = h.scene();
+    // Pitched as well as turned: about the world's y axis the nose would swing off the pitch.
+    const Quat start = Quat::euler(30, 30, 0);
     auto make = [&](auto tag) -> GameObject& {
         return s.instantiate([&](Scene& sc) -> GameObject& {
             GameObject& o = sc.create("o");
-            o.transform().setLocalRotation(Quat::euler(0, 30, 0));
+            o.transform().setLocalRotation(start);
             o.addComponent<decltype(tag)>();
             return o;
         });
     };
     GameObject& a = make(world::teslagameplayrotate{});
     GameObject& b = make(world::tirvekamyon180{});
-    EXPECT_NEAR(a.transform().localEulerAngles().y, 300, 1e-3f);  // 30 - 90
-    EXPECT_NEAR(b.transform().localEulerAngles().y, 210, 1e-3f);  // 30 + 180
+    auto expectFacing = [](const Transform& t, const Quat& want) {
+        const Vec3 f = t.localRotation() * Vec3::forward(), u = t.localRotation() * Vec3{0, 1, 0};
+        const Vec3 wf = want * Vec3::forward(), wu = want * Vec3{0, 1, 0};
+        EXPECT_NEAR(f.x, wf.x, 1e-4f); EXPECT_NEAR(f.y, wf.y, 1e-4f); EXPECT_NEAR(f.z, wf.z, 1e-4f);
+        EXPECT_NEAR(u.x, wu.x, 1e-4f); EXPECT_NEAR(u.y, wu.y, 1e-4f); EXPECT_NEAR(u.z, wu.z, 1e-4f);
+    };
+    expectFacing(a.transform(), start * Quat::axisAngle({0, 1, 0}, -90));
+    expectFacing(b.transform(), start * Quat::axisAngle({0, 1, 0}, 180));
 }
 
 TEST(AtlasHelper, GivesTheObjectItsOwnCopyWithAtlasCoordinates) {
