@@ -6,6 +6,7 @@
 
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "game/save/save_keys.h"
 #include "game/services/AdmobAds.h"
 #include "game/traffic/pool_index.h"
 #include "game/traffic/trafikolusturma.h"
@@ -60,27 +61,27 @@ void velocitytest::awake() {
     trafikolusturmascript = traffic ? traffic->getComponent<trafikolusturma>() : nullptr;
     readCarAndUpgrades();
     aracbilgileri = carStatistics(kacinciaraba, kacincikademe[0], kacincikademe[1], kacincikademe[2]);
-    if (Prefs::hasKey("multiplayeroyunmu")) {
-        multiplayeroyunmu = Prefs::getInt("multiplayeroyunmu");
+    if (Prefs::hasKey(save::keys::multiplayeroyunmu)) {
+        multiplayeroyunmu = Prefs::getInt(save::keys::multiplayeroyunmu);
         if (multiplayeroyunmu == 3) setUpWagerRace();
     }
     readLevel();
     if (finishraceobject)
         finishraceobject->transform().setPosition({297.42f, 9.45f, gidilecekmesafe * 1000});
-    if (Prefs::hasKey("topspeed")) topspeed = Prefs::getInt("topspeed");
+    if (Prefs::hasKey(save::keys::topspeed)) topspeed = Prefs::getInt(save::keys::topspeed);
 }
 
 void velocitytest::readControlMode() {
-    if (!Prefs::hasKey("kontrolsensor")) return;  // stays tilt; buttons as the scene has them
-    kontrolsensormu = Prefs::getInt("kontrolsensor") != 0;
+    if (!Prefs::hasKey(save::keys::kontrolsensor)) return;  // stays tilt; buttons as the scene has them
+    kontrolsensormu = Prefs::getInt(save::keys::kontrolsensor) != 0;
     for (GameObject* b : {solbuton, sagbuton, frenbuton})
         if (b) b->setActive(!kontrolsensormu);
     if (frenbutongizli) frenbutongizli->setActive(kontrolsensormu);
 }
 
 void velocitytest::readCarAndUpgrades() {
-    if (Prefs::hasKey("kacinciaraba")) kacinciaraba = Prefs::getInt("kacinciaraba");
-    const std::string key = "kacincikademe" + std::to_string(kacinciaraba - 1);
+    if (Prefs::hasKey(save::keys::kacinciaraba)) kacinciaraba = Prefs::getInt(save::keys::kacinciaraba);
+    const std::string key = save::keys::kacincikademe(kacinciaraba - 1);
     if (!Prefs::hasKey(key)) return;
     kademestring = Prefs::getString(key);
     // The garage writes three digits; anything else reads as level 0 for that character.
@@ -105,7 +106,7 @@ void velocitytest::readLevel() {
     const std::vector<int>& kms = ads ? ads->bolumkackm : fallbackLevelKilometres;
     int n = int(std::min(secs.size(), kms.size()));
     if (n == 0) return;  // no tables at all: keep the initial values
-    int level = std::clamp(Prefs::getInt("kacinciharitaoynanan"), 1, n);
+    int level = std::clamp(Prefs::getInt(save::keys::kacinciharitaoynanan), 1, n);
     int seconds = ads ? ads->bolumsureal(level) : secs[size_t(level - 1)];
     int km = ads ? ads->bolumkmal(level) : kms[size_t(level - 1)];
     kalanzaman = float(seconds);

@@ -3,6 +3,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "engine/resources/resources.h"
+#include "game/save/save_keys.h"
 
 namespace world {
 using namespace engine;
@@ -19,9 +20,9 @@ const LevelLookValues& lookValues(int look) { return look == 4 ? kLooks[1] : kLo
 void bolumayarlama::inspect(Inspector& in) const { in.field("kacinciskybox", kacinciskybox); }
 
 void bolumayarlama::awake() {
-    const bool lastWas3 = Prefs::hasKey("kacinciskybox") && Prefs::getInt("kacinciskybox") == 3;
+    const bool lastWas3 = Prefs::hasKey(save::keys::kacinciskybox) && Prefs::getInt(save::keys::kacinciskybox) == 3;
     kacinciskybox = lastWas3 ? 4 : 3;
-    Prefs::setInt("kacinciskybox", kacinciskybox);
+    Prefs::setInt(save::keys::kacinciskybox, kacinciskybox);
 
     const LevelLookValues& look = lookValues(kacinciskybox);
     RenderSettings& rs = RenderSettings::of(scene());

@@ -7,6 +7,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "engine/resources/resources.h"
+#include "game/save/save_keys.h"
 
 namespace world {
 using namespace engine;
@@ -73,8 +74,8 @@ void surucuaracayarlama::inspect(Inspector& in) const {
 
 void surucuaracayarlama::awake() {
     kamera1 = scene().findWithTag("MainCamera");
-    if (Prefs::hasKey("kacinciaraba")) kacinciaraba = Prefs::getInt("kacinciaraba");
-    if (Prefs::hasKey("arabarengi")) arabarengi = Prefs::getInt("arabarengi");
+    if (Prefs::hasKey(save::keys::kacinciaraba)) kacinciaraba = Prefs::getInt(save::keys::kacinciaraba);
+    if (Prefs::hasKey(save::keys::arabarengi)) arabarengi = Prefs::getInt(save::keys::arabarengi);
     if ((kacinciaraba == 14 || kacinciaraba == 15) && kamera1) {
         kamera1->transform().setLocalPosition(kSpecialCameraPos);
         kamera1->transform().setLocalRotation(Quat::euler(kSpecialCameraPitch, 0, 0));
