@@ -94,14 +94,19 @@ TEST(InputFile, MissingFileIsNamed) {
 }
 
 TEST(InputFile, FormattedEventsReadBackExactly) {
-    std::vector<InputEvent> in(6);
-    in[0] = {1.0 / 60.0 * 7, T::TouchDown, "", 4, {123.456789f, 0.1f}};
-    in[1] = {0.3 + 0.1, T::Tilt};  // 0.30000000000000004 stays that
-    in[1].value = 0.123456f;
-    in[2] = {1.5, T::Tap, "multiplayerbutton/3"};
-    in[3] = {1.5, T::KeyUp, "Escape"};
-    in[4] = {9, T::Quit};
-    in[5] = {9, T::Frame};
+    auto ev = [](double time, T type, std::string name = "") {
+        InputEvent e;
+        e.time = time;
+        e.type = type;
+        e.name = std::move(name);
+        return e;
+    };
+    std::vector<InputEvent> in = {ev(1.0 / 60.0 * 7, T::TouchDown), ev(0.3 + 0.1, T::Tilt),
+                                  ev(1.5, T::Tap, "multiplayerbutton/3"), ev(1.5, T::KeyUp, "Escape"),
+                                  ev(9, T::Quit), ev(9, T::Frame)};
+    in[0].id = 4;
+    in[0].position = {123.456789f, 0.1f};
+    in[1].value = 0.123456f;  // at time 0.30000000000000004, which stays that
     in[5].duration = 1.0 / 59.94;  // a windowed frame time keeps every bit
     std::string text;
     for (auto& e : in) text += engine::formatInputEvent(e) + "\n";

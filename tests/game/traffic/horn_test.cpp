@@ -80,7 +80,9 @@ TEST_F(Horn, ChooserPaths) {
         EXPECT_EQ(t->seritdegistiriliyormukorna, c.result != None);
         EXPECT_EQ(t->seritdegistirmeislemikorna, c.result == None);
         EXPECT_EQ(t->hangiaracseritkorna, 1);
-        if (c.result != None) EXPECT_EQ(t->seritsolsagkorna, c.result == Right);
+        if (c.result != None) {
+            EXPECT_EQ(t->seritsolsagkorna, c.result == Right);
+        }
     }
 }
 
