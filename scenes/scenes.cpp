@@ -1,18 +1,9 @@
 // The scene list by build index and the content registered by name.
 #include "scenes/scenes.h"
 
-#if __has_include("assets/cars/cars.h")
 #include "assets/cars/cars.h"
-#define NM_HAVE_CARS 1
-#endif
-#if __has_include("assets/scenery/scenery.h")
 #include "assets/scenery/scenery.h"
-#define NM_HAVE_SCENERY 1
-#endif
-#if __has_include("assets/sounds/sounds.h")
 #include "assets/sounds/sounds.h"
-#define NM_HAVE_SOUNDS 1
-#endif
 #include "engine/render/render.h"
 #include "scenes/builders.h"
 #include "scenes/level_scene.h"
@@ -40,15 +31,9 @@ void registerResources() {
     static bool done = false;  // the registry is process-wide; once is enough
     if (done) return;
     done = true;
-#ifdef NM_HAVE_SOUNDS
     assets::registerSounds();
-#endif
-#ifdef NM_HAVE_CARS
     assets::registerCars();
-#endif
-#ifdef NM_HAVE_SCENERY
     assets::registerScenery();
-#endif
 }
 
 }  // namespace scenes

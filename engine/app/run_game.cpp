@@ -29,7 +29,7 @@ long frameBudget(const Options& opt) {
 bool timeUp(const Engine& e, const Options& opt, long frames, long budget) {
     if (budget >= 0 && frames >= budget && (opt.headless || opt.frames)) return true;
     // Windowed runs with --seconds stop on game time, whatever the frame rate.
-    if (!opt.headless && opt.seconds && const_cast<Engine&>(e).time().unscaledTime >= *opt.seconds) return true;
+    if (!opt.headless && opt.seconds && e.time().unscaledTime >= *opt.seconds) return true;
     return false;
 }
 }  // namespace

@@ -514,6 +514,7 @@ public:
     static bool exists();
 
     TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
     Random& random() { return random_; }
     SceneManager& scenes() { return scenes_; }
     Scene* scene() const { return scenes_.active(); }

@@ -58,7 +58,7 @@ LocalTime fromEpochSeconds(int64_t s) {
 
 LocalTime SandboxClock::now() const {
     if (start_) {
-        double run = engine_ ? const_cast<engine::Engine*>(engine_)->time().unscaledTime : 0;
+        double run = engine_ ? engine_->time().unscaledTime : 0;
         return fromEpochSeconds(toEpochSeconds(*start_) + int64_t(std::floor(run)));
     }
     std::time_t t = std::time(nullptr);  // the device's clock: this service's whole purpose

@@ -11,14 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/backend/audio_device.h"
 #include "engine/input/backend/sdl_input.h"
 #include "engine/input/input.h"
 #include "engine/render/backend/gl_renderer.h"
 #include "engine/render/render.h"
-#if __has_include("engine/audio/backend/audio_device.h")
-#include "engine/audio/backend/audio_device.h"
-#define NEARMISS_HAVE_AUDIO_DEVICE 1
-#endif
 
 namespace engine {
 
@@ -72,9 +69,7 @@ public:
         }
         updateScreenSize();
         sdlinput::init(engine);
-#ifdef NEARMISS_HAVE_AUDIO_DEVICE
         audio_ = openAudioDevice();
-#endif
         start_ = SDL_GetPerformanceCounter();
         open_ = true;
         return true;
@@ -129,11 +124,7 @@ public:
     }
 
     void mixAudio(Engine& engine) override {
-#ifdef NEARMISS_HAVE_AUDIO_DEVICE
         if (audio_) audio_->mirror(engine);
-#else
-        (void)engine;
-#endif
     }
 
     double seconds() override {
@@ -212,9 +203,7 @@ private:
     void close() {
         printStats();
         drawMs_.clear();
-#ifdef NEARMISS_HAVE_AUDIO_DEVICE
         audio_.reset();
-#endif
         if (context_) {
             SDL_GL_MakeCurrent(window_, context_);
             renderer_.shutdown();
@@ -240,9 +229,7 @@ private:
     std::vector<double> drawMs_;
     long long drawCalls_ = 0, triangles_ = 0;
     int maxDrawCalls_ = 0;
-#ifdef NEARMISS_HAVE_AUDIO_DEVICE
     std::unique_ptr<AudioDevice> audio_;
-#endif
 };
 
 }  // namespace
