@@ -1,4 +1,5 @@
-// nearmiss: the game's entry point. `nearmiss prefs ...` edits a save; everything else plays.
+// nearmiss: the entry point, the one file that sees engine, platform, game and scenes.
+// `nearmiss prefs ...` edits a save; everything else plays.
 #include <cstdio>
 
 #include "engine/app/app.h"
