@@ -25,6 +25,10 @@ constexpr float kPivotHeight = 0.5f;
 // the lowest saloon.
 constexpr float kBoxBottom = 0.1f;
 constexpr float kBoxMinTop = 3.2f;
+// Boxes are at least this wide, wider than the 2 m between a following car's two look-ahead
+// side lines (1 m either side of its lane centre), so a car behind any kind brakes gradually
+// before it comes close; the drawn body of a hatchback or saloon stays narrower.
+constexpr float kBoxMinWidth = 2.1f;
 
 struct PoolCar {
     VehicleKind kind;
@@ -82,7 +86,7 @@ GameObject& buildPoolCar(Scene& scene, int i) {
     body.constraints = FreezePositionY | FreezeRotation;
     float top = std::max(size.height, kBoxMinTop);
     auto& box = car.addComponent<BoxCollider>();
-    box.setSize({size.width, top - kBoxBottom, size.length});
+    box.setSize({std::max(size.width, kBoxMinWidth), top - kBoxBottom, size.length});
     box.setCenter({0, (top + kBoxBottom) * 0.5f - kPivotHeight, 0});
     box.friction = 0;
     return car;

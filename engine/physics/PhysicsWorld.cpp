@@ -495,8 +495,9 @@ namespace {
 
 // The nearest hit along a segment. Boxes (alone or in a compound) are tested exactly with the
 // slab method in their own frame; Bullet's convex casts stop up to a centimetre short of a face
-// or cost a GJK run per candidate. Other shapes (triangle meshes) go through Bullet. As with
-// Bullet's own casts, a ray that starts inside a box does not hit that box.
+// or cost a GJK run per candidate. Other shapes (triangle meshes) go through Bullet. A segment
+// whose start lies inside a box hits that box at fraction 0, its normal against the segment;
+// a triangle mesh has no inside.
 struct NearestRay : btBroadphaseRayCallback {
     NearestRay(btVector3 a, btVector3 b) : from(a), to(b) {
         btVector3 dir = (b - a).normalized();
@@ -544,11 +545,15 @@ struct NearestRay : btBroadphaseRayCallback {
         const btVector3 h = b->getHalfExtentsWithMargin();
         const btTransform inv = t.inverse();
         const btVector3 o = inv(from), d = inv(to) - o;  // segment in the box frame, fraction 0..1
+        if (std::fabs(o[0]) <= h[0] && std::fabs(o[1]) <= h[1] && std::fabs(o[2]) <= h[2]) {
+            best = 0;
+            object = obj;
+            normal = (from - to).normalized();
+            return;
+        }
         float enter = 0, exit = best;
         int axis = -1;
-        bool inside = true;
         for (int i = 0; i < 3; ++i) {
-            if (std::fabs(o[i]) > h[i]) inside = false;
             if (d[i] == 0) {
                 if (std::fabs(o[i]) > h[i]) return;
                 continue;
@@ -559,7 +564,7 @@ struct NearestRay : btBroadphaseRayCallback {
             exit = std::min(exit, t1);
             if (enter > exit) return;
         }
-        if (inside || axis < 0 || enter >= best) return;
+        if (axis < 0 || enter >= best) return;
         btVector3 n(0, 0, 0);
         n[axis] = d[axis] > 0 ? -1 : 1;
         best = enter;

@@ -143,7 +143,9 @@ private:
 };
 
 // Queries against every enabled, non-trigger collider of the active scene's world, at the
-// poses of the last step (static colliders moved since are synced first).
+// poses of the last step (static colliders moved since are synced first). A query whose start
+// lies inside a box collider hits that box at distance 0, at the start, with the normal pointing
+// back along the query: the box lies on the segment.
 struct Physics {
     // Ray from origin along direction (normalised inside), up to maxDistance metres.
     static bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit = nullptr);

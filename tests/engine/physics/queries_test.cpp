@@ -1,5 +1,5 @@
 // Ray casts and line tests: hits with point, normal and distance, misses, length limits, the
-// nearest of several colliders, and what queries do not see.
+// nearest of several colliders, queries that start inside a box, and what queries do not see.
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -33,7 +33,10 @@ TEST_F(Queries, RaycastCases) {
         {"from between them", {0, 0, 15}, {0, 0, 1}, 100, &Queries::far_, 4},
         {"backwards", {0, 0, 15}, {0, 0, -1}, 100, &Queries::near_, 4},
         {"beside them", {3, 0, 0}, {0, 0, 1}, 100, nullptr, 0},
-        {"from inside a box sees the other only", {0, 0, 10}, {0, 0, 1}, 100, &Queries::far_, 9},
+        {"from inside a box hits it at the start", {0, 0, 10}, {0, 0, 1}, 100, &Queries::near_, 0},
+        {"from inside a box, backwards", {0.5f, 0.5f, 10.5f}, {0, 0, -1}, 100, &Queries::near_, 0},
+        {"from just inside a face, outward", {0, 0, 10.99f}, {0, 0, 1}, 100, &Queries::near_, 0},
+        {"from just past a face sees the next", {0, 0, 11.01f}, {0, 0, 1}, 100, &Queries::far_, 7.99f},
         {"zero direction", {0, 0, 0}, {0, 0, 0}, 100, nullptr, 0},
         {"zero length", {0, 0, 0}, {0, 0, 1}, 0, nullptr, 0},
     };
@@ -60,6 +63,8 @@ TEST_F(Queries, LinecastCases) {
         {{0, 0, 12}, {0, 0, 18}, nullptr},         // the gap between them
         {{-5, 0, 10}, {5, 0, 10}, &Queries::near_}, // across
         {{0, 0, 5}, {0, 0, 5}, nullptr},           // a point is no segment
+        {{0, 0, 10}, {0, 0, 10.5f}, &Queries::near_},  // wholly inside a box
+        {{0.9f, 0, 9.5f}, {0.9f, 0, 30}, &Queries::near_},  // from inside, out through the other
     };
     for (const Case& c : cases) {
         RaycastHit hit;
@@ -116,6 +121,21 @@ TEST_F(Queries, BodiesAreHitWhereTheLastStepLeftThem) {
     steps();  // 1 m further
     ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, &hit));
     EXPECT_NEAR(hit.distance, 3.5f, 1e-3);
+}
+
+// A body's box turned 45 degrees about y: the start (0.6, 0, 30) lies inside the turned cube
+// (its corner reaches 0.71 m out) though outside the same cube unturned.
+TEST_F(Queries, AQueryFromInsideATurnedBodyHitsIt) {
+    Rigidbody& rb = body("turned", {0, 0, 30});
+    rb.teleport({0, 0, 30}, Quat::euler(0, 45, 0));
+    steps();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0.6f, 0, 30}, {1, 0, 0}, 5, &hit));
+    EXPECT_EQ(hit.object, &rb.gameObject());
+    EXPECT_FLOAT_EQ(hit.distance, 0);
+    EXPECT_NEAR(hit.normal.x, -1, 1e-5);
+    EXPECT_TRUE(Physics::linecast({0.6f, 0, 30}, {3, 0, 30}));
+    EXPECT_FALSE(Physics::linecast({0.8f, 0, 30}, {3, 0, 30})) << "past the corner: outside";
 }
 
 }  // namespace

@@ -396,8 +396,11 @@ TEST(Controls, TiltModeBrakeButtonBrakes) {
 }
 
 TEST(Controls, HornSoundsAndProvokesTheCarAheadInReach) {
-    struct Case { float dz, x; bool provoked; } cases[] = {
-        {30, 299.5f, true}, {90, 299.5f, false}, {30, 296.25f, false}};  // rear beyond 70 m: not reached
+    // dz: the lorry's centre z, or with `gap` set, the gap from the player's front bumper to the
+    // lorry's rear (0.5 m: the ray starts inside the lorry, which still counts).
+    struct Case { float dz, x; bool provoked; bool gap = false; } cases[] = {
+        {30, 299.5f, true}, {90, 299.5f, false}, {30, 296.25f, false},  // rear beyond 70 m: not reached
+        {0.5f, 299.5f, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dz << " m at x " << c.x);
         RunFixture f;
@@ -406,7 +409,12 @@ TEST(Controls, HornSoundsAndProvokesTheCarAheadInReach) {
         for (GameObject* o : f.h.scene().findAllWithTag("trafikarabalar"))
             if (o->name().substr(6, 2) == "05") pool = o;
         ASSERT_NE(pool, nullptr);
-        pool->getComponent<Rigidbody>()->teleport({c.x, pool->transform().position().y, c.dz});
+        float z = c.dz;
+        if (c.gap) {
+            auto* own = f.vt->gameObject().getComponent<BoxCollider>();
+            z = own->center().z + own->size().z / 2 + c.dz + pool->getComponent<BoxCollider>()->size().z / 2;
+        }
+        pool->getComponent<Rigidbody>()->teleport({c.x, pool->transform().position().y, z});
         f.h.frame(1);
         auto* traffic = f.vt->trafikolusturmascript;
         ASSERT_NE(traffic, nullptr);

@@ -71,6 +71,16 @@ TEST_F(LaneChange, BlockedFirstSideFallsBackToTheOtherAndABlockedRoadRefuses) {
     EXPECT_TRUE(t->seritdegistiriliyormu);
     EXPECT_TRUE(t->seritsolsag);
 
+    // Left first, a car on the left round the point where the side line starts, 40 m behind
+    // the rear: the line starts inside it, so the left is blocked and the change goes right.
+    build();
+    spawn(1, kLane[1], 100);
+    put(3, kLane[0], 100 - len(1) / 2 - 40);
+    script = {kLeft};
+    t->seritdegistirme();
+    EXPECT_TRUE(t->seritdegistiriliyormu);
+    EXPECT_TRUE(t->seritsolsag);
+
     // A lorry 20 m ahead in the lane: no change, though both sides are clear.
     build();
     spawn(1, kLane[1], 100);

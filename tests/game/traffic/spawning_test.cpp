@@ -158,7 +158,12 @@ TEST_F(Spawning, BrakingBehindAnObstacle) {
     const Case cases[] = {
         // A saloon 4 m ahead of the bumper: straight down to 10, no brake lights.
         {"saloon 4 m ahead", 0, 4, 30, 10, false},
-        // A lorry (wider than the 1 m side lines) 15 m ahead: gradual braking, lights on.
+        // 0.5 m ahead: the probe point lies inside the saloon, which still blocks.
+        {"saloon 0.5 m ahead", 0, 0.5f, 30, 10, false},
+        {"saloon touching", 0, 0, 30, 10, false},
+        // Every kind is wider than the side lines 1 m either side: 15 m ahead, gradual braking.
+        {"saloon 15 m ahead", 0, 15, 30, engine::lerp(30, 10, 0.02f), true},
+        {"hatchback 15 m ahead", 1, 15, 30, engine::lerp(30, 10, 0.02f), true},
         {"lorry 15 m ahead", 5, 15, 30, engine::lerp(30, 10, 0.02f), true},
         {"lorry 15 m ahead at 10.5", 5, 15, 10.5f, 10.5f, false},
         {"lorry 15 m ahead at 10", 5, 15, 10, 10, false},
