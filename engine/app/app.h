@@ -14,12 +14,15 @@
 
 namespace engine {
 
+struct InputEvent;
+
 struct Options {
     bool headless = false;
     int scene = 0;
     std::optional<double> seconds;
     std::optional<long> frames;
     uint64_t seed = 20261223;
+    bool seedGiven = false;  // --seed was on the command line (see resolveSeed)
     std::string prefs;       // empty = default location
     std::string input;
     std::string record;
@@ -59,6 +62,11 @@ public:
     virtual bool screenshot(const std::string& path, std::string& error) = 0;  // last frame, PNG
 };
 using BackendFactory = std::function<std::unique_ptr<WindowBackend>()>;
+
+// The seed a session runs with: --seed when given, else the seed line of the input file (a
+// recording replays with the seed it was made with), else, in a window, fresh entropy from the
+// operating system so every launch meets new traffic; headless keeps the fixed default.
+uint64_t resolveSeed(const Options& opt, const std::vector<InputEvent>& script);
 
 // Runs the game; returns the process exit code (0 ok, 2 bad input or unusable store).
 int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& windowed);

@@ -15,7 +15,8 @@ std::string usageText() {
            "  --scene INDEX         start scene, 0 to 8 (default 0)\n"
            "  --seconds S           stop after S seconds of game time (headless default 10)\n"
            "  --frames N            stop after N frames\n"
-           "  --seed N              seed of the random generator (default 20261223)\n"
+           "  --seed N              seed of the random generator (default: the input file's seed line,\n"
+           "                        else 20261223 headless and a fresh one in a window)\n"
            "  --prefs PATH          the save file (default $XDG_DATA_HOME/nearmiss/prefs.db)\n"
            "  --input FILE          timed input: one 'TIME EVENT ARGS' a line\n"
            "  --record FILE         write this session's input as a replayable input file\n"
@@ -104,6 +105,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
                 error = "--seed takes a whole number >= 0, not '" + v + "'";
                 return false;
             }
+            o.seedGiven = true;
         } else if (a == "--size") {
             if (!need(i, v)) return false;
             size_t x = v.find('x');

@@ -2,6 +2,7 @@
 // script, the recording, the report and the screenshot.
 #include <cmath>
 #include <cstdio>
+#include <random>
 
 #include "engine/app/app.h"
 #include "engine/app/debug_overlay.h"
@@ -34,6 +35,15 @@ bool timeUp(const Engine& e, const Options& opt, long frames, long budget) {
 }
 }  // namespace
 
+uint64_t resolveSeed(const Options& opt, const std::vector<InputEvent>& script) {
+    if (opt.seedGiven) return opt.seed;
+    for (const InputEvent& e : script)
+        if (e.type == InputEvent::Type::Seed) return e.seed;
+    if (opt.headless) return opt.seed;
+    std::random_device entropy;
+    return (uint64_t(entropy()) << 32) ^ entropy();
+}
+
 int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& windowed) {
     std::vector<InputEvent> script;
     if (!opt.input.empty()) {
@@ -42,7 +52,8 @@ int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& wi
     }
 
     Engine engine;
-    engine.random().setSeed(opt.seed);
+    const uint64_t seed = resolveSeed(opt, script);
+    engine.random().setSeed(seed);
     try {
         std::string path = opt.prefs.empty() ? defaultPrefsPath() : opt.prefs;
         engine.service<PrefsService>().store = openPrefsFile(path);
@@ -54,12 +65,15 @@ int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& wi
     std::vector<double> frameTimes;
     for (const InputEvent& e : script)
         if (e.type == InputEvent::Type::Frame) frameTimes.push_back(e.duration);
-    std::erase_if(script, [](const InputEvent& e) { return e.type == InputEvent::Type::Frame; });
+    std::erase_if(script, [](const InputEvent& e) {
+        return e.type == InputEvent::Type::Frame || e.type == InputEvent::Type::Seed;
+    });
 
     InputSystem& input = attachInput(engine);
     if (!opt.headless) attachDebugOverlay(engine);
     input.pushScript(script);
     input.recording = !opt.record.empty();
+    input.recordSeed(seed);
     input.onQuit = [&engine] { engine.quitRequested = true; };
     // A checkpoint at each scene change folds the write-ahead log into the save file.
     engine.sceneChangeHooks.push_back([&engine](Scene&, Scene*) {

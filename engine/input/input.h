@@ -26,7 +26,7 @@ struct Touch {
 
 // One input event. For files: time in seconds of unscaled game time.
 struct InputEvent {
-    enum class Type { Press, Release, Tap, TouchDown, TouchMove, TouchUp, Tilt, KeyDown, KeyUp, Quit, Frame };
+    enum class Type { Press, Release, Tap, TouchDown, TouchMove, TouchUp, Tilt, KeyDown, KeyUp, Quit, Frame, Seed };
     double time = 0;
     Type type = Type::Quit;
     std::string name;  // element (press/release/tap) or key name
@@ -37,6 +37,9 @@ struct InputEvent {
     // Frame: `TIME frame DT` says the frame starting at TIME lasted DT unscaled seconds. Windowed
     // recordings carry one a frame, so a headless replay takes the same frame times.
     double duration = 0;
+    // Seed: `TIME seed N` names the random seed the session ran with; a recording starts with
+    // it so a replay without --seed meets the same traffic.
+    uint64_t seed = 0;
 };
 
 // Parses an input file (`TIME EVENT ARGS` a line, # comments). Returns false with a message
@@ -45,6 +48,9 @@ bool parseInputFile(const std::string& path, std::vector<InputEvent>& out, std::
 bool parseInputText(const std::string& text, std::vector<InputEvent>& out, std::string& error,
                     const std::string& sourceName = "input");
 std::string formatInputEvent(const InputEvent& e);  // one line in the file format
+
+// First finger id of element presses (see InputSystem and Input).
+constexpr int kFirstPressFinger = 1000;
 
 // Per-engine input service (Engine::service<InputSystem>(); attachInput hooks it into the frame).
 //
@@ -88,6 +94,8 @@ public:
     bool writeRecording(const std::string& path, std::string& error) const;
     // Records the length of the frame about to run (windowed sessions); time = its unscaled time.
     void recordFrame(double time, double duration);
+    // Records the session's random seed (first line of the recording).
+    void recordSeed(uint64_t seed);
     size_t pending() const { return queue_.size(); }
 
 private:
@@ -111,7 +119,7 @@ private:
     Vec3 acceleration_{0, 0, -1};
     std::set<std::string> keys_, down_, up_;
     std::vector<InputEvent> recorded_;
-    int nextPressId_ = 1000;
+    int nextPressId_ = kFirstPressFinger;
 };
 
 // The engine's input service, hooked (once) to run beginFrame first in every frame with the
@@ -126,7 +134,10 @@ struct Screen {
 };
 
 // Static facade for game code over the current engine's input. getTouch with an index out of
-// range gives a Canceled touch with fingerId -1.
+// range gives a Canceled touch with fingerId -1. Its touches are the fingers on the screen (the
+// mouse, device fingers, file touches); element presses (press/tap lines, keys and controller
+// buttons bound to elements, fingers 1000 up) work their element through the UI only, so a key
+// held for gas is no finger on the glass that could block a camera drag.
 struct Input {
     static int touchCount();
     static Touch getTouch(int i);

@@ -79,12 +79,18 @@ std::string parseEvent(const std::vector<std::string>& t, InputEvent& e) {
             return "frame duration must be a number of seconds in (0, 1], not '" + t[2] + "'";
         return "";
     }
+    if (ev == "seed") {
+        if (args != 1) return "'seed' needs one whole number";
+        e.type = Type::Seed;
+        if (!parseNumber(t[2], e.seed)) return "seed must be a whole number >= 0, not '" + t[2] + "'";
+        return "";
+    }
     if (ev == "quit") {
         if (args != 0) return "'quit' takes no arguments";
         e.type = Type::Quit;
         return "";
     }
-    return "unknown event '" + ev + "' (press, release, tap, touch, tilt, key, frame or quit)";
+    return "unknown event '" + ev + "' (press, release, tap, touch, tilt, key, frame, seed or quit)";
 }
 
 }  // namespace
@@ -148,6 +154,7 @@ std::string formatInputEvent(const InputEvent& e) {
         case Type::KeyUp: return s + "key up " + e.name;
         case Type::Quit: return s + "quit";
         case Type::Frame: return s + "frame " + number(e.duration);
+        case Type::Seed: return s + "seed " + number(e.seed);
     }
     return s + "quit";
 }

@@ -157,6 +157,14 @@ void InputSystem::recordFrame(double time, double duration) {
     recorded_.push_back(f);
 }
 
+void InputSystem::recordSeed(uint64_t seed) {
+    if (!recording) return;
+    InputEvent s;
+    s.type = InputEvent::Type::Seed;
+    s.seed = seed;
+    recorded_.insert(recorded_.begin(), s);
+}
+
 void InputSystem::record(const InputEvent& e, double now) {
     if (!recording) return;
     InputEvent r = e;
@@ -199,7 +207,8 @@ void InputSystem::apply(const InputEvent& e) {
                 if (n > 0 && --n == 0) releaseElement(b->second);
             }
             break;
-        case T::Frame: break;  // consumed by the frame loop, not by input
+        case T::Frame:
+        case T::Seed: break;  // consumed by the frame loop, not by input
         case T::Quit:
             if (onQuit) onQuit();
             else if (Engine::exists()) Engine::current().quitRequested = true;
@@ -269,9 +278,18 @@ bool InputSystem::writeRecording(const std::string& path, std::string& error) co
 // ---------------------------------------------------------------- facade
 
 InputSystem& Input::system() { return attachInput(Engine::current()); }
-int Input::touchCount() { return static_cast<int>(system().touches().size()); }
+namespace {
+std::vector<Touch> screenTouches() {
+    std::vector<Touch> out;
+    for (const Touch& t : Input::system().touches())
+        if (t.fingerId < kFirstPressFinger) out.push_back(t);
+    return out;
+}
+}  // namespace
+
+int Input::touchCount() { return static_cast<int>(screenTouches().size()); }
 Touch Input::getTouch(int i) {
-    const auto& t = system().touches();
+    const std::vector<Touch> t = screenTouches();
     if (i < 0 || i >= static_cast<int>(t.size())) return {-1, TouchPhase::Canceled, {}, {}};
     return t[static_cast<size_t>(i)];
 }

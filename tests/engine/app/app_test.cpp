@@ -125,6 +125,66 @@ TEST(RunGame, SameSeedGivesTheSameReportAndAnotherSeedDoesNot) {
     EXPECT_NE(a, c);
 }
 
+TEST(RunGame, SeedComesFromTheCommandLineThenTheInputFileThenTheWindowsEntropy) {
+    InputEvent line;
+    line.type = InputEvent::Type::Seed;
+    line.seed = 77;
+    const std::vector<InputEvent> recorded{line}, none;
+    struct Case { bool headless, given; const std::vector<InputEvent>* script; uint64_t want; } cases[] = {
+        {true, true, &recorded, 9},    // --seed wins over the recording
+        {false, true, &none, 9},
+        {true, false, &recorded, 77},  // a replay meets the recorded traffic
+        {false, false, &recorded, 77},
+        {true, false, &none, 20261223},  // headless keeps the fixed default
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.headless = c.headless;
+        if (c.given) o.seed = 9, o.seedGiven = true;
+        EXPECT_EQ(resolveSeed(o, *c.script), c.want) << c.headless << c.given;
+    }
+    Options window;
+    const uint64_t a = resolveSeed(window, none), b = resolveSeed(window, none);
+    EXPECT_NE(a, b);  // two launches in a window draw new traffic
+    EXPECT_NE(a, window.seed);
+
+    Options parsed;
+    std::string err;
+    ASSERT_TRUE(parseCommandLine({"--seed", "20261223"}, parsed, err)) << err;
+    EXPECT_TRUE(parsed.seedGiven);  // the default value given on purpose still counts as given
+}
+
+TEST(RunGame, ARecordingStartsWithItsSeedAndReplaysToTheSameReport) {
+    std::string rec = tempPath("seedrec.txt");
+    auto run = [&](bool record, bool replay, uint64_t seed) {
+        Options o;
+        o.headless = true;
+        o.frames = 20;
+        if (seed) o.seed = seed, o.seedGiven = true;
+        o.prefs = tempPath("seedrec.db");
+        o.report = tempPath("seedrec.json");
+        if (record) o.record = rec;
+        if (replay) o.input = rec;
+        EXPECT_EQ(runGame(o, tinyGame(), nullptr), 0);
+        std::ifstream in(o.report);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        unlink(o.prefs.c_str());
+        unlink(o.report.c_str());
+        return ss.str();
+    };
+    const std::string original = run(true, false, 31);
+    std::vector<InputEvent> events;
+    std::string err;
+    ASSERT_TRUE(parseInputFile(rec, events, err)) << err;
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].type, InputEvent::Type::Seed);
+    EXPECT_EQ(events[0].seed, 31u);
+    EXPECT_EQ(run(false, true, 0), original);  // no --seed: the recording's seed
+    EXPECT_NE(run(false, false, 0), original);
+    unlink(rec.c_str());
+}
+
 TEST(RunGame, UnreadableInputUnusableStoreAndMissingSceneExitWithTwo) {
     Options bad;
     bad.headless = true;

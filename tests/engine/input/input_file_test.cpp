@@ -59,7 +59,7 @@ TEST(InputFile, MalformedLinesNameFileAndLine) {
         {"-1 press a", "run.txt:2: time must not be negative"},
         {"0.1 press a", "run.txt:2: time 0.1 is earlier than the line before"},
         {"5", "run.txt:2: missing event after the time"},
-        {"5 jump", "run.txt:2: unknown event 'jump' (press, release, tap, touch, tilt, key, frame or quit)"},
+        {"5 jump", "run.txt:2: unknown event 'jump' (press, release, tap, touch, tilt, key, frame, seed or quit)"},
         {"5 press", "run.txt:2: 'press' needs one element name"},
         {"5 tap a b", "run.txt:2: 'tap' needs one element name"},
         {"5 touch down 1 2", "run.txt:2: 'touch' needs down|move|up ID X Y"},
@@ -75,6 +75,8 @@ TEST(InputFile, MalformedLinesNameFileAndLine) {
         {"5 frame", "run.txt:2: 'frame' needs one duration in seconds"},
         {"5 frame 0", "run.txt:2: frame duration must be a number of seconds in (0, 1], not '0'"},
         {"5 frame 2", "run.txt:2: frame duration must be a number of seconds in (0, 1], not '2'"},
+        {"5 seed", "run.txt:2: 'seed' needs one whole number"},
+        {"5 seed -3", "run.txt:2: seed must be a whole number >= 0, not '-3'"},
     };
     for (const BadLine& c : cases) {
         std::vector<InputEvent> ev;
@@ -103,11 +105,12 @@ TEST(InputFile, FormattedEventsReadBackExactly) {
     };
     std::vector<InputEvent> in = {ev(1.0 / 60.0 * 7, T::TouchDown), ev(0.3 + 0.1, T::Tilt),
                                   ev(1.5, T::Tap, "multiplayerbutton/3"), ev(1.5, T::KeyUp, "Escape"),
-                                  ev(9, T::Quit), ev(9, T::Frame)};
+                                  ev(9, T::Quit), ev(9, T::Frame), ev(9, T::Seed)};
     in[0].id = 4;
     in[0].position = {123.456789f, 0.1f};
     in[1].value = 0.123456f;  // at time 0.30000000000000004, which stays that
     in[5].duration = 1.0 / 59.94;  // a windowed frame time keeps every bit
+    in[6].seed = 18446744073709551557u;  // an entropy seed keeps all 64 bits
     std::string text;
     for (auto& e : in) text += engine::formatInputEvent(e) + "\n";
     std::vector<InputEvent> out;
@@ -122,6 +125,7 @@ TEST(InputFile, FormattedEventsReadBackExactly) {
         EXPECT_EQ(out[i].value, in[i].value);
         EXPECT_EQ(out[i].duration, in[i].duration);
         EXPECT_EQ(out[i].id, in[i].id);
+        EXPECT_EQ(out[i].seed, in[i].seed);
     }
 }
 

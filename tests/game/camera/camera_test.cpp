@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/camera/CarCamera.h"
 #include "game/camera/kameratakipc.h"
+#include "game/run/velocitytest.h"
 #include "support/scene_harness.h"
 
 using namespace engine;
@@ -64,6 +65,25 @@ TEST(CameraDrag, AHeldButtonBlocksASecondFingerUntilATouchEnds) {
     l.touch(Phase::TouchUp, 0, g);
     l.touch(Phase::TouchMove, 1, {592, 300});
     EXPECT_NEAR(l.yaw(), 60, 1e-3f);  // (592 - 400) / 1280 * 400
+}
+
+// Gas held the desktop way (a key, a scripted press) is no finger on the screen: a drag on
+// the empty sky above the road still swings the camera, while the car drives on.
+TEST(CameraDrag, ADragOnEmptySkyTurnsTheRigWhileGasIsHeldByKeyOrPress) {
+    struct Case { const char* how; } cases[] = {{"key"}, {"press"}, {"nothing"}};
+    for (const Case& c : cases) {
+        Level l;
+        if (std::string(c.how) == "key") l.h.key("Up", true);
+        if (std::string(c.how) == "press") l.h.press("oyungazui");
+        l.h.frame(1);
+        const Vec2 sky{640, 230};
+        ASSERT_EQ(uiSystem(l.h.scene()).hitTest(sky), nullptr) << "something covers the sky";
+        l.touch(Phase::TouchDown, 3, sky);
+        l.touch(Phase::TouchMove, 3, {sky.x + 320, sky.y});
+        EXPECT_NEAR(l.yaw(), 100, 1e-3f) << c.how;  // a quarter screen: 400 / 4 degrees
+        EXPECT_FALSE(l.h.find<kameratakipc>()->guiyebasildimi) << c.how;
+        EXPECT_EQ(l.h.find<velocitytest>()->hizdugmesi, std::string(c.how) != "nothing") << c.how;
+    }
 }
 
 TEST(CameraDrag, PitchAndRollComeFromTheComponentsOwnObject) {
