@@ -1,15 +1,19 @@
 // nearmiss: the entry point, the one file that sees engine, platform, game and scenes.
-// `nearmiss prefs ...` edits a save; everything else plays.
+// `nearmiss prefs ...` edits a save, `nearmiss notifications` lists its reminders; everything
+// else plays.
 #include <cstdio>
 
 #include "engine/app/app.h"
 #include "engine/app/backend/sdl_backend.h"
 #include "game/services/services_setup.h"
+#include "platform/notifications/notifications.h"
 #include "scenes/scenes.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs") return engine::runPrefsTool({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "notifications")
+        return platform::runNotificationsTool({args.begin() + 1, args.end()});
 
     engine::Options opt;
     std::string error;

@@ -22,6 +22,8 @@ struct LocalTime {
 // Parses "YYYY-MM-DDTHH:MM:SS" with every field in range (the calendar's month lengths and leap
 // years included); none otherwise.
 std::optional<LocalTime> parseLocalTime(const std::string& text);
+// The same form back: "YYYY-MM-DDTHH:MM:SS".
+std::string formatLocalTime(const LocalTime& t);
 // Seconds since 1970-01-01 00:00:00 of the same calendar (no time zone), and back.
 int64_t toEpochSeconds(const LocalTime& t);
 LocalTime fromEpochSeconds(int64_t s);

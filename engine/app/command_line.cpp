@@ -10,6 +10,7 @@ namespace engine {
 std::string usageText() {
     return "usage: nearmiss [options]\n"
            "       nearmiss prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE | reset --yes\n"
+           "       nearmiss notifications [--prefs PATH] [list]\n"
            "options:\n"
            "  --headless            no window, GL or audio device; frames are exactly 1/60 s\n"
            "  --scene INDEX         start scene, 0 to 8 (default 0)\n"

@@ -4,9 +4,9 @@
 
 namespace game {
 
-// Attaches the platform services the game's components reach: the device clock now (the
-// sandbox, started at --clock when given); the advertising, purchasing and games services
-// attach here as they arrive.
+// Attaches the platform services the game's components reach: the device clock (the sandbox,
+// started at --clock when given), local notifications (kept in the save's file) and the wager
+// lobby's matchmaking; the advertising, purchasing and games services attach here as they arrive.
 void attachServices(engine::Engine& engine, const engine::Options& options);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The device clock: calendar arithmetic, the desktop sandbox and the parser of --clock.
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <regex>
 
@@ -34,6 +35,12 @@ std::optional<LocalTime> parseLocalTime(const std::string& text) {
         t.minute > 59 || t.second > 59)
         return std::nullopt;
     return t;
+}
+
+std::string formatLocalTime(const LocalTime& t) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return buf;
 }
 
 int64_t toEpochSeconds(const LocalTime& t) {

@@ -14,6 +14,10 @@ SceneHarness::SceneHarness(uint64_t seed) : engine_(std::make_unique<Engine>()) 
     attachInput(*engine_);
     engine_->service<platform::ClockService>().clock = clock_ = std::make_shared<platform::FakeClock>(
         platform::LocalTime{2026, 12, 23, 12, 0, 0});
+    engine_->service<platform::NotificationsService>().notifications = notifications_ =
+        std::make_shared<platform::FakeNotifications>(clock_);
+    engine_->service<platform::MatchmakingService>().matchmaking = matchmaking_ =
+        std::make_shared<platform::FakeMatchmaking>();
     scenes::registerResources();
     scenes::registerScenes(engine_->scenes());
 }

@@ -1,5 +1,6 @@
 // SceneHarness: one engine with an in-memory store, a fake device clock (2026-12-23 12:00:00,
-// moved only by the test), the game's scenes and resources, a fixed seed and headless 1/60 s
+// moved only by the test), fake notifications and matchmaking (an opponent only when the test
+// announces one), the game's scenes and resources, a fixed seed and headless 1/60 s
 // frames. Most game tests are a few lines on it:
 //
 //   SceneHarness h;                      // fresh engine, empty store
@@ -15,6 +16,8 @@
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "platform/matchmaking/matchmaking.h"
+#include "platform/notifications/notifications.h"
 #include "platform/platform.h"
 
 class SceneHarness {
@@ -25,6 +28,8 @@ public:
     engine::Scene& scene() { return *engine_->scene(); }
     engine::PrefsStore& prefs();
     platform::FakeClock& clock() { return *clock_; }
+    platform::FakeNotifications& notifications() { return *notifications_; }
+    platform::FakeMatchmaking& matchmaking() { return *matchmaking_; }
 
     void load(int buildIndex);          // replaces the scene at once; no frame is run
     void frame(int n = 1);              // n frames of exactly 1/60 s
@@ -47,4 +52,6 @@ private:
     void push(engine::InputEvent e);
     std::unique_ptr<engine::Engine> engine_;
     std::shared_ptr<platform::FakeClock> clock_;
+    std::shared_ptr<platform::FakeNotifications> notifications_;
+    std::shared_ptr<platform::FakeMatchmaking> matchmaking_;
 };

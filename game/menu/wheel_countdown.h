@@ -1,0 +1,43 @@
+// The lucky wheel's six-hour countdown: how much of the wait has passed when the menu opens,
+// from the two saved clock strings and the device clock, and how the spin button shows it.
+//
+// Rules for saved values the game never writes (a hand edit, a damaged copy, a changed clock):
+//   - a pair with a missing or malformed string counts as never written: the wait restarts now;
+//   - a saved moment later than now (a date in the future, or a clock the player set back)
+//     restarts the wait now, so a clock moved back and forth never grants a spin and a wrong
+//     future date does not block the wheel for longer than one wait;
+//   - whatever the arithmetic says, the time left stays between 0 and 6 h.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace menu {
+
+inline constexpr int kSpinWaitSeconds = 21600;  // 6 h between spins
+inline constexpr int kDaySeconds = 86400;
+
+struct CountdownStart {
+    int gerisayimsaniye = 0;  // seconds counted as passed, 0..kSpinWaitSeconds
+    bool restart = false;     // write now into the saved pair and schedule the reminder
+    int gerisayim() const { return kSpinWaitSeconds - gerisayimsaniye; }
+};
+
+// savedTime "HH:mm:ss" and savedDate "MM/dd/yyyy" as stored (nullopt when the key is missing).
+// For a sound pair no later than now: months apart by 2 or more, the wait is over; another date,
+// one day plus the difference of the times of day; the same date, the difference of the times.
+CountdownStart countdownAtStart(const std::optional<std::string>& savedTime,
+                                const std::optional<std::string>& savedDate, const platform::LocalTime& now);
+
+// The saved pair of a moment: "HH:mm:ss" and "MM/dd/yyyy".
+std::string clockTimeOf(const platform::LocalTime& t);
+std::string clockDateOf(const platform::LocalTime& t);
+
+// "HH:MM:SS" of a number of seconds (each field at least two digits; hours may grow past 99).
+std::string countdownText(int seconds);
+
+// The reminder after a spin, by spins taken so far (the new count).
+std::string reminderText(int spins);
+
+}  // namespace menu
