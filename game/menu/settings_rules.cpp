@@ -25,14 +25,4 @@ std::optional<float> savedVolume(float stored) {
     return std::clamp(stored, 0.0f, 1.0f);
 }
 
-std::optional<float> savedTiltSensitivity(float stored) {
-    if (std::isnan(stored)) return std::nullopt;
-    return std::clamp(stored, kTiltSensitivityMin, kTiltSensitivityMax);
-}
-
-std::optional<float> acceptedTiltCentre(float x) {
-    if (!std::isfinite(x) || std::fabs(x) > kTiltCentreLimit) return std::nullopt;
-    return x;
-}
-
 }  // namespace menu

@@ -6,6 +6,7 @@
 
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "game/run/run_button.h"
 #include "game/save/save_keys.h"
 #include "game/services/AdmobAds.h"
 #include "game/traffic/pool_index.h"
@@ -72,6 +73,9 @@ void velocitytest::awake() {
 }
 
 void velocitytest::readControlMode() {
+    oyuncukontrolleri = run::loadPlayerControls();
+    if (oyuncukontrolleri.solakmi)
+        for (RunButton* b : scene().findComponents<RunButton>()) run::mirrorHorizontally(b->gameObject());
     if (!Prefs::hasKey(save::keys::kontrolsensor)) return;  // stays tilt; buttons as the scene has them
     kontrolsensormu = Prefs::getInt(save::keys::kontrolsensor) != 0;
     for (GameObject* b : {solbuton, sagbuton, frenbuton})
@@ -168,7 +172,8 @@ void velocitytest::fixedUpdate() {
 void velocitytest::steer() {
     Vec3 v = rb->velocity();
     if (kontrolsensormu) {
-        float target = Input::acceleration().x * 400 * aracbilgileri[2];
+        const run::PlayerControls& c = oyuncukontrolleri;
+        float target = (Input::acceleration().x - c.egimmerkezi) * 400 * aracbilgileri[2] * c.egimhassasiyeti;
         yanalhiz = lerp(v.x, target, 0.2f);
     } else {
         float target = sagabasmak ? 16.0f : solabasmak ? -16.0f : 0.0f;
@@ -469,6 +474,9 @@ void velocitytest::inspect(Inspector& in) const {
     in.field("kalanzaman", kalanzaman);
     in.field("topspeed", topspeed);
     in.field("kontrolsensormu", kontrolsensormu);
+    in.field("egimhassasiyeti", oyuncukontrolleri.egimhassasiyeti);
+    in.field("egimmerkezi", oyuncukontrolleri.egimmerkezi);
+    in.field("solakmi", oyuncukontrolleri.solakmi);
     in.field("trafikolusturmascript", trafikolusturmascript != nullptr);
     in.field("admobscript", admobscript != nullptr);
     in.field("gearratios", gearratios);

@@ -17,6 +17,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/run/player_controls.h"
 
 class trafikolusturma;
 class AdmobAds;
@@ -62,6 +63,7 @@ public:
     float kalanzaman = 0;        // s
     int topspeed = 0;            // km/h
     bool kontrolsensormu = true;
+    run::PlayerControls oyuncukontrolleri;  // tilt strength and centre, left-handed layout
     trafikolusturma* trafikolusturmascript = nullptr;  // the traffic controller, when present
     AdmobAds* admobscript = nullptr;                   // the persistent services object, when present
     // Level tables used when no services object is alive (a run started straight into a

@@ -35,6 +35,11 @@ inline constexpr const char sSlider[] = "sSlider";                      // float
 inline constexpr const char goruntukalitesiiyimi[] = "goruntukalitesiiyimi";  // int, 1 good
 inline constexpr const char language[] = "language";                    // int, 0
 inline constexpr const char kontrolsensor[] = "kontrolsensor";          // int, 0 touch, 1 tilt
+// The player's own control settings (neutral while missing): tilt strength, the tilt taken as
+// straight ahead, and the left-handed layout of the run's buttons.
+inline constexpr const char egimhassasiyeti[] = "egimhassasiyeti";      // float, 1 (0.5..2)
+inline constexpr const char egimmerkezi[] = "egimmerkezi";              // float, 0 g (-0.9..0.9)
+inline constexpr const char solakmi[] = "solakmi";                      // int, 0 off, 1 mirrored
 
 // Launch and menu hand-over
 inline constexpr const char starttobeginmi[] = "starttobeginmi";        // int, 0

@@ -107,19 +107,13 @@ TEST(SettingsRules, LanguageSteppingWrapsBothWays) {
     EXPECT_EQ(savedLanguage(-1, 3), std::nullopt);
 }
 
-TEST(SettingsRules, SavedVolumesAndTiltSettingsAreBroughtIntoRange) {
+TEST(SettingsRules, SavedVolumesAreBroughtIntoRange) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     EXPECT_EQ(savedVolume(0.25f), 0.25f);
     EXPECT_EQ(savedVolume(1.5f), 1.0f);
     EXPECT_EQ(savedVolume(-0.2f), 0.0f);
     EXPECT_EQ(savedVolume(inf), 1.0f);
     EXPECT_EQ(savedVolume(nan), std::nullopt);
-    EXPECT_EQ(savedTiltSensitivity(7), kTiltSensitivityMax);
-    EXPECT_EQ(savedTiltSensitivity(0), kTiltSensitivityMin);
-    EXPECT_EQ(savedTiltSensitivity(nan), std::nullopt);
-    EXPECT_EQ(acceptedTiltCentre(-0.3f), -0.3f);
-    EXPECT_EQ(acceptedTiltCentre(0.95f), std::nullopt);
-    EXPECT_EQ(acceptedTiltCentre(nan), std::nullopt);
 }
 
 }  // namespace
