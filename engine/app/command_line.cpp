@@ -7,6 +7,11 @@
 
 namespace engine {
 
+namespace {
+constexpr double kMaxSeconds = 1e7;   // about 115 days of game time
+constexpr long kMaxFrames = 600000000;
+}  // namespace
+
 std::string usageText() {
     return "usage: nearmiss [options]\n"
            "       nearmiss prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE | reset --yes\n"
@@ -37,14 +42,18 @@ static bool parseNumber(const std::string& s, T& out) {
     return r.ec == std::errc() && r.ptr == e && !s.empty();
 }
 
+// Plain decimal only: no sign-less hex, no leading blanks, no "inf" or "nan".
 static bool parseDouble(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
+    return parseNumber(s, out) && std::isfinite(out);
+}
+
+// The offending text in an error line: at most 80 characters, so a huge bad token still gives
+// a readable line, and no line breaks.
+static std::string quoted(const std::string& v) {
+    std::string q = v.size() > 80 ? v.substr(0, 77) + "..." : v;
+    for (char& c : q)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return "'" + q + "'";
 }
 
 // A date of the calendar and a time of day: month lengths and leap years included.
@@ -60,16 +69,25 @@ static bool validDateTime(const std::smatch& m) {
 bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
     auto need = [&](size_t& i, std::string& v) {
         if (i + 1 >= args.size()) {
-            error = "option " + args[i] + " needs a value";
+            error = "option " + quoted(args[i]) + " needs a value";
             return false;
         }
         v = args[++i];
         return true;
     };
+    // A path option needs a non-empty path: an empty one would quietly mean the default.
+    auto needPath = [&](size_t& i, std::string& v) {
+        if (!need(i, v)) return false;
+        if (v.empty()) {
+            error = "option " + args[i - 1] + " needs a file path, not an empty one";
+            return false;
+        }
+        return true;
+    };
     auto oneOf = [&](const std::string& opt, const std::string& v, std::initializer_list<const char*> allowed) {
         for (const char* a : allowed)
             if (v == a) return true;
-        error = "option " + opt + " does not take '" + v + "'";
+        error = "option " + opt + " does not take " + quoted(v);
         return false;
     };
     for (size_t i = 0; i < args.size(); ++i) {
@@ -81,14 +99,18 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         else if (a == "--scene") {
             if (!need(i, v)) return false;
             if (!parseNumber(v, o.scene) || o.scene < 0 || o.scene > 8) {
-                error = "--scene takes a build index from 0 to 8, not '" + v + "'";
+                error = "--scene takes a build index from 0 to 8, not " + quoted(v);
                 return false;
             }
         } else if (a == "--seconds") {
             double s;
             if (!need(i, v)) return false;
             if (!parseDouble(v, s) || s < 0) {
-                error = "--seconds takes a number of seconds >= 0, not '" + v + "'";
+                error = "--seconds takes a number of seconds >= 0, not " + quoted(v);
+                return false;
+            }
+            if (s > kMaxSeconds) {
+                error = "--seconds is at most " + std::to_string(long(kMaxSeconds)) + " (115 days), not " + quoted(v);
                 return false;
             }
             o.seconds = s;
@@ -96,14 +118,18 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             long n;
             if (!need(i, v)) return false;
             if (!parseNumber(v, n) || n < 0) {
-                error = "--frames takes a whole number >= 0, not '" + v + "'";
+                error = "--frames takes a whole number >= 0, not " + quoted(v);
+                return false;
+            }
+            if (n > kMaxFrames) {
+                error = "--frames is at most " + std::to_string(kMaxFrames) + " (115 days at 60 a second), not " + quoted(v);
                 return false;
             }
             o.frames = n;
         } else if (a == "--seed") {
             if (!need(i, v)) return false;
             if (!parseNumber(v, o.seed)) {
-                error = "--seed takes a whole number >= 0, not '" + v + "'";
+                error = "--seed takes a whole number >= 0, not " + quoted(v);
                 return false;
             }
             o.seedGiven = true;
@@ -113,20 +139,20 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             if (x == std::string::npos || !parseNumber(v.substr(0, x), o.width) ||
                 !parseNumber(v.substr(x + 1), o.height) || o.width < 160 || o.height < 120 ||
                 o.width > 16384 || o.height > 16384) {
-                error = "--size takes WIDTHxHEIGHT (at least 160x120), not '" + v + "'";
+                error = "--size takes WIDTHxHEIGHT (at least 160x120), not " + quoted(v);
                 return false;
             }
-        } else if (a == "--prefs") { if (!need(i, o.prefs)) return false; }
-        else if (a == "--input") { if (!need(i, o.input)) return false; }
-        else if (a == "--record") { if (!need(i, o.record)) return false; }
-        else if (a == "--report") { if (!need(i, o.report)) return false; }
-        else if (a == "--screenshot") { if (!need(i, o.screenshot)) return false; }
+        } else if (a == "--prefs") { if (!needPath(i, o.prefs)) return false; }
+        else if (a == "--input") { if (!needPath(i, o.input)) return false; }
+        else if (a == "--record") { if (!needPath(i, o.record)) return false; }
+        else if (a == "--report") { if (!needPath(i, o.report)) return false; }
+        else if (a == "--screenshot") { if (!needPath(i, o.screenshot)) return false; }
         else if (a == "--clock") {
             if (!need(i, o.clock)) return false;
             static const std::regex re(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2}))");
             std::smatch m;
             if (!std::regex_match(o.clock, m, re) || !validDateTime(m)) {
-                error = "--clock takes YYYY-MM-DDTHH:MM:SS, not '" + o.clock + "'";
+                error = "--clock takes YYYY-MM-DDTHH:MM:SS, not " + quoted(o.clock);
                 return false;
             }
         } else if (a == "--ads") {
@@ -136,9 +162,13 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         } else if (a == "--signin") {
             if (!need(i, o.signin) || !oneOf(a, o.signin, {"yes", "no"})) return false;
         } else {
-            error = "unknown option '" + a + "' (see --help)";
+            error = "unknown option " + quoted(a) + " (see --help)";
             return false;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window: a headless run draws no frame";
+        return false;
     }
     if (o.headless) {
         if (o.ads.empty()) o.ads = "ready";

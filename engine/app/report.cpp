@@ -45,6 +45,18 @@ private:
         return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
     }
 };
+
+// JSON text of the report. Stored strings are the player's (a hand edit may hold bytes that are
+// not UTF-8, which JSON cannot carry): such bytes are written as U+FFFD and a log line says so,
+// instead of failing the whole report.
+std::string dumpText(const nlohmann::ordered_json& j) {
+    try {
+        return j.dump(2);
+    } catch (const nlohmann::json::type_error&) {
+        logLine("report: text that is not valid UTF-8 is written with U+FFFD in place of its bad bytes");
+        return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+}
 }  // namespace
 
 std::string buildReport(Engine& engine) {
@@ -75,21 +87,30 @@ std::string buildReport(Engine& engine) {
         j["window"] = {{"frames", w->frames}, {"seconds", w->seconds},
                        {"fps", w->seconds > 0 ? double(w->frames - 1) / w->seconds : 0.0},
                        {"width", w->width}, {"height", w->height}};
-    return j.dump(2);
+    return dumpText(j);
 }
 
+// Written beside the target and renamed over it, so a failed or interrupted write never leaves
+// a truncated report in place of a good one.
 bool writeReport(Engine& engine, const std::string& path, std::string& error) {
-    std::ofstream out(path, std::ios::trunc);
-    if (!out) {
-        error = "cannot write the report to " + path;
+    const std::string text = buildReport(engine) + "\n";
+    const std::string temp = path + ".tmp";
+    error = "cannot write the report to " + path;
+    {
+        std::ofstream out(temp, std::ios::trunc | std::ios::binary);
+        if (!out) return false;
+        out << text;
+        out.close();
+        if (!out) {
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
         return false;
     }
-    out << buildReport(engine) << "\n";
-    out.close();
-    if (!out) {
-        error = "cannot write the report to " + path;
-        return false;
-    }
+    error.clear();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // script, the recording, the report and the screenshot.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "engine/app/app.h"
@@ -15,7 +16,10 @@ namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr double kHeadlessDefaultSeconds = 10.0;
 
-int fail(const std::string& message) {
+// Exit-2 paths print exactly one line, whatever the message holds.
+int fail(std::string message) {
+    for (char& c : message)
+        if (c == '\n' || c == '\r') c = ' ';
     std::fprintf(stderr, "nearmiss: %s\n", message.c_str());
     return 2;
 }
@@ -33,7 +37,33 @@ bool timeUp(const Engine& e, const Options& opt, long frames, long budget) {
     if (!opt.headless && opt.seconds && e.time().unscaledTime >= *opt.seconds) return true;
     return false;
 }
-}  // namespace
+
+// Two names of one file: the same inode when both exist, else the same absolute path.
+bool samePath(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+
+// An output option may never name the save (or its log files) or the input script: writing a
+// report there would destroy the player's progress or the run's own input.
+std::string outputClash(const Options& opt, const std::string& savePath) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--report", &opt.report}, {"--record", &opt.record}, {"--screenshot", &opt.screenshot}};
+    for (auto [name, path] : outputs) {
+        if (path->empty()) continue;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            if (samePath(*path, savePath + suffix))
+                return std::string(name) + " names the save file " + savePath + suffix + "; choose another path";
+        if (!opt.input.empty() && samePath(*path, opt.input))
+            return std::string(name) + " names the input file " + opt.input + "; choose another path";
+        for (auto [other, otherPath] : outputs)
+            if (other != name && !otherPath->empty() && samePath(*path, *otherPath) && std::string(name) < other)
+                return std::string(name) + " and " + other + " name the same file";
+    }
+    return {};
+}
 
 uint64_t resolveSeed(const Options& opt, const std::vector<InputEvent>& script) {
     if (opt.seedGiven) return opt.seed;
@@ -44,7 +74,23 @@ uint64_t resolveSeed(const Options& opt, const std::vector<InputEvent>& script) 
     return (uint64_t(entropy()) << 32) ^ entropy();
 }
 
+int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory& windowed);
+}  // namespace
+
+// Any failure the run does not handle itself ends the process with one clear line and exit 2,
+// never an abort; the report, written last and by rename, is then simply not replaced.
 int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& windowed) {
+    try {
+        return runChecked(opt, setup, windowed);
+    } catch (const std::exception& e) {
+        return fail(std::string("stopped: ") + e.what());
+    } catch (...) {
+        return fail("stopped by an unknown error");
+    }
+}
+
+namespace {
+int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory& windowed) {
     std::vector<InputEvent> script;
     if (!opt.input.empty()) {
         std::string err;
@@ -56,6 +102,7 @@ int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& wi
     engine.random().setSeed(seed);
     try {
         std::string path = opt.prefs.empty() ? defaultPrefsPath() : opt.prefs;
+        if (std::string clash = outputClash(opt, path); !clash.empty()) return fail(clash);
         engine.service<PrefsService>().store = openPrefsFile(path);
     } catch (const PrefsError& e) {
         return fail(e.what());
@@ -133,5 +180,7 @@ int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& wi
     if (!opt.report.empty() && !writeReport(engine, opt.report, err)) return fail(err);
     return 0;
 }
+
+}  // namespace
 
 }  // namespace engine

@@ -43,6 +43,14 @@ TEST(CommandLine, BadOptionsGiveOneClearLine) {
         {{"--clock", "yesterday"}, "--clock"}, {{"--clock", "2026-02-29T10:00:00"}, "--clock"},
         {{"--clock", "2026-12-23T24:00:00"}, "--clock"}, {{"--ads", "maybe"}, "--ads"},
         {{"--size", "10x10"}, "--size"},
+        // Strict numbers: no hex, no blanks, nothing so large the frame count overflows.
+        {{"--seconds", "0x10"}, "--seconds"}, {{"--seconds", " 0.5"}, "--seconds"},
+        {{"--seconds", "1e300"}, "at most"},  {{"--frames", "999999999999"}, "at most"},
+        {{"--seconds", "inf"}, "--seconds"},  {{"--seed", "+5"}, "--seed"},
+        // An empty path would quietly mean the default save.
+        {{"--prefs", ""}, "empty"},           {{"--report", ""}, "empty"},
+        {{"--headless", "--screenshot", "a.png"}, "needs a window"},
+        {{std::string(3'000'000, '-')}, "unknown option"},
     };
     for (auto& c : cases) {
         Options o;
@@ -50,6 +58,7 @@ TEST(CommandLine, BadOptionsGiveOneClearLine) {
         EXPECT_FALSE(parseCommandLine(c.args, o, err)) << c.args[0];
         EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
         EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+        EXPECT_LT(err.size(), 200u) << "the offending text is quoted in part";
     }
 }
 
@@ -223,6 +232,71 @@ TEST(RunGame, FrameLinesOfARecordingSetTheHeadlessFrameTimes) {
     ASSERT_EQ(runGame(o, tinyGame(), nullptr), 0);
     EXPECT_NEAR(readJson(o.report)["time"].get<double>(), 0.12 + 1.0 / 60, 1e-9);
     for (auto& p : {in, o.prefs, o.report}) unlink(p.c_str());
+}
+
+// No output option may name the save, its log files or the input script: the run refuses
+// before anything is written, and the save is untouched.
+TEST(RunGame, OutputNamingTheSaveOrTheInputIsRefused) {
+    const std::string save = tempPath("clash.db"), input = tempPath("clash.txt");
+    std::ofstream(input) << "0 quit\n";
+    {
+        Options first;
+        first.headless = true;
+        first.frames = 1;
+        first.prefs = save;
+        ASSERT_EQ(runGame(first, tinyGame(), nullptr), 0);
+    }
+    struct stat before{};
+    ASSERT_EQ(stat(save.c_str(), &before), 0);
+    for (std::string target : {save, save + "-wal", save + "-shm", input}) {
+        for (int which = 0; which < 2; ++which) {
+            Options o;
+            o.headless = true;
+            o.frames = 1;
+            o.prefs = save;
+            o.input = input;
+            (which ? o.record : o.report) = target;
+            EXPECT_EQ(runGame(o, tinyGame(), nullptr), 2) << target;
+        }
+    }
+    struct stat after{};
+    ASSERT_EQ(stat(save.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtime, before.st_mtime);
+    for (auto& p : {save, input, save + "-wal", save + "-shm"}) unlink(p.c_str());
+}
+
+class Thrower : public Component {
+public:
+    const char* typeName() const override { return "Thrower"; }
+    void update() override { throw std::runtime_error("bad state"); }
+};
+
+// A failure nothing handles ends the run with exit 2, and the last good report stays.
+TEST(RunGame, UnhandledErrorExitsWithTwoAndKeepsTheOldReport) {
+    Options o;
+    o.headless = true;
+    o.frames = 5;
+    o.prefs = tempPath("throw.db");
+    o.report = tempPath("throw.json");
+    std::ofstream(o.report) << "{\"good\": true}\n";
+    GameSetup g;
+    g.registerScenes = [](SceneManager& m) {
+        m.registerScene(0, "thrower", [](Scene& s) { s.create("t").addComponent<Thrower>(); });
+    };
+    EXPECT_EQ(runGame(o, g, nullptr), 2);
+    EXPECT_EQ(readJson(o.report)["good"], true);
+    for (auto& p : {o.prefs, o.report}) unlink(p.c_str());
+}
+
+// Stored text that is not UTF-8 (a hand edit) is reported with U+FFFD in place of its bad
+// bytes, instead of failing the whole report.
+TEST(Report, TextThatIsNotUtf8IsReplacedNotFatal) {
+    Engine e;
+    e.service<PrefsService>().store = openPrefsMemory();
+    e.service<PrefsService>().store->setString("foo", "a\xff\xfe");
+    nlohmann::json r = nlohmann::json::parse(buildReport(e));
+    EXPECT_EQ(r["prefs"]["foo"], "a\xef\xbf\xbd\xef\xbf\xbd");
 }
 
 TEST(RunGame, WindowedRunWithoutABackendAsksForHeadless) {
