@@ -4,6 +4,7 @@
 // Events are queued (by a backend, a script or a test) and applied at the start of a frame, in
 // the order they were queued. Touch positions are in screen pixels, top-left origin, y down.
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -71,7 +72,11 @@ public:
 
     const std::vector<Touch>& touches() const { return touches_; }
     Vec3 acceleration() const { return acceleration_; }
-    void setAcceleration(Vec3 g) { acceleration_ = g; }
+    // Each axis clamped to +-kMaxAcceleration g, the range a phone's accelerometer reports; a
+    // non-finite axis reads 0 (no tilt), so nothing the device or a script sends can give the
+    // drive model an unbounded or NaN steer.
+    void setAcceleration(Vec3 g);
+    static constexpr float kMaxAcceleration = 2.0f;
     bool key(const std::string& name) const { return keys_.count(name) > 0; }
     bool keyDown(const std::string& name) const { return down_.count(name) > 0; }
     bool keyUp(const std::string& name) const { return up_.count(name) > 0; }
@@ -96,7 +101,7 @@ public:
     void recordFrame(double time, double duration);
     // Records the session's random seed (first line of the recording).
     void recordSeed(uint64_t seed);
-    size_t pending() const { return queue_.size(); }
+    size_t pending() const { return held_.size() + queue_.size(); }
 
 private:
     // Whether the event has to wait for the next frame (see the touch phases above).
@@ -110,7 +115,10 @@ private:
     Vec2 toScreen(Vec2 reference) const;
     Vec2 toReference(Vec2 screen) const;
     void record(const InputEvent& e, double now);
-    std::vector<InputEvent> queue_;
+    // Events not yet due, in time order (queue order among equal times); a frame takes only
+    // what is due from the front, so waiting events cost nothing however many there are.
+    std::deque<InputEvent> queue_;
+    std::vector<InputEvent> held_;  // due, but held back a frame by their finger or key
     std::vector<Touch> touches_;
     std::set<int> begunNow_, endedNow_;
     std::map<std::string, int> pressIds_;

@@ -3,6 +3,7 @@
 // shortest exact form so a recording reads back to the same values.
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -30,6 +31,9 @@ std::string number(T v) {
     return std::string(buf, p);
 }
 
+// A token in an error line: at most 80 characters.
+std::string q(const std::string& t) { return "'" + (t.size() > 80 ? t.substr(0, 77) + "..." : t) + "'"; }
+
 std::vector<std::string> tokens(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
@@ -43,7 +47,7 @@ std::string parseEvent(const std::vector<std::string>& t, InputEvent& e) {
     const std::string& ev = t[1];
     size_t args = t.size() - 2;
     if (ev == "press" || ev == "release" || ev == "tap") {
-        if (args != 1) return "'" + ev + "' needs one element name";
+        if (args != 1) return q(ev) + " needs one element name";
         e.type = ev == "press" ? Type::Press : ev == "release" ? Type::Release : Type::Tap;
         e.name = t[2];
         return "";
@@ -54,16 +58,16 @@ std::string parseEvent(const std::vector<std::string>& t, InputEvent& e) {
         if (ph == "down") e.type = Type::TouchDown;
         else if (ph == "move") e.type = Type::TouchMove;
         else if (ph == "up") e.type = Type::TouchUp;
-        else return "touch phase must be down, move or up, not '" + ph + "'";
-        if (!parseNumber(t[3], e.id) || e.id < 0 || e.id > 99) return "touch id must be a whole number 0..99, not '" + t[3] + "'";
-        if (!parseNumber(t[4], e.position.x)) return "touch x must be a number, not '" + t[4] + "'";
-        if (!parseNumber(t[5], e.position.y)) return "touch y must be a number, not '" + t[5] + "'";
+        else return "touch phase must be down, move or up, not " + q(ph);
+        if (!parseNumber(t[3], e.id) || e.id < 0 || e.id > 99) return "touch id must be a whole number 0..99, not " + q(t[3]);
+        if (!parseNumber(t[4], e.position.x)) return "touch x must be a number, not " + q(t[4]);
+        if (!parseNumber(t[5], e.position.y)) return "touch y must be a number, not " + q(t[5]);
         return "";
     }
     if (ev == "tilt") {
         if (args != 1) return "'tilt' needs one number (g)";
         e.type = Type::Tilt;
-        if (!parseNumber(t[2], e.value)) return "tilt must be a number in g, not '" + t[2] + "'";
+        if (!parseNumber(t[2], e.value)) return "tilt must be a number in g, not " + q(t[2]);
         return "";
     }
     if (ev == "key") {
@@ -76,13 +80,13 @@ std::string parseEvent(const std::vector<std::string>& t, InputEvent& e) {
         if (args != 1) return "'frame' needs one duration in seconds";
         e.type = Type::Frame;
         if (!parseNumber(t[2], e.duration) || e.duration <= 0 || e.duration > 1)
-            return "frame duration must be a number of seconds in (0, 1], not '" + t[2] + "'";
+            return "frame duration must be a number of seconds in (0, 1], not " + q(t[2]);
         return "";
     }
     if (ev == "seed") {
         if (args != 1) return "'seed' needs one whole number";
         e.type = Type::Seed;
-        if (!parseNumber(t[2], e.seed)) return "seed must be a whole number >= 0, not '" + t[2] + "'";
+        if (!parseNumber(t[2], e.seed)) return "seed must be a whole number >= 0, not " + q(t[2]);
         return "";
     }
     if (ev == "quit") {
@@ -90,7 +94,7 @@ std::string parseEvent(const std::vector<std::string>& t, InputEvent& e) {
         e.type = Type::Quit;
         return "";
     }
-    return "unknown event '" + ev + "' (press, release, tap, touch, tilt, key, frame, seed or quit)";
+    return "unknown event " + q(ev) + " (press, release, tap, touch, tilt, key, frame, seed or quit)";
 }
 
 }  // namespace
@@ -112,9 +116,9 @@ bool parseInputText(const std::string& text, std::vector<InputEvent>& out, std::
             return false;
         };
         InputEvent e;
-        if (!parseNumber(t[0], e.time)) return fail("expected a time in seconds, not '" + t[0] + "'");
+        if (!parseNumber(t[0], e.time)) return fail("expected a time in seconds, not " + q(t[0]));
         if (e.time < 0) return fail("time must not be negative");
-        if (e.time < lastTime) return fail("time " + t[0] + " is earlier than the line before");
+        if (e.time < lastTime) return fail("time " + q(t[0]) + " is earlier than the line before");
         if (t.size() < 2) return fail("missing event after the time");
         if (std::string msg = parseEvent(t, e); !msg.empty()) return fail(msg);
         lastTime = e.time;
@@ -125,6 +129,11 @@ bool parseInputText(const std::string& text, std::vector<InputEvent>& out, std::
 }
 
 bool parseInputFile(const std::string& path, std::vector<InputEvent>& out, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "input file " + path + " is not a readable file";
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = "cannot read input file " + path;

@@ -1,6 +1,7 @@
 // The input service: the event queue, touch phases, element presses, keys and their bindings,
 // tilt, recording, the screen size and the Input facade.
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -57,10 +58,19 @@ void InputSystem::setDefaultBindings() {
     };
 }
 
-void InputSystem::push(InputEvent e) { queue_.push_back(std::move(e)); }
+void InputSystem::push(InputEvent e) {
+    // Almost always at the back: events arrive in time order.
+    auto at = std::upper_bound(queue_.begin(), queue_.end(), e.time,
+                               [](double t, const InputEvent& q) { return t < q.time; });
+    queue_.insert(at, std::move(e));
+}
 
 void InputSystem::pushScript(const std::vector<InputEvent>& events) {
+    const size_t old = queue_.size();
     queue_.insert(queue_.end(), events.begin(), events.end());
+    auto byTime = [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; };
+    std::stable_sort(queue_.begin() + long(old), queue_.end(), byTime);
+    std::inplace_merge(queue_.begin(), queue_.begin() + long(old), queue_.end(), byTime);
 }
 
 Vec2 InputSystem::toScreen(Vec2 r) const {
@@ -120,18 +130,18 @@ void InputSystem::beginFrame(double now) {
     tapReleases_.clear();
     for (const std::string& name : taps) releaseElement(name);
 
-    // Due events in queue order; one that must wait holds back the later events of its finger
-    // and key so their order is kept.
-    std::vector<InputEvent> later;
+    // Due events: those held back last frame first, then those now due, in time order. One
+    // that must wait holds back the later events of its finger and key so their order is kept.
+    std::vector<InputEvent> due = std::move(held_);
+    held_.clear();
+    while (!queue_.empty() && queue_.front().time <= now + kDueSlack) {
+        due.push_back(std::move(queue_.front()));
+        queue_.pop_front();
+    }
+    std::vector<InputEvent>& later = held_;
     std::set<int> heldIds;
     std::set<std::string> heldKeys;
-    auto queue = std::move(queue_);
-    queue_.clear();
-    for (InputEvent& e : queue) {
-        if (e.time > now + kDueSlack) {
-            later.push_back(std::move(e));
-            continue;
-        }
+    for (InputEvent& e : due) {
         int id = touchIdOf(e);
         bool keyEvent = e.type == InputEvent::Type::KeyDown || e.type == InputEvent::Type::KeyUp;
         if ((id >= 0 && heldIds.count(id)) || (keyEvent && heldKeys.count(e.name)) || mustWait(e)) {
@@ -143,9 +153,7 @@ void InputSystem::beginFrame(double now) {
         record(e, now);
         apply(e);
     }
-    // Events pushed by handlers while applying (none today) stay after the held ones.
-    later.insert(later.end(), queue_.begin(), queue_.end());
-    queue_ = std::move(later);
+    // Events pushed by handlers while applying (none today) went into the time-ordered queue.
 }
 
 void InputSystem::recordFrame(double time, double duration) {
@@ -176,6 +184,11 @@ void InputSystem::record(const InputEvent& e, double now) {
     recorded_.push_back(std::move(r));
 }
 
+void InputSystem::setAcceleration(Vec3 g) {
+    auto bound = [](float a) { return std::isfinite(a) ? std::clamp(a, -kMaxAcceleration, kMaxAcceleration) : 0.0f; };
+    acceleration_ = {bound(g.x), bound(g.y), bound(g.z)};
+}
+
 void InputSystem::apply(const InputEvent& e) {
     using T = InputEvent::Type;
     switch (e.type) {
@@ -192,7 +205,7 @@ void InputSystem::apply(const InputEvent& e) {
             touch(e.id, ph, p);
             break;
         }
-        case T::Tilt: acceleration_ = {e.value, 0, -1}; break;
+        case T::Tilt: setAcceleration({e.value, 0, -1}); break;
         case T::KeyDown:
             if (!keys_.insert(e.name).second) break;  // held already (key repeat)
             down_.insert(e.name);

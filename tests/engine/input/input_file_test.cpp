@@ -57,7 +57,7 @@ TEST(InputFile, MalformedLinesNameFileAndLine) {
     const BadLine cases[] = {
         {"soon press a", "run.txt:2: expected a time in seconds, not 'soon'"},
         {"-1 press a", "run.txt:2: time must not be negative"},
-        {"0.1 press a", "run.txt:2: time 0.1 is earlier than the line before"},
+        {"0.1 press a", "run.txt:2: time '0.1' is earlier than the line before"},
         {"5", "run.txt:2: missing event after the time"},
         {"5 jump", "run.txt:2: unknown event 'jump' (press, release, tap, touch, tilt, key, frame, seed or quit)"},
         {"5 press", "run.txt:2: 'press' needs one element name"},
@@ -70,6 +70,9 @@ TEST(InputFile, MalformedLinesNameFileAndLine) {
         {"5 touch up 1 2 nan", "run.txt:2: touch y must be a number, not 'nan'"},
         {"5 tilt", "run.txt:2: 'tilt' needs one number (g)"},
         {"5 tilt left", "run.txt:2: tilt must be a number in g, not 'left'"},
+        {"5 tilt inf", "run.txt:2: tilt must be a number in g, not 'inf'"},
+        {"5 tilt 1e39", "run.txt:2: tilt must be a number in g, not '1e39'"},
+        {"5 tilt 0x1", "run.txt:2: tilt must be a number in g, not '0x1'"},
         {"5 key press W", "run.txt:2: 'key' needs down|up NAME"},
         {"5 quit now", "run.txt:2: 'quit' takes no arguments"},
         {"5 frame", "run.txt:2: 'frame' needs one duration in seconds"},
@@ -88,11 +91,42 @@ TEST(InputFile, MalformedLinesNameFileAndLine) {
     }
 }
 
-TEST(InputFile, MissingFileIsNamed) {
+TEST(InputFile, MissingFileOrDirectoryIsNamed) {
+    for (const char* path : {"/nonexistent/dir/run.txt", "/tmp"}) {
+        std::vector<InputEvent> ev;
+        std::string err;
+        EXPECT_FALSE(engine::parseInputFile(path, ev, err));
+        EXPECT_NE(err.find(path), std::string::npos) << err;
+    }
+}
+
+// A huge bad token is quoted in part, so the error stays one readable line.
+TEST(InputFile, ErrorQuotesAtMostEightyCharacters) {
     std::vector<InputEvent> ev;
     std::string err;
-    EXPECT_FALSE(engine::parseInputFile("/nonexistent/dir/run.txt", ev, err));
-    EXPECT_NE(err.find("/nonexistent/dir/run.txt"), std::string::npos) << err;
+    EXPECT_FALSE(engine::parseInputText("1 tilt " + std::string(3'000'000, 'x') + "\n", ev, err, "run.txt"));
+    EXPECT_LT(err.size(), 160u) << err.substr(0, 200);
+    EXPECT_NE(err.find("xxx...'"), std::string::npos) << err;
+}
+
+// Events a script queues wait in time order and leave from the front: a frame applies what is
+// due, in order, and leaves the rest pending.
+TEST(InputQueue, DueEventsLeaveInTimeOrder) {
+    engine::Engine e;
+    engine::InputSystem& in = engine::attachInput(e);
+    std::vector<InputEvent> script;
+    for (int i = 0; i < 1000; ++i) {
+        InputEvent t;
+        t.type = T::Tilt;
+        t.time = i * 0.5;
+        t.value = float(i % 3) * 0.25f;
+        script.push_back(t);
+    }
+    in.pushScript(script);
+    EXPECT_EQ(in.pending(), 1000u);
+    for (int f = 0; f < 61; ++f) e.frame(1.0 / 60);  // unscaled time 1.0 at the last frame start
+    EXPECT_EQ(in.pending(), 997u);
+    EXPECT_FLOAT_EQ(in.acceleration().x, 0.5f);  // the event at 1.0 s, the third
 }
 
 TEST(InputFile, FormattedEventsReadBackExactly) {
