@@ -206,6 +206,7 @@ void buildPlayerCar(Scene& scene, LevelRefs& refs) {
     body.useGravity = playercar::kCarUseGravity;
     body.angularDrag = 0;
     body.constraints = FreezeRotation | FreezePositionY;
+    body.continuousCollision = true;  // full tilt crosses a lane in a few steps
     auto& box = car.addComponent<BoxCollider>();
     box.setCenter(playercar::kColliderCenter);
     box.setSize(playercar::kColliderSize);

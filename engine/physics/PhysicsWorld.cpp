@@ -354,6 +354,22 @@ void PhysicsWorld::Impl::applyBodySettings(PhysicsEntry& e) {
     const unsigned c = rb.constraints;
     body.setLinearFactor(axisFactors(c, FreezePositionX, FreezePositionY, FreezePositionZ));
     body.setAngularFactor(axisFactors(c, FreezeRotationX, FreezeRotationY, FreezeRotationZ));
+    applyContinuousCollision(e);
+}
+
+// Bullet sweeps a sphere inside the body whenever it moves more than the threshold in a step;
+// a sphere of under half the body's smallest extent keeps resting contacts untouched.
+void PhysicsWorld::Impl::applyContinuousCollision(PhysicsEntry& e) {
+    btRigidBody& body = *e.rigid;
+    float radius = 0;
+    if (e.body->continuousCollision && e.slotShape && e.slotShape != &e.emptyShape) {
+        btVector3 lo, hi;
+        e.slotShape->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 size = hi - lo;
+        radius = 0.4f * std::min({size.x(), size.y(), size.z()});
+    }
+    body.setCcdMotionThreshold(radius);
+    body.setCcdSweptSphereRadius(radius);
 }
 
 void PhysicsWorld::Impl::applyForces(PhysicsEntry& e, float dt) {

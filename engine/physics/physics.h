@@ -68,6 +68,8 @@ public:
     bool isKinematic = false;  // moved only by teleport or its transform; a transform move pushes
                                // dynamic bodies (a teleport does not); forces are ignored
     unsigned constraints = FreezeNone;
+    bool continuousCollision = false;  // swept tests each step, so a fast body cannot pass
+                                       // through a thin collider between two steps
 
     Vec3 velocity() const;                 // m/s, world
     void setVelocity(Vec3 v);              // m/s, world; takes effect at once; frozen axes stay 0

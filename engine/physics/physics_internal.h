@@ -140,6 +140,7 @@ struct PhysicsWorld::Impl {
     void syncAll();
     void syncMoved();  // transform-only check, for queries between steps
     void applyBodySettings(PhysicsEntry& e);
+    void applyContinuousCollision(PhysicsEntry& e);
     void applyForces(PhysicsEntry& e, float dt);
     void writeBack(PhysicsEntry& e);
     void collectContacts();
