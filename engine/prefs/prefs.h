@@ -2,7 +2,9 @@
 // (32-bit) or a string. Every write is its own transaction, durable before the call returns and
 // visible to every later read at once. Missing keys read as 0, 0.0 and "".
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ public:
     virtual int getInt(const std::string& key) = 0;           // 0 when missing or not an int
     virtual float getFloat(const std::string& key) = 0;       // 0 when missing or not a float
     virtual std::string getString(const std::string& key) = 0;  // "" when missing or not a string
+    // The whole stored integer (a hand edit can store one past the int range, which getInt
+    // wraps); none when the key is missing or not an int.
+    virtual std::optional<int64_t> getInt64(const std::string& key) = 0;
     virtual void setInt(const std::string& key, int v) = 0;
     virtual void setFloat(const std::string& key, float v) = 0;
     virtual void setString(const std::string& key, const std::string& v) = 0;

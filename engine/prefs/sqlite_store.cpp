@@ -131,6 +131,12 @@ public:
         return out;
     }
 
+    std::optional<int64_t> getInt64(const std::string& key) override {
+        std::optional<int64_t> out;
+        read(key, Type::Int, [&](sqlite3_stmt* s) { out = sqlite3_column_int64(s, 1); });
+        return out;
+    }
+
     float getFloat(const std::string& key) override {
         float out = 0;
         read(key, Type::Float, [&](sqlite3_stmt* s) {

@@ -1,6 +1,7 @@
 #include "game/run/velocitytest.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -8,6 +9,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/run/run_button.h"
 #include "game/save/save_keys.h"
+#include "game/save/stored_values.h"
 #include "game/services/AdmobAds.h"
 #include "game/traffic/pool_index.h"
 #include "game/traffic/trafikolusturma.h"
@@ -63,13 +65,13 @@ void velocitytest::awake() {
     readCarAndUpgrades();
     aracbilgileri = carStatistics(kacinciaraba, kacincikademe[0], kacincikademe[1], kacincikademe[2]);
     if (Prefs::hasKey(save::keys::multiplayeroyunmu)) {
-        multiplayeroyunmu = Prefs::getInt(save::keys::multiplayeroyunmu);
+        multiplayeroyunmu = save::readInt(save::keys::multiplayeroyunmu, 0);
         if (multiplayeroyunmu == 3) setUpWagerRace();
     }
     readLevel();
     if (finishraceobject)
         finishraceobject->transform().setPosition({297.42f, 9.45f, gidilecekmesafe * 1000});
-    if (Prefs::hasKey(save::keys::topspeed)) topspeed = Prefs::getInt(save::keys::topspeed);
+    topspeed = save::readInt(save::keys::topspeed, topspeed, 0, INT_MAX);
 }
 
 void velocitytest::readControlMode() {
@@ -77,14 +79,14 @@ void velocitytest::readControlMode() {
     if (oyuncukontrolleri.solakmi)
         for (RunButton* b : scene().findComponents<RunButton>()) run::mirrorHorizontally(b->gameObject());
     if (!Prefs::hasKey(save::keys::kontrolsensor)) return;  // stays tilt; buttons as the scene has them
-    kontrolsensormu = Prefs::getInt(save::keys::kontrolsensor) != 0;
+    kontrolsensormu = save::readInt(save::keys::kontrolsensor, 0) != 0;
     for (GameObject* b : {solbuton, sagbuton, frenbuton})
         if (b) b->setActive(!kontrolsensormu);
     if (frenbutongizli) frenbutongizli->setActive(kontrolsensormu);
 }
 
 void velocitytest::readCarAndUpgrades() {
-    if (Prefs::hasKey(save::keys::kacinciaraba)) kacinciaraba = Prefs::getInt(save::keys::kacinciaraba);
+    kacinciaraba = save::readCarNumber(save::keys::kacinciaraba, kacinciaraba);
     const std::string key = save::keys::kacincikademe(kacinciaraba - 1);
     if (!Prefs::hasKey(key)) return;
     kademestring = Prefs::getString(key);
@@ -110,7 +112,7 @@ void velocitytest::readLevel() {
     const std::vector<int>& kms = ads ? ads->bolumkackm : fallbackLevelKilometres;
     int n = int(std::min(secs.size(), kms.size()));
     if (n == 0) return;  // no tables at all: keep the initial values
-    int level = std::clamp(Prefs::getInt(save::keys::kacinciharitaoynanan), 1, n);
+    int level = std::clamp(save::readInt(save::keys::kacinciharitaoynanan, 1), 1, n);
     int seconds = ads ? ads->bolumsureal(level) : secs[size_t(level - 1)];
     int km = ads ? ads->bolumkmal(level) : kms[size_t(level - 1)];
     kalanzaman = float(seconds);

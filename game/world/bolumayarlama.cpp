@@ -4,6 +4,7 @@
 #include "engine/render/render.h"
 #include "engine/resources/resources.h"
 #include "game/save/save_keys.h"
+#include "game/save/stored_values.h"
 
 namespace world {
 using namespace engine;
@@ -20,7 +21,7 @@ const LevelLookValues& lookValues(int look) { return look == 4 ? kLooks[1] : kLo
 void bolumayarlama::inspect(Inspector& in) const { in.field("kacinciskybox", kacinciskybox); }
 
 void bolumayarlama::awake() {
-    const bool lastWas3 = Prefs::hasKey(save::keys::kacinciskybox) && Prefs::getInt(save::keys::kacinciskybox) == 3;
+    const bool lastWas3 = save::readInt(save::keys::kacinciskybox, 0) == 3;
     kacinciskybox = lastWas3 ? 4 : 3;
     Prefs::setInt(save::keys::kacinciskybox, kacinciskybox);
 

@@ -8,6 +8,7 @@
 #include "engine/render/render.h"
 #include "engine/resources/resources.h"
 #include "game/save/save_keys.h"
+#include "game/save/stored_values.h"
 
 namespace world {
 using namespace engine;
@@ -74,8 +75,8 @@ void surucuaracayarlama::inspect(Inspector& in) const {
 
 void surucuaracayarlama::awake() {
     kamera1 = scene().findWithTag("MainCamera");
-    if (Prefs::hasKey(save::keys::kacinciaraba)) kacinciaraba = Prefs::getInt(save::keys::kacinciaraba);
-    if (Prefs::hasKey(save::keys::arabarengi)) arabarengi = Prefs::getInt(save::keys::arabarengi);
+    kacinciaraba = save::readCarNumber(save::keys::kacinciaraba, kacinciaraba);
+    arabarengi = save::readInt(save::keys::arabarengi, arabarengi, 1, 9);
     if ((kacinciaraba == 14 || kacinciaraba == 15) && kamera1) {
         kamera1->transform().setLocalPosition(kSpecialCameraPos);
         kamera1->transform().setLocalRotation(Quat::euler(kSpecialCameraPitch, 0, 0));
