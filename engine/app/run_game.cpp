@@ -65,6 +65,9 @@ std::string outputClash(const Options& opt, const std::string& savePath) {
     return {};
 }
 
+int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory& windowed);
+}  // namespace
+
 uint64_t resolveSeed(const Options& opt, const std::vector<InputEvent>& script) {
     if (opt.seedGiven) return opt.seed;
     for (const InputEvent& e : script)
@@ -73,9 +76,6 @@ uint64_t resolveSeed(const Options& opt, const std::vector<InputEvent>& script) 
     std::random_device entropy;
     return (uint64_t(entropy()) << 32) ^ entropy();
 }
-
-int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory& windowed);
-}  // namespace
 
 // Any failure the run does not handle itself ends the process with one clear line and exit 2,
 // never an abort; the report, written last and by rename, is then simply not replaced.
