@@ -7,6 +7,7 @@
 #include "engine/render/render.h"
 #include "scenes/builders.h"
 #include "scenes/level_scene.h"
+#include "scenes/menu_scene.h"
 
 namespace scenes {
 using namespace engine;
@@ -21,7 +22,7 @@ void buildPlaceholderScene(Scene& scene) {
 void registerScenes(SceneManager& m) {
     m.registerScene(0, "splash", buildSplashScene);
     m.registerScene(1, "menuloading", buildPlaceholderScene);
-    m.registerScene(2, "menu", buildPlaceholderScene);
+    m.registerScene(2, "menu", buildMenuScene);
     for (int i = 3; i <= 7; ++i)
         m.registerScene(i, "level" + std::to_string(i - 2), [i](Scene& s) { buildLevelScene(s, i); });
     m.registerScene(8, "levelloading", buildPlaceholderScene);

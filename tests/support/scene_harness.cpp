@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "game/garage/UIManagerMenu.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
 
 using namespace engine;
 
 SceneHarness::SceneHarness(uint64_t seed) : engine_(std::make_unique<Engine>()) {
+    UIManagerMenu::resetProcessState();  // each harness is a fresh process of the game
     engine_->random().setSeed(seed);
     engine_->service<PrefsService>().store = openPrefsMemory();
     Screen::setSize(1280, 720);

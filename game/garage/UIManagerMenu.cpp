@@ -1,0 +1,281 @@
+// Creation, start-up and per-frame steps of the menu controller, its money operations and
+// sound cues.
+#include "game/garage/UIManagerMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
+#include "game/save/save_formats.h"
+#include "game/save/save_keys.h"
+#include "game/services/AdmobAds.h"
+
+using namespace engine;
+namespace keys = save::keys;
+
+UIManagerMenu* UIManagerMenu::Instance = nullptr;
+int UIManagerMenu::hangiaraba = 1;
+int UIManagerMenu::kullanilanaraba = 0;
+std::vector<int> UIManagerMenu::hangiarabalaracik;
+std::string UIManagerMenu::hangiarabalaracikstring;
+std::vector<std::string> UIManagerMenu::aracfiyatlari;
+
+namespace {
+// The price shown for each car, "." as the thousands separator; car 1 is never sold.
+const char* const kShownPrices[18] = {"0",       "4.000",   "7.000",   "10.000",  "13.000",  "20.000",
+                                      "30.000",  "35.000",  "50.000",  "60.000",  "70.000",  "90.000",
+                                      "110.000", "120.000", "150.000", "200.000", "250.000", "300.000"};
+
+// Stored money plus a change, held inside the 32-bit range so no balance ever wraps.
+int addClamped(int64_t stored, int64_t change) {
+    const int64_t v = stored + change;
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                std::numeric_limits<int32_t>::max()));
+}
+}  // namespace
+
+void UIManagerMenu::resetProcessState() {
+    Instance = nullptr;
+    hangiaraba = 1;
+    kullanilanaraba = 0;
+    hangiarabalaracik.clear();
+    hangiarabalaracikstring.clear();
+    aracfiyatlari.clear();
+}
+
+// ---------------------------------------------------------------- creation
+void UIManagerMenu::awake() {
+    Prefs::setInt(keys::multiplayeroyunmu, 2);
+    Prefs::setInt(keys::kacinciaraba, 1);
+    if (!Prefs::hasKey(keys::money)) Prefs::setInt(keys::money, 0);
+    Instance = this;
+
+    if (aracfiyatlaritextobject) aracfiyatlaritext = aracfiyatlaritextobject->getComponent<Text>();
+    aracfiyatlari.assign(kShownPrices, kShownPrices + 18);
+    kilitresmiobject = scene().findWithTag("kilitresmi");
+    loadOwnedCars();
+    if (Prefs::hasKey(keys::money)) {
+        money = Prefs::getInt(keys::money);
+        if (moneytext) moneytext->text = std::to_string(money);
+    }
+    if (Prefs::hasKey(keys::muzikacikmi)) muzikacikmi = Prefs::getInt(keys::muzikacikmi) != 0;
+    if (Prefs::hasKey(keys::sesacikmi)) sesacikmi = Prefs::getInt(keys::sesacikmi) != 0;
+    if (Prefs::hasKey(keys::goruntukalitesiiyimi)) goruntukalitesiiyimi = Prefs::getInt(keys::goruntukalitesiiyimi) != 0;
+
+    // The selected car's colours: flags and working string together, so the next colour bought
+    // keeps the colours paid for earlier. Only bought colours lose their lock here; the others
+    // stay as the scene has them.
+    const save::CarColours colours = save::loadCarColours(Prefs::store(), hangiaraba);
+    aracrenkleristring = colours.working;
+    for (int p = 0; p < 8; ++p) {
+        aracrenkleriacikolanlar[p] = colours.flags[p];
+        if (colours.flags[p] == 1) show(renkkilitleri[p], false);
+    }
+    loadCityTexts();
+    if (Prefs::hasKey(keys::butunarabalaracildimi)) butunarabalaracikmi = true;
+    if (Prefs::hasKey(keys::kullanilanaraba)) kullanilanaraba = Prefs::getInt(keys::kullanilanaraba);
+    // A car in use that is not a car or not owned (a save the game never writes) is car 1.
+    if (kullanilanaraba < 0 || kullanilanaraba >= kacarabavar || !hangiarabalaracik[kullanilanaraba]) kullanilanaraba = 0;
+    show(kilitresmiobject, false);
+    if (musicobject) music = musicobject->getComponent<AudioSource>();
+    setupLuckyWheel();
+    setupSettings();
+    loadVideoCount();
+    if (Prefs::hasKey(keys::kacwheelfortune)) kacwheelfortune = Prefs::getInt(keys::kacwheelfortune);
+    menukacincigiris = Prefs::getInt(keys::menukacincigiris);
+    Prefs::setInt(keys::menukacincigiris, menukacincigiris + 1);
+}
+
+void UIManagerMenu::loadOwnedCars() {
+    const save::OwnedCars owned = save::loadOwnedCars(Prefs::store());
+    hangiarabalaracik.assign(owned.begin(), owned.end());
+    hangiarabalaracikstring = save::ownedCarsString(owned);
+}
+
+void UIManagerMenu::loadCityTexts() {
+    if (Prefs::hasKey(keys::kacinciharitaacik)) {
+        kacinciharitaacik = Prefs::getInt(keys::kacinciharitaacik);
+        if (gpskacincisehir) gpskacincisehir->text = std::to_string(kacinciharitaacik - 1);
+    }
+    if (gorevkonum) gorevkonum->text = std::to_string(kacinciharitaacik);
+    // The tables are read within their range: the city after the last one (opened when the
+    // last is finished) shows the last city's distance and time.
+    const AdmobAds* ads = AdmobAds::Instance;
+    auto entry = [&](const std::vector<int>& fallback, bool km) {
+        if (ads) return km ? ads->bolumkmal(kacinciharitaacik) : ads->bolumsureal(kacinciharitaacik);
+        if (fallback.empty()) return 0;
+        return fallback[static_cast<size_t>(std::clamp(kacinciharitaacik - 1, 0, int(fallback.size()) - 1))];
+    };
+    if (gorevyol) gorevyol->text = std::to_string(entry(fallbackLevelKilometres, true)) + " KM";
+    if (gorevsure) gorevsure->text = std::to_string(entry(fallbackLevelSeconds, false)) + " SECONDS";
+}
+
+void UIManagerMenu::loadVideoCount() {
+    if (!Prefs::hasKey(keys::kacvideo)) {
+        Prefs::setInt(keys::kacvideo, 0);
+        return;
+    }
+    kacvideoizlendi = Prefs::getInt(keys::kacvideo);
+    if (textvideoust) textvideoust->text = std::to_string(kacvideoizlendi);
+    if (kacvideoizlendi >= 100) {
+        hangiarabalaracik[13] = 1;
+        writeOwnedCars();
+    }
+}
+
+void UIManagerMenu::writeOwnedCars() {
+    save::OwnedCars owned{};
+    for (int k = 0; k < save::kCarCount; ++k) owned[k] = hangiarabalaracik[k];
+    hangiarabalaracikstring = save::ownedCarsString(owned);
+    Prefs::setString(keys::hangiarabalaracik, hangiarabalaracikstring);
+}
+
+// ---------------------------------------------------------------- start-up
+void UIManagerMenu::start() {
+    if (Prefs::getInt(keys::starttobeginmi) == 2) {
+        showMainPanel();
+    } else {
+        Prefs::setInt(keys::starttobeginmi, 2);
+        startSignIn();
+    }
+    if (GameObject* ads = scene().findWithTag("admobads")) admobscript = ads->getComponent<AdmobAds>();
+    bannerkapat();
+    setupPurchases();
+}
+
+void UIManagerMenu::showMainPanel() {
+    show(supercarlogo, false);
+    show(touchtostart, false);
+    play(anim, "girispanelduzu");
+    play(anim2, "ustimageduzu");
+    play(nextanim, "nextbuttonduzu");
+    play(hediyeanim, "hediyebuttonduzu");
+    bikeregirismenu = true;
+}
+
+// ---------------------------------------------------------------- every frame
+void UIManagerMenu::update() {
+    updateWagerCountdown();
+    turnIcons();
+    updateLuckyWheel();
+    touchToStart();
+    if (kameratakip) faryansinmi = frontView(kameratakip->transform().localEulerAngles().y);
+}
+
+void UIManagerMenu::turnIcons() {
+    // 2 degrees a frame, as the icons have always turned.
+    for (GameObject* icon : {kucukwheelfortune, multiplayerdireksiyon})
+        if (icon) icon->transform().rotate({0, 0, 2});
+}
+
+void UIManagerMenu::touchToStart() {
+    if (bikeregirismenu) return;
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        if (Input::getTouch(i).phase != TouchPhase::Began) continue;
+        showMainPanel();
+        return;
+    }
+}
+
+bool UIManagerMenu::frontView(float yawDegrees) {
+    float y = std::fmod(yawDegrees, 360.0f);
+    if (y < 0) y += 360;
+    return y < 70 || y > 290;
+}
+
+// ---------------------------------------------------------------- money and sounds
+void UIManagerMenu::moneydatabase(int paraekleme) {
+    const int64_t stored = Prefs::hasKey(keys::money) ? Prefs::getInt(keys::money) : 0;
+    Prefs::setInt(keys::money, addClamped(stored, paraekleme));
+    money = addClamped(money, paraekleme);
+    if (moneytext) moneytext->text = std::to_string(money);
+}
+
+void UIManagerMenu::moneydatabaseeksilt(int paracikarma) {
+    Prefs::setInt(keys::money, addClamped(Prefs::getInt(keys::money), -int64_t(paracikarma)));
+    money = addClamped(money, -int64_t(paracikarma));
+    if (moneytext) moneytext->text = std::to_string(money);
+}
+
+void UIManagerMenu::clickcal() { playSound(clicksound); }
+void UIManagerMenu::cashcal() { playSound(cashsound); }
+void UIManagerMenu::awardcal() { playSound(award1sound); }
+
+void UIManagerMenu::errorcal() {
+    inappbutton();
+    playSound(errorsound);
+}
+
+void UIManagerMenu::inappbutton() {
+    playSound(clicksound);
+    show(haritaarkaplan, true);
+    show(inappobject, true);
+    if (inappvideobutton) inappvideobutton->interactable = rewardedVideoReady() && videoreklambikere;
+    setupPurchasePanel();
+}
+
+// ---------------------------------------------------------------- helpers
+void UIManagerMenu::play(Animator* a, const char* state) {
+    if (a) a->play(state);
+}
+
+void UIManagerMenu::playSound(AudioSource* s) {
+    if (s) s->play();
+}
+
+void UIManagerMenu::show(GameObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+
+void UIManagerMenu::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+UIManagerMenu::~UIManagerMenu() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void UIManagerMenu::inspect(Inspector& in) const {
+    in.field("Instance", Instance == this);
+    in.field("hangiaraba", hangiaraba);
+    in.field("kullanilanaraba", kullanilanaraba);
+    in.field("hangiarabalaracik", hangiarabalaracik);
+    in.field("hangiarabalaracikstring", hangiarabalaracikstring);
+    std::string prices;
+    for (const auto& p : aracfiyatlari) prices += (prices.empty() ? "" : " ") + p;
+    in.field("aracfiyatlari", prices);
+    in.field("kacarabavar", kacarabavar);
+    in.field("money", money);
+    in.field("arabafiyatlari", arabafiyatlari);
+    in.field("kacinciharitaacik", kacinciharitaacik);
+    in.field("aracrenkleriacikolanlar", std::vector<int>(aracrenkleriacikolanlar.begin(), aracrenkleriacikolanlar.end()));
+    in.field("aracrenkleristring", aracrenkleristring);
+    in.field("muzikacikmi", muzikacikmi);
+    in.field("sesacikmi", sesacikmi);
+    in.field("goruntukalitesiiyimi", goruntukalitesiiyimi);
+    in.field("butunarabalaracikmi", butunarabalaracikmi);
+    in.field("kacvideoizlendi", kacvideoizlendi);
+    in.field("kacwheelfortune", kacwheelfortune);
+    in.field("menukacincigiris", menukacincigiris);
+    in.field("bikeregirismenu", bikeregirismenu);
+    in.field("multiplayeroyunmu", multiplayeroyunmu);
+    in.field("hangimenu", hangimenu);
+    in.field("hanginext", hanginext);
+    in.field("hangiileri", hangiileri);
+    in.field("sonmenu", sonmenu);
+    in.field("shareiconacikmi", shareiconacikmi);
+    in.field("menukameraanimilkdefa", menukameraanimilkdefa);
+    in.field("videoreklambikere", videoreklambikere);
+    in.field("hangivideobuttonacildi", hangivideobuttonacildi);
+    in.field("hangivideoizlendi", hangivideoizlendi);
+    in.field("kacparalikmulti", kacparalikmulti);
+    in.field("digeroyuncuzaman", digeroyuncuzaman);
+    in.field("wheelfortunehiz", wheelfortunehiz);
+    in.field("faryansinmi", faryansinmi);
+    in.field("reflectivecolor", std::vector<float>(reflectivecolor.begin(), reflectivecolor.end()));
+    in.field("appIdentifier", appIdentifier);
+    in.field("appName", appName);
+}

@@ -1,0 +1,249 @@
+// UIManagerMenu: the controller of the menu scene. It owns the money display, the owned-car
+// table, the selected car and its colour flags, the city texts, the menu sounds and the panel
+// animators, and offers the shared operations every other menu component calls (money, sound
+// cues, the purchase panel).
+//
+// One instance per menu scene, reached through Instance from its creation (awake) on, so other
+// menu components may use it from their own start-up. Hook order: awake (creation: everything is
+// rebuilt from the store) -> start (intro or main panel) -> update every frame (touch to start,
+// the headlight view flag, and the steps of the wheel and the wager lobby).
+//
+// The handlers live in files by concern, one class:
+//   UIManagerMenu.cpp          creation, start-up, per frame, money operations, sound cues
+//   UIManagerMenu_garage.cpp   car change, purchase, the grant of all cars, colour flags
+//   UIManagerMenu_paint.cpp    the nine colours, the reflection slider, horn and headlights
+//   UIManagerMenu_navigation.cpp  garage entry and exit, the three garage sub-menus
+//   UIManagerMenu_pending.cpp  empty places for the steps of the city map, settings, wheel,
+//                              lobby, purchases, menu videos, sharing and sign-in; each moves
+//                              to its own file when it is built (delete its line there).
+//
+// Every scene reference may be null; a missing one is skipped, never dereferenced.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/core.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+
+class AdmobAds;
+
+class UIManagerMenu : public engine::Component {
+public:
+    // ---- process-wide state: survives menu visits (the whole process)
+    // The live controller; set at creation, cleared when it goes away.
+    static UIManagerMenu* Instance;
+    static int hangiaraba;       // car number selected in the garage, 1..18
+    static int kullanilanaraba;  // car index of the car in use (from "kullanilanaraba")
+    // Rebuilt at every menu start: one entry per car, 1 owned, 0 locked.
+    static std::vector<int> hangiarabalaracik;
+    static std::string hangiarabalaracikstring;  // working copy of the owned-car string
+    static std::vector<std::string> aracfiyatlari;  // price texts shown, entry car number - 1
+    // A fresh process: the values above as the process starts (tests build many engines in one).
+    static void resetProcessState();
+
+    const char* typeName() const override { return "UIManagerMenu"; }
+    void inspect(engine::Inspector& in) const override;
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+    ~UIManagerMenu() override;
+
+    // ---- shared operations
+    // Adds money: store "money" <- stored + amount (amount when missing); shown money += amount.
+    void moneydatabase(int paraekleme);
+    // Takes money: store "money" <- stored - amount; shown money -= amount. Callers check first
+    // that the player can pay; the stored value never passes the 32-bit range (held at its ends).
+    void moneydatabaseeksilt(int paracikarma);
+    void clickcal();   // clicksound
+    void cashcal();    // cashsound: a payment went through
+    void awardcal();   // award1sound
+    void errorcal();   // not enough money: the purchase panel, then errorsound
+    // Opens the purchase panel: click, backdrop haritaarkaplan, panel inappobject; its video
+    // button only while a rewarded video is ready and videoreklambikere holds.
+    void inappbutton();
+
+    // ---- garage: car change, purchase, grant (UIManagerMenu_garage.cpp)
+    // Makes car `sayi` (1..18) the selected car and refreshes the garage panel for it.
+    void arabadegistir(int sayi);
+    void buybutton();          // buys the selected car when every condition holds
+    void butunarabalariac();   // every car owned, in the store and in memory; nothing redrawn
+    // The steps of a completed purchase after the money test, without taking money: owned,
+    // paint reset, owned-car string written, owned view. Used by the purchase and by a car won
+    // by a video.
+    void grantSelectedCar();
+    // Colour flags and locks of car `carNumber` from "aracrenkleri" + number (or none bought).
+    void loadCarColours(int carNumber);
+    // Whether car `c` (1..18) can be bought now: money, not car 14, enough cities completed.
+    bool canBuy(int c) const;
+
+    // ---- paint shop and lights (UIManagerMenu_paint.cpp)
+    void beyazrenk();
+    void siyahrenk();
+    void turuncurenk();
+    void pemberenk();
+    void kirmizirenk();
+    void mavirenk();
+    void turkuazrenk();
+    void yesilrenk();
+    void sarirenk();
+    void reflectiveslider();  // hSlider's value v: "_ReflectColor" <- (v, v, v, 1)
+    void far();               // flashes the headlights for 0.3 s
+    void korna();             // horn button of the lights sub-menu: no effect
+    engine::Routine Example(std::vector<engine::GameObject*> flares,
+                            std::vector<engine::GameObject*> beams);  // ends one flash
+
+    // ---- navigation of the garage (UIManagerMenu_navigation.cpp)
+    void garagebutton();   // first press: main panel -> garage; later presses: the city map
+    void backbutton();     // one step back, by hangimenu
+    void renkbutton();     // colour sub-menu
+    void motorbutton();    // performance sub-menu
+    void farbutton();      // horn-and-lights sub-menu
+    void closeSubMenu();   // plays the hide state of the open sub-menu; sonmenu <- 0
+    void refreshVideoButton();  // step 1 of a car change: the garage's video offer
+
+    // ---- steps built elsewhere (UIManagerMenu_pending.cpp until they are)
+    void bolumegirisdeneme();        // opens the city map
+    void citybuttons(int kacincisehir);
+    void startbutton();
+    void settingbuton();
+    void settingbutontersi();
+    void videoizlendiadmobad();      // a rewarded video watched to the end, paid to the menu
+    void arabavideosuizle();         // a rewarded video for the car on show
+    bool rewardedVideoReady() const; // the advertising controller has a rewarded video
+    void showInterstitial();         // interstitial before the city map
+    void bannerac();
+    void bannerkapat();
+    void setupSettings();            // creation: saved volumes, language, control mode
+    void setupLuckyWheel();          // creation: the wheel's countdown and its tick
+    void startSignIn();              // start-up of the first menu visit of a launch
+    void setupPurchases();           // start-up: the in-app products
+    void setupPurchasePanel();       // inappbutton: the panel's contents
+    void updateWagerCountdown();     // every frame, first
+    void updateLuckyWheel();         // every frame, after the icons turn
+    bool googleplaybaglimi() const;  // the games service is connected
+
+    // ---- per-scene state
+    int kacarabavar = 18;
+    int money = 0;
+    std::vector<int> arabafiyatlari;  // charged price per car, entry car number - 1 (scene)
+    int kacinciharitaacik = 1;
+    std::array<int, 8> aracrenkleriacikolanlar{};
+    std::string aracrenkleristring = "00000000";
+    bool muzikacikmi = true;
+    bool sesacikmi = true;
+    bool goruntukalitesiiyimi = true;
+    bool butunarabalaracikmi = false;
+    int kacvideoizlendi = 0;
+    int kacwheelfortune = 0;
+    int menukacincigiris = 0;
+    bool bikeregirismenu = false;
+    int multiplayeroyunmu = 2;
+    int hangimenu = 0;
+    bool hanginext = true;
+    bool hangiileri = false;
+    int sonmenu = 0;
+    bool shareiconacikmi = false;
+    bool menukameraanimilkdefa = true;
+    bool videoreklambikere = true;
+    bool hangivideobuttonacildi = false;
+    int hangivideoizlendi = 1;
+    int kacparalikmulti = 1;
+    float digeroyuncuzaman = 20;
+    float wheelfortunehiz = 3;
+    bool faryansinmi = false;
+    std::array<float, 4> reflectivecolor{0.7f, 0.7f, 0.7f, 1};
+    std::string appIdentifier;
+    std::string appName;
+    AdmobAds* admobscript = nullptr;
+    // Level tables used when no services object is alive (the menu started without the splash
+    // scene): the same values it carries. Set by the scene.
+    std::vector<int> fallbackLevelSeconds;
+    std::vector<int> fallbackLevelKilometres;
+
+    // ---- scene references
+    engine::Text* moneytext = nullptr;
+    engine::Text* aracfiyatlaritext = nullptr;
+    engine::GameObject* aracfiyatlaritextobject = nullptr;
+    engine::GameObject* kilitresmiobject = nullptr;  // found by the tag "kilitresmi"
+    engine::AudioSource* music = nullptr;
+    engine::GameObject* musicobject = nullptr;
+    engine::Text* gpskacincisehir = nullptr;
+    engine::Text* gorevkonum = nullptr;
+    engine::Text* gorevyol = nullptr;
+    engine::Text* gorevsure = nullptr;
+    engine::Text* textvideoust = nullptr;
+    std::array<engine::GameObject*, 8> renkkilitleri{};
+    engine::GameObject* kameratakip = nullptr;
+    engine::AudioSource* clicksound = nullptr;
+    engine::AudioSource* cashsound = nullptr;
+    engine::AudioSource* errorsound = nullptr;
+    engine::AudioSource* casinosound = nullptr;
+    engine::AudioSource* award1sound = nullptr;
+    engine::AudioSource* award2sound = nullptr;
+    engine::GameObject* supercarlogo = nullptr;
+    engine::GameObject* touchtostart = nullptr;
+    engine::Animator* anim = nullptr;         // main panel
+    engine::Animator* anim2 = nullptr;        // top image
+    engine::Animator* nextanim = nullptr;     // next button
+    engine::Animator* hediyeanim = nullptr;   // gift button
+    engine::Animator* backbutonanim = nullptr;
+    engine::Animator* solbutonsaga = nullptr;  // left arrow
+    engine::Animator* sagbutonsola = nullptr;  // right arrow
+    engine::Animator* coloranim = nullptr;     // the garage buttons
+    engine::Animator* sharebuttonanim = nullptr;
+    engine::Animator* sharebutton2anim = nullptr;
+    engine::Animator* nextbutton2 = nullptr;   // city map
+    engine::Animator* panel2setting = nullptr; // settings panel
+    engine::Animator* renkanim = nullptr;
+    engine::Animator* reflectiveanim = nullptr;
+    engine::Animator* manevraanim = nullptr;
+    engine::Animator* kornaanim = nullptr;
+    engine::Animator* menukameraanim = nullptr;
+    engine::Button* solbuton = nullptr;
+    engine::Button* sagbuton = nullptr;
+    engine::Button* boyabutton = nullptr;
+    engine::GameObject* videoimagebuy = nullptr;
+    engine::Text* videoimagetext = nullptr;
+    engine::GameObject* sonarabawheelfortune = nullptr;
+    engine::Text* sonarabawheeltext = nullptr;
+    engine::GameObject* arabaikivideobutton = nullptr;
+    engine::GameObject* goldimagebuy = nullptr;
+    engine::Text* kilitgpssayi = nullptr;
+    engine::GameObject* menuvideobutton = nullptr;
+    engine::GameObject* menuvideobuttongercek = nullptr;
+    engine::GameObject* haritaarkaplan = nullptr;
+    engine::GameObject* inappobject = nullptr;
+    engine::Button* inappvideobutton = nullptr;
+    engine::GameObject* iconplaygamesobject = nullptr;
+    engine::GameObject* ratepleaseobject = nullptr;
+    engine::GameObject* kucukwheelfortune = nullptr;
+    engine::GameObject* multiplayerdireksiyon = nullptr;
+    std::array<engine::MaterialPtr, 18> arabarenkmaterials{};
+    engine::Slider* hSlider = nullptr;
+    std::vector<engine::GameObject*> farlar;     // headlight flares (tag "farlar")
+    std::vector<engine::GameObject*> farizleri;  // headlight beams (tag "lightbeam")
+
+    // The headlight view flag of a pivot yaw in degrees: the camera sees the car from the front.
+    static bool frontView(float yawDegrees);
+
+private:
+    void loadOwnedCars();
+    void loadCityTexts();
+    void loadVideoCount();
+    void showMainPanel();
+    void touchToStart();
+    void turnIcons();
+    void play(engine::Animator* a, const char* state);
+    static void playSound(engine::AudioSource* s);
+    static void show(engine::GameObject* o, bool on);
+    // A colour: already bought -> click and paint; short of money -> purchase panel; else buy.
+    void paidColour(int flag, int price, engine::Color paint, int keyValue);
+    void paintSelected(engine::Color paint);
+    void showOwnedView(int c);
+    void showLockedView(int c);
+    void writeOwnedCars();
+};

@@ -1,0 +1,101 @@
+// The garage's own controls: the two arrows, the lock picture of a locked car with its four
+// unlock indicators (price and cities, videos for car 14, spins for car 18, the video for
+// car 2), the three garage buttons, the share button and the two forms of the video offer.
+#include "game/garage/UIManagerMenu.h"
+#include "game/garage/clicksolsag.h"
+#include "scenes/menu_scene.h"
+#include "scenes/menu_ui_kit.h"
+
+namespace scenes {
+using namespace engine;
+using namespace menuui;
+
+namespace {
+void buildArrows(Scene& scene, GameObject& canvas, MenuRefs& refs) {
+    garage::clicksolsag& carousel = *refs.carousel;
+    GameObject& left = element(scene, "solbutonobject", canvas, kMidLeft, {24, 0}, {104, 104}, {0, 0.5f});
+    refs.menu->solbuton = &button(scene, "solClicked", left, kCentre, {}, {104, 104}, "left", "",
+                                  [&carousel] { carousel.solClicked(); });
+    refs.menu->solbutonsaga = &slidePair(left, "solbutonsagaduzu", "solbutonsagatersi", {-170, 0});
+    GameObject& right = element(scene, "sagbutonobject", canvas, kMidRight, {-24, 0}, {104, 104}, {1, 0.5f});
+    refs.menu->sagbuton = &button(scene, "sagClicked", right, kCentre, {}, {104, 104}, "right", "",
+                                  [&carousel] { carousel.sagClicked(); });
+    refs.menu->sagbutonsola = &slidePair(right, "sagbutonsoladuzu", "sagbutonsolatersi", {170, 0});
+}
+
+// One indicator row on the lock card: an icon, a big figure and a caption.
+GameObject& indicator(Scene& scene, GameObject& card, const char* name, const char* iconName, Color tint,
+                      const char* caption, Text*& figure) {
+    GameObject& o = element(scene, name, card, kMidLeft, {112, 0}, {340, 124}, {0, 0.5f});
+    icon(element(scene, std::string(name) + "icon", o, kMidLeft, {28, 14}, {52, 52}), iconName, tint);
+    figure = &labelAt(scene, std::string(name) + "text", o, kMidLeft, {70, 14}, {270, 52}, "", 40, true,
+                      TextAlign::MiddleLeft, tint);
+    labelAt(scene, std::string(name) + "caption", o, kMidLeft, {4, -38}, {336, 30}, caption, kSmall, false,
+            TextAlign::MiddleLeft, kSecondary);
+    return o;
+}
+
+void buildLockCard(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
+    GameObject& card = element(scene, "kilitresmi", canvas, kBottomCentre, {0, 24}, {640, 150}, {0.5f, 0});
+    card.setTag("kilitresmi");
+    panelFace(card, Color::fromBytes(20, 24, 38, 236));
+    GameObject& badge = element(scene, "kilitikon", card, kMidLeft, {20, 0}, {80, 80}, {0, 0.5f});
+    panelFace(badge, Color::fromBytes(240, 84, 84, 60));
+    icon(element(scene, "kilitikonresim", badge, kCentre, {}, {52, 52}), "lock", kBad);
+
+    // Bought with money: the price, the cities needed, and the buy button.
+    GameObject& gold = element(scene, "goldimagebuy", card, kMidLeft, {112, 0}, {508, 124}, {0, 0.5f});
+    icon(element(scene, "goldicon", gold, kMidLeft, {24, 22}, {44, 44}), "coin", kMoney);
+    menu.aracfiyatlaritextobject = &element(scene, "aracfiyatlaritext", gold, kMidLeft, {56, 22}, {250, 52}, {0, 0.5f});
+    label(*menu.aracfiyatlaritextobject, "", 40, true, TextAlign::MiddleLeft, kMoney);
+    icon(element(scene, "gpsicon", gold, kMidLeft, {24, -30}, {36, 36}), "trophy", kSecondary);
+    menu.kilitgpssayi = &labelAt(scene, "kilitgpssayi", gold, kMidLeft, {50, -30}, {60, 36}, "", kButtonText, true,
+                                 TextAlign::MiddleLeft);
+    labelAt(scene, "kilitgpsyazi", gold, kMidLeft, {110, -30}, {200, 36}, "CITIES NEEDED", kSmall, false,
+            TextAlign::MiddleLeft, kSecondary);
+    button(scene, "buybutton", gold, kMidRight, {-98, 0}, {180, 96}, "cart", "BUY", [&menu] { menu.buybutton(); },
+           Color::fromBytes(46, 150, 80));
+    menu.goldimagebuy = &gold;
+
+    menu.videoimagebuy = &indicator(scene, card, "videoimagebuy", "video", kAccent, "WATCH 100 VIDEOS", menu.videoimagetext);
+    menu.sonarabawheelfortune = &indicator(scene, card, "sonarabawheelfortune", "wheel", kAccent,
+                                           "SPIN THE WHEEL 10 TIMES", menu.sonarabawheeltext);
+
+    // Car 2 for one rewarded video (the handler belongs to the menu videos).
+    GameObject& video = element(scene, "arabaikivideobutton", card, kMidLeft, {112, 0}, {508, 124}, {0, 0.5f});
+    button(scene, "arabavideosuizle", video, kCentre, {}, {380, 96}, "video", "WATCH A VIDEO",
+           [&menu] { menu.arabavideosuizle(); }, kAccent);
+    menu.arabaikivideobutton = &video;
+    for (GameObject* o : {menu.videoimagebuy, menu.sonarabawheelfortune, menu.arabaikivideobutton}) o->setActive(false);
+}
+
+void buildGarageButtons(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
+    GameObject& row = element(scene, "garagebuttons", canvas, kBottomLeft, {24, 24}, {486, 100}, {0, 0});
+    menu.boyabutton = &button(scene, "renkbutton", row, kMidLeft, {78, 0}, {156, 100}, "star", "PAINT",
+                              [&menu] { menu.renkbutton(); });
+    button(scene, "motorbutton", row, kMidLeft, {243, 0}, {156, 100}, "gas", "TUNE", [&menu] { menu.motorbutton(); });
+    button(scene, "farbutton", row, kMidLeft, {408, 0}, {156, 100}, "horn", "LIGHTS", [&menu] { menu.farbutton(); });
+    menu.coloranim = &slidePair(row, "colorbuttonduzu", "colorbuttontersi", {0, -160});
+
+    // Share (its handler belongs to sharing: buildMenuShare binds it) and the video offers.
+    GameObject& share = element(scene, "sharebuttonobject", canvas, kTopRight, {-24, -112}, {96, 96}, {1, 1});
+    button(scene, "sharebutton", share, kCentre, {}, {96, 96}, "share", "", nullptr);
+    menu.sharebuttonanim = &slidePair(share, "sharebuttonduzu", "sharebuttontersi", {160, 0});
+    GameObject& offer = element(scene, "menuvideobutton", canvas, kTopRight, {-132, -112}, {96, 96}, {1, 1});
+    button(scene, "menuvideobuttonface", offer, kCentre, {}, {96, 96}, "video", "", nullptr);
+    offer.setActive(false);
+    menu.menuvideobutton = &offer;
+    GameObject& real = element(scene, "menuvideobuttongercek", canvas, kTopRight, {-132, -112}, {96, 96}, {1, 1});
+    button(scene, "videoizle", real, kCentre, {}, {96, 96}, "video", "", nullptr, kAccent);
+    real.setActive(false);
+    menu.menuvideobuttongercek = &real;
+}
+}  // namespace
+
+void buildMenuGaragePanel(Scene& scene, MenuRefs& refs) {
+    buildArrows(scene, *refs.canvas, refs);
+    buildLockCard(scene, *refs.canvas, *refs.menu);
+    buildGarageButtons(scene, *refs.canvas, *refs.menu);
+}
+
+}  // namespace scenes

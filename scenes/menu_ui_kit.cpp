@@ -1,0 +1,114 @@
+#include "scenes/menu_ui_kit.h"
+
+namespace scenes::menuui {
+using namespace engine;
+
+namespace {
+constexpr float kShowSeconds = 0.3f, kHideSeconds = 0.22f;  // panels leave a little faster
+
+AnimState state(float duration, bool showing) {
+    AnimState s;
+    s.duration = duration;
+    s.ease = showing ? AnimState::Ease::OutCubic : AnimState::Ease::InCubic;
+    // Every state starts from where the group stands, so a show played on a shown group (or a
+    // hide on a hidden one) does not flicker.
+    s.alphaTo = showing ? 1.0f : 0.0f;
+    s.activeAtEnd = showing;
+    return s;
+}
+
+Animator& pair(GameObject& obj, const std::string& show, const std::string& hide, AnimState in, AnimState out,
+               bool startShown) {
+    auto& a = obj.addComponent<Animator>();
+    a.states[show] = in;
+    a.states[hide] = out;
+    obj.getComponent<RectTransform>()->alpha = startShown ? 1.0f : 0.0f;
+    if (!startShown && out.positionTo) obj.transform().setLocalPosition(*out.positionTo);
+    if (!startShown && out.scaleTo) obj.transform().setLocalScale(*out.scaleTo);
+    obj.setActive(startShown);
+    return a;
+}
+}  // namespace
+
+GameObject& element(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
+                    Vec2 pivot) {
+    GameObject& obj = scene.create(name, &parent.transform());
+    obj.layer = 5;
+    obj.addComponent<RectTransform>().place(anchor, offset, size, pivot);
+    return obj;
+}
+
+Text& label(GameObject& obj, const std::string& text, float size, bool bold, TextAlign align, Color color) {
+    auto& t = obj.addComponent<Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.bold = bold;
+    t.alignment = align;
+    t.color = color;
+    t.outline = true;
+    t.tabularDigits = true;
+    return t;
+}
+
+Text& labelAt(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
+              const std::string& text, float fontSize, bool bold, TextAlign align, Color color) {
+    return label(element(scene, name, parent, anchor, offset, size, anchor), text, fontSize, bold, align, color);
+}
+
+Image& panelFace(GameObject& obj, Color color, bool target) {
+    auto& img = obj.addComponent<Image>();
+    img.color = color;
+    img.shape = ImageShape::Rounded;
+    img.cornerRadius = 16;
+    img.raycastTarget = target;
+    return img;
+}
+
+Image& icon(GameObject& obj, const std::string& name, Color color) {
+    auto& img = obj.addComponent<Image>();
+    img.shape = ImageShape::Icon;
+    img.icon = name;
+    img.color = color;
+    img.iconColor = color;
+    img.raycastTarget = false;
+    return img;
+}
+
+Button& button(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
+               const std::string& iconName, const std::string& caption, std::function<void()> onClick, Color face) {
+    GameObject& obj = element(scene, name, parent, anchor, offset, size);
+    panelFace(obj, face, true);
+    const bool both = !iconName.empty() && !caption.empty();
+    if (!iconName.empty()) {
+        const float side = std::min(size.y, size.x) * (both ? 0.5f : 0.6f);
+        GameObject& ic = element(scene, name + "_icon", obj, both ? kMidLeft : kCentre,
+                                 both ? Vec2{16 + side / 2, 0} : Vec2{}, {side, side});
+        icon(ic, iconName, kWhite);
+    }
+    if (!caption.empty()) {
+        const float left = both ? 16 + std::min(size.y, size.x) * 0.5f + 8 : 8;
+        GameObject& cap = element(scene, name + "_text", obj, kMidLeft, {left, 0}, {size.x - left - 8, size.y}, {0, 0.5f});
+        label(cap, caption, kButtonText, true, both ? TextAlign::MiddleLeft : TextAlign::MiddleCenter);
+    }
+    auto& b = obj.addComponent<Button>();
+    if (onClick) b.onClick.push_back(std::move(onClick));
+    return b;
+}
+
+Animator& slidePair(GameObject& obj, const std::string& show, const std::string& hide, Vec2 away, bool startShown) {
+    const Vec3 home = obj.transform().localPosition();
+    const Vec3 off{home.x + away.x, home.y + away.y, home.z};
+    AnimState in = state(kShowSeconds, true), out = state(kHideSeconds, false);
+    in.positionTo = home;
+    out.positionTo = off;
+    return pair(obj, show, hide, in, out, startShown);
+}
+
+Animator& fadePair(GameObject& obj, const std::string& show, const std::string& hide, bool startShown) {
+    AnimState in = state(kShowSeconds, true), out = state(kHideSeconds, false);
+    in.scaleTo = Vec3{1, 1, 1};
+    out.scaleTo = Vec3{0.9f, 0.9f, 1};
+    return pair(obj, show, hide, in, out, startShown);
+}
+
+}  // namespace scenes::menuui

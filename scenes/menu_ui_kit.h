@@ -1,0 +1,59 @@
+// Building blocks of the menu's screens, in the look of the game: panels, labels, buttons and
+// the sliding show/hide state pairs every menu group plays ("...duzu" in, "...tersi" out).
+// Positions are in the 1280x720 reference space; anchors (x, y) with y up: 0 = bottom or left
+// edge, 1 = top or right edge.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/ui/ui.h"
+
+namespace scenes::menuui {
+
+inline constexpr engine::Color kPanel = engine::Color::fromBytes(20, 24, 38, 224);
+inline constexpr engine::Color kEdge = engine::Color::fromBytes(255, 255, 255, 31);
+inline constexpr engine::Color kAccent = engine::Color::fromBytes(251, 165, 0);
+inline constexpr engine::Color kSecondary = engine::Color::fromBytes(185, 192, 210);
+inline constexpr engine::Color kMoney = engine::Color::fromBytes(255, 214, 64);
+inline constexpr engine::Color kGood = engine::Color::fromBytes(92, 214, 120);
+inline constexpr engine::Color kBad = engine::Color::fromBytes(240, 84, 84);
+inline constexpr engine::Color kWhite{1, 1, 1, 1};
+
+inline constexpr engine::Vec2 kTopLeft{0, 1}, kTopCentre{0.5f, 1}, kTopRight{1, 1};
+inline constexpr engine::Vec2 kBottomLeft{0, 0}, kBottomCentre{0.5f, 0}, kBottomRight{1, 0};
+inline constexpr engine::Vec2 kMidLeft{0, 0.5f}, kMidRight{1, 0.5f}, kCentre{0.5f, 0.5f};
+
+// Type sizes at the reference resolution.
+inline constexpr float kHeading = 36, kButtonText = 24, kSmall = 18, kNumber = 28;
+
+// A UI object under parent, placed at anchor + offset with a size and pivot.
+engine::GameObject& element(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
+                            engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 size,
+                            engine::Vec2 pivot = {0.5f, 0.5f});
+// A text on obj (outlined, tabular digits).
+engine::Text& label(engine::GameObject& obj, const std::string& text, float size, bool bold,
+                    engine::TextAlign align = engine::TextAlign::MiddleCenter, engine::Color color = kWhite);
+// A text in its own child element, pivoted on its anchor (the offset insets it from there).
+engine::Text& labelAt(engine::Scene& scene, const std::string& name, engine::GameObject& parent, engine::Vec2 anchor,
+                      engine::Vec2 offset, engine::Vec2 size, const std::string& text, float fontSize, bool bold,
+                      engine::TextAlign align = engine::TextAlign::MiddleCenter, engine::Color color = kWhite);
+// A rounded panel face (16 units of corner) that takes no touches unless `target`.
+engine::Image& panelFace(engine::GameObject& obj, engine::Color color = kPanel, bool target = false);
+// An icon drawn in colour, taking no touches.
+engine::Image& icon(engine::GameObject& obj, const std::string& name, engine::Color color);
+// A button face with an optional icon and caption; `onClick` runs on a click. The object's name
+// is the handler's, so input files can tap it.
+engine::Button& button(engine::Scene& scene, const std::string& name, engine::GameObject& parent, engine::Vec2 anchor,
+                       engine::Vec2 offset, engine::Vec2 size, const std::string& iconName, const std::string& caption,
+                       std::function<void()> onClick, engine::Color face = kPanel);
+
+// The show/hide pair of a group that slides in by `away` (reference units) from its home
+// offset and fades; hidden groups are inactive, so they take no touches. startShown leaves the
+// group at home and visible.
+engine::Animator& slidePair(engine::GameObject& obj, const std::string& show, const std::string& hide,
+                            engine::Vec2 away, bool startShown = false);
+// A pair that fades and grows in place (centre groups).
+engine::Animator& fadePair(engine::GameObject& obj, const std::string& show, const std::string& hide,
+                           bool startShown = false);
+
+}  // namespace scenes::menuui
