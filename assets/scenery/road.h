@@ -21,6 +21,7 @@ struct RoadLayout {
 
 struct RoadColours {
     engine::Color asphalt, line, shoulder, barrier, barrierStripe, ground, groundFar;
+    engine::Color barrierFoot{0.12f, 0.12f, 0.13f, 1};  // the dark line along a barrier's road face
 };
 
 engine::MeshPtr roadSegmentMesh(const RoadLayout& l, const RoadColours& c);

@@ -2,6 +2,11 @@
 // counts one near miss, and no more while the car stays beside it.
 #include "run_fixture.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/render.h"
+
 TEST(LevelBarrier, HuggingTheRealBarrierCountsOneNearMiss) {
     RunFixture f;
     f.start(1);
@@ -45,5 +50,56 @@ TEST(LevelBarrier, FullTiltStaysBetweenTheBarriers) {
             ASSERT_LT(x, 305.25f) << "after " << s + 1 << " s";
             ASSERT_TRUE(std::isfinite(vt->speed));
         }
+    }
+}
+
+namespace {
+// Faces toward the road of the rails drawn in a level's road model, at the top of the rail and
+// at its foot (world x): the left rail's largest x, the right rail's smallest.
+struct DrawnFaces { float leftTop = -1e9f, leftFoot = -1e9f, rightTop = 1e9f, rightFoot = 1e9f; };
+DrawnFaces drawnFaces(SceneHarness& h) {
+    engine::GameObject* seg = h.object("yol0");
+    engine::Transform* model = seg->transform().find("yolmodel");
+    const auto& mesh = *model->gameObject().getComponent<engine::MeshFilter>()->sharedMesh;
+    const float centre = 297.875f;
+    DrawnFaces d;
+    for (const engine::Vec3& p : mesh.positions) {
+        const engine::Vec3 w = model->transformPoint(p);
+        if (w.y < 0.2f) continue;  // road, markings and verge lie lower
+        const bool top = w.y > 0.8f;
+        if (w.x < centre) (top ? d.leftTop : d.leftFoot) = std::max(top ? d.leftTop : d.leftFoot, w.x);
+        else (top ? d.rightTop : d.rightFoot) = std::min(top ? d.rightTop : d.rightFoot, w.x);
+    }
+    return d;
+}
+}  // namespace
+
+// Steered hard into either barrier, the car stops with its side on the rail's drawn face, top
+// and foot, at the same distance from its lane on both sides, in every level.
+TEST(LevelBarrier, BothBarriersStopTheCarAtTheirDrawnFaceAlike) {
+    for (int level = 3; level <= 7; ++level) {
+        float gapToLane[2];
+        for (int side = 0; side < 2; ++side) {
+            SceneHarness h;
+            h.prefs().setInt("kacinciaraba", 1);
+            h.prefs().setInt("kontrolsensor", 0);
+            h.load(level);
+            h.scene().findIncludingInactive("trafikolusturma")->setActive(false);
+            h.frame(1);
+            auto* vt = h.find<velocitytest>();
+            h.press("oyungazui");
+            h.seconds(3);
+            h.press(side == 0 ? "oyunsolui" : "oyunsagui");
+            h.seconds(3);
+            const float half = vt->gameObject().getComponent<engine::BoxCollider>()->size().x * 0.5f;
+            const float x = vt->rb->position().x;
+            const DrawnFaces d = drawnFaces(h);
+            const float carSide = side == 0 ? x - half : x + half;
+            const float top = side == 0 ? d.leftTop : d.rightTop, foot = side == 0 ? d.leftFoot : d.rightFoot;
+            EXPECT_NEAR(carSide, top, 0.03f) << "level " << level << " side " << side << ": top of the rail";
+            EXPECT_NEAR(carSide, foot, 0.03f) << "level " << level << " side " << side << ": foot of the rail";
+            gapToLane[side] = std::abs(x - (side == 0 ? 293.0f : 302.75f));
+        }
+        EXPECT_NEAR(gapToLane[0], gapToLane[1], 0.01f) << "level " << level;
     }
 }
