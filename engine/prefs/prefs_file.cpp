@@ -37,6 +37,34 @@ std::string homeDirectory() {
 
 }  // namespace
 
+namespace {
+
+// Size of a file beside the save, 0 when it does not exist.
+off_t sizeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
+// A SQLite file starts with this header; anything else is not a store, whatever its size.
+bool hasDatabaseHeader(int fd) {
+    static const char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    char got[16];
+    return ::pread(fd, got, sizeof got, 0) == ssize_t(sizeof got) && std::memcmp(got, kHeader, sizeof got) == 0;
+}
+
+// The save and its log files are private: an older or copied save with wider modes is
+// tightened at open (SQLite gives new -wal and -shm files the main file's mode).
+void tightenModes(int fd, const std::string& path) {
+    ::fchmod(fd, 0600);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path + suffix;
+        struct stat st {};
+        if (::lstat(side.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0077)) ::chmod(side.c_str(), 0600);
+    }
+}
+
+}  // namespace
+
 void prepareFile(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0) makeParents(path.substr(0, slash), path);
@@ -44,8 +72,21 @@ void prepareFile(const std::string& path) {
     if (fd < 0) fail(path, std::strerror(errno));
     struct stat st {};
     bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!regular) {
+        ::close(fd);
+        fail(path, "not a regular file");
+    }
+    tightenModes(fd, path);
+    // A file cut short (a full disk, a bad copy) must not pass for a new save: a non-empty file
+    // without the header is damaged, and an empty one whose log holds data is the rest of a
+    // save, not a new one. Both are refused and left as they are.
+    const bool header = st.st_size == 0 || hasDatabaseHeader(fd);
     ::close(fd);
-    if (!regular) fail(path, "not a regular file");
+    if (!header)
+        throw PrefsError("damaged preferences store '" + path + "': not a database (" +
+                         std::to_string(st.st_size) + " bytes); it is kept as it is");
+    if (st.st_size == 0 && sizeOf(path + "-wal") > 0)
+        throw PrefsError("damaged preferences store '" + path + "': the file is empty but its -wal log holds data; both are kept");
 }
 
 std::string defaultPrefsPath() {

@@ -29,6 +29,8 @@ namespace {
 // database.
 constexpr int kApplicationId = 0x4E4D5331;
 constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 5000;
+constexpr int kSetUpAttempts = 400;  // about 5 s of retries at open
 
 const char* typeName(PrefsStore::Type t) {
     switch (t) {
@@ -101,15 +103,35 @@ public:
         int rc = sqlite3_open_v2(memory_ ? ":memory:" : path_.c_str(), &conn_.db, flags, nullptr);
         db_ = conn_.db;
         if (rc != SQLITE_OK) fail("cannot open", db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-        sqlite3_busy_timeout(db_, 2000);
+        // Another process opening the same save (a second launch, the prefs tool) waits for
+        // our short transactions instead of failing.
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // SQLite answers "busy" at once, without waiting, where waiting could deadlock (two
+        // processes both turning a new file to WAL): the whole set-up is then tried again.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                setUp();
+                break;
+            } catch (const PrefsError&) {
+                const int code = lastError_ & 0xff;
+                if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || attempt >= kSetUpAttempts) throw;
+                lastError_ = SQLITE_OK;
+                sqlite3_sleep(5 + attempt % 20);
+            }
+        }
+        prepareStatements();
+    }
+
+    void setUp() {
         if (!memory_) {
             checkIntegrity();
+            // Nothing is changed in a file before it is known to be ours (or new).
+            checkOwnership();
             pragmaExpect("PRAGMA journal_mode=WAL", "wal");
             exec("PRAGMA synchronous=FULL");
             exec("PRAGMA wal_autocheckpoint=0");
         }
         adoptOrCreateSchema();
-        prepareStatements();
     }
 
 
@@ -212,7 +234,8 @@ private:
 
     void exec(const char* sql) {
         char* err = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        if (int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err); rc != SQLITE_OK) {
+            lastError_ = rc;
             std::string why = err ? err : sqlite3_errmsg(db_);
             sqlite3_free(err);
             fail("cannot use", why);
@@ -222,13 +245,19 @@ private:
     // Runs a one-row pragma and returns its first column as text ("" when no row).
     std::string pragmaText(const char* sql) {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) fail("cannot use", sqlite3_errmsg(db_));
+        if (int rc = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr); rc != SQLITE_OK) {
+            lastError_ = rc;
+            fail("cannot use", sqlite3_errmsg(db_));
+        }
         int rc = sqlite3_step(s);
         std::string out;
         if (rc == SQLITE_ROW) out = columnText(s, 0);
         std::string why = sqlite3_errmsg(db_);
         sqlite3_finalize(s);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail("cannot use", why);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            lastError_ = rc;
+            fail("cannot use", why);
+        }
         return out;
     }
 
@@ -243,23 +272,45 @@ private:
         if (r != "ok") fail("damaged", "integrity check failed: " + r);
     }
 
+    // The file's mark and whether it has any table, read in one statement so both come from
+    // one snapshot while another process may be creating the schema.
+    std::pair<int, bool> markAndTables() {
+        std::string v = pragmaText(
+            "SELECT application_id || ' ' || (SELECT count(*) FROM sqlite_schema) FROM pragma_application_id()");
+        size_t space = v.find(' ');
+        if (space == std::string::npos) fail("cannot use", "no application id");
+        return {std::stoi(v.substr(0, space)), std::stoi(v.substr(space + 1)) > 0};
+    }
+
+    // A file with our mark, or a new one: no mark and no tables. Read-only.
+    void checkOwnership() {
+        auto [appId, tables] = markAndTables();
+        if (appId != kApplicationId && !(appId == 0 && !tables))
+            fail("refusing", "the file is another program's database");
+    }
+
+    // The test for a new file and its schema run in one write transaction, so of several
+    // processes opening a new save at once exactly one creates it and the others adopt it.
     void adoptOrCreateSchema() {
-        int appId = std::stoi(pragmaText("PRAGMA application_id"));
-        int tables = std::stoi(pragmaText("SELECT count(*) FROM sqlite_schema"));
-        if (appId == 0 && tables == 0) {
-            exec("BEGIN IMMEDIATE");
-            exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
-                 " type TEXT NOT NULL CHECK(type IN ('int','float','string')),"
-                 " value ANY) STRICT");
-            exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
-            exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+        exec("BEGIN IMMEDIATE");
+        try {
+            auto [appId, tables] = markAndTables();
+            if (appId == 0 && !tables) {
+                exec("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+                     " type TEXT NOT NULL CHECK(type IN ('int','float','string')),"
+                     " value ANY) STRICT");
+                exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+                exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+            } else if (appId != kApplicationId) {
+                fail("refusing", "the file is another program's database");
+            } else if (int version = std::stoi(pragmaText("PRAGMA user_version")); version > kSchemaVersion) {
+                fail("cannot use", "written by a newer version of the game (format " + std::to_string(version) + ")");
+            }
             exec("COMMIT");
-            return;
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
         }
-        if (appId != kApplicationId) fail("refusing", "the file is another program's database");
-        int version = std::stoi(pragmaText("PRAGMA user_version"));
-        if (version > kSchemaVersion)
-            fail("cannot use", "written by a newer version of the game (format " + std::to_string(version) + ")");
     }
 
     void prepareStatements() {
@@ -312,6 +363,7 @@ private:
 
     std::string path_;
     bool memory_ = false;
+    int lastError_ = 0;  // result code of the last failed set-up statement
     Connection conn_;
     sqlite3* db_ = nullptr;  // conn_.db
     Statement get_, has_, put_, list_, deleteAll_;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
@@ -304,6 +305,109 @@ TEST(PrefsUnusable, AnUnwritableDirectory) {
     EXPECT_NE(msg.find(path), std::string::npos) << msg;
     EXPECT_NE(msg.find("Permission denied"), std::string::npos) << msg;
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Several processes opening one new save at once (two launches, the prefs tool): every one
+// opens it, and exactly one schema results.
+TEST(PrefsFile, ConcurrentFirstOpensAllSucceed) {
+    constexpr int kRounds = 30, kProcesses = 4;
+    int failures = 0;
+    std::string firstError;
+    for (int round = 0; round < kRounds; ++round) {
+        TempDir dir;
+        const std::string path = dir.file("prefs.db");
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        std::vector<pid_t> kids;
+        for (int k = 0; k < kProcesses; ++k) {
+            pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(fds[0]);
+                try {
+                    openPrefsFile(path)->setInt("p" + std::to_string(k), k);
+                } catch (const std::exception& e) {
+                    std::string msg = std::string(e.what()) + "\n";
+                    (void)!::write(fds[1], msg.data(), msg.size());
+                    ::_exit(1);
+                }
+                ::_exit(0);
+            }
+            kids.push_back(pid);
+        }
+        ::close(fds[1]);
+        for (pid_t pid : kids) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+        }
+        char buf[512];
+        ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n > 0 && firstError.empty()) firstError.assign(buf, size_t(n));
+        ::close(fds[0]);
+        EXPECT_EQ(openPrefsFile(path)->list().size(), size_t(kProcesses));
+    }
+    EXPECT_EQ(failures, 0) << firstError;
+}
+
+// A save copied or made with wider modes is tightened, with its log files, when it opens.
+TEST(PrefsFile, WiderModesAreTightenedAtOpen) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    {
+        auto s = openPrefsFile(path);
+        s->setInt("money", 5);
+        ::chmod(path.c_str(), 0644);
+        ::chmod((path + "-wal").c_str(), 0644);
+        ::chmod((path + "-shm").c_str(), 0644);
+        auto second = openPrefsFile(path);  // the first connection keeps the log files
+        EXPECT_EQ(modeOf(path), 0600u);
+        EXPECT_EQ(modeOf(path + "-wal"), 0600u);
+        EXPECT_EQ(modeOf(path + "-shm"), 0600u);
+        EXPECT_EQ(second->getInt("money"), 5);
+    }
+}
+
+// A file cut down to nothing or to a byte is not a new save: it is refused and kept, and so is
+// an empty file whose log holds the data.
+TEST(PrefsUnusable, ATruncatedStoreIsNotStartedAfresh) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    openPrefsFile(path)->setInt("money", 100);
+    const std::string whole = readFile(path);
+    writeFile(path, whole.substr(0, 1));
+    expectRefused(path, "not a database");
+    EXPECT_EQ(readFile(path), whole.substr(0, 1));
+
+    writeFile(path, "");
+    writeFile(path + "-wal", std::string(4096, 'w'));
+    expectRefused(path, "-wal");
+    EXPECT_EQ(sizeOf(path), 0);
+
+    std::filesystem::remove(path + "-wal");
+    EXPECT_EQ(openPrefsFile(path)->list().size(), 0u) << "an empty file alone is a new save";
+}
+
+// Another program's database is refused before anything in it changes: its journal mode
+// (header bytes 18 and 19) stays as it was.
+TEST(PrefsUnusable, AnotherProgramsDatabaseIsNotChangedBeforeTheRefusal) {
+    TempDir dir;
+    {
+        auto s = openPrefsFile(dir.file("ours.db"));
+        s->setInt("x", 1);
+        s->checkpoint();
+    }
+    std::string bytes = readFile(dir.file("ours.db"));
+    ASSERT_GE(bytes.size(), 72u);
+    std::memset(&bytes[68], 0, 4);  // no application id
+    bytes[18] = bytes[19] = 1;      // a rollback-journal database
+    const std::string path = dir.file("other.db");
+    writeFile(path, bytes);
+    expectRefused(path, "another program");
+    const std::string after = readFile(path);
+    EXPECT_EQ(after[18], 1);
+    EXPECT_EQ(after[19], 1);
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
 }
 
 // ---------------------------------------------------------------- location
