@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -202,6 +203,17 @@ public:
     void startRoutine(Routine r, bool immediately = false);
     void stopAllRoutines();
 
+    // Per-frame hooks a class overrides, found at addComponent: the frame's phases call only
+    // these, so the many components without them cost nothing per frame.
+    enum Hooks : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kAllHooks = 7 };
+    template <class T>
+    static constexpr uint8_t hooksOf() {
+        using Plain = void (Component::*)();
+        return (std::is_same_v<decltype(&T::update), Plain> ? 0 : kUpdate) |
+               (std::is_same_v<decltype(&T::lateUpdate), Plain> ? 0 : kLateUpdate) |
+               (std::is_same_v<decltype(&T::fixedUpdate), Plain> ? 0 : kFixedUpdate);
+    }
+
 protected:
     Component() = default;
 
@@ -209,6 +221,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
+    uint8_t hooks_ = kAllHooks;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -241,7 +254,7 @@ public:
     T& addComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
-        attach(std::move(c));
+        attach(std::move(c), Component::hooksOf<T>());
         return ref;
     }
     template <class T>
@@ -272,12 +285,13 @@ public:
 private:
     friend class Scene;
     friend class Transform;
-    void attach(std::unique_ptr<Component> c);
+    void attach(std::unique_ptr<Component> c, uint8_t hooks);
     std::string name_;
     std::string tag_ = "Untagged";
     bool active_ = true;
     bool persistent_ = false;
     bool destroyed_ = false;
+    uint8_t hooks_ = 0;  // union of its components' per-frame hooks
     Scene* scene_;
     uint32_t id_;
     Transform transform_;
@@ -338,6 +352,25 @@ public:
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
+    // The scene's components of one kind (T and its subclasses), kept up to date as components
+    // are added and objects destroyed or moved between scenes, so a service that drives them
+    // each frame never walks the scene. The list starts on the first call (in object order);
+    // later components join at its end. It holds components of inactive or disabled objects
+    // too: callers test isActiveAndEnabled(). Entries stay valid until the next change to the
+    // list; a caller that may add components while walking it indexes it rather than iterating.
+    template <class T>
+    const std::vector<T*>& listOf() {
+        auto it = lists_.find(typeid(T));
+        if (it == lists_.end()) {
+            auto list = std::make_unique<TypedList<T>>();
+            for (auto& o : objects_)
+                if (!o->destroyed_)
+                    for (auto& c : o->components_) list->add(*c);
+            it = lists_.emplace(typeid(T), std::move(list)).first;
+        }
+        return static_cast<TypedList<T>&>(*it->second).items;
+    }
+
     template <class T>
     T& system() {
         auto it = systems_.find(typeid(T));
@@ -385,6 +418,23 @@ private:
         Component* owner;
         Routine routine;
     };
+    struct ComponentList {
+        virtual ~ComponentList() = default;
+        virtual void add(Component& c) = 0;
+        virtual void remove(const GameObject& o) = 0;
+    };
+    template <class T>
+    struct TypedList : ComponentList {
+        std::vector<T*> items;
+        void add(Component& c) override {
+            if (auto* t = dynamic_cast<T*>(&c)) items.push_back(t);
+        }
+        void remove(const GameObject& o) override {
+            std::erase_if(items, [&o](T* t) { return &t->gameObject() == &o; });
+        }
+    };
+    void listsAdd(Component& c);
+    void listsRemove(const GameObject& o);
     void beginBuild() { ++buildDepth_; }
     void endBuild();
     void componentAdded(Component& c);
@@ -393,7 +443,7 @@ private:
     void adopt(std::unique_ptr<GameObject> obj);       // takes a persistent object from another scene
     std::unique_ptr<GameObject> release(GameObject& obj);
     template <class F>
-    void forEachLive(F&& f);
+    void forEachLive(uint8_t hook, F&& f);
 
     Engine& engine_;
     int buildIndex_;
@@ -406,6 +456,7 @@ private:
     std::vector<GameObject*> toDestroy_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
+    std::unordered_map<std::type_index, std::unique_ptr<ComponentList>> lists_;
     int buildDepth_ = 0;
     uint64_t timerSeq_ = 0;
 };

@@ -153,8 +153,10 @@ void GameObject::setActive(bool a) {
     if (parentActive) scene_->activationChanged(*this, a);
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void GameObject::attach(std::unique_ptr<Component> c, uint8_t hooks) {
     c->owner_ = this;
+    c->hooks_ = hooks;
+    hooks_ |= hooks;
     Component& ref = *c;
     components_.push_back(std::move(c));
     scene_->componentAdded(ref);

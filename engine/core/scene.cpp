@@ -52,7 +52,16 @@ void Scene::endBuild() {
         if (!c->destroyed_ && !c->awoken_) awaken(*c);
 }
 
+void Scene::listsAdd(Component& c) {
+    for (auto& [type, list] : lists_) list->add(c);
+}
+
+void Scene::listsRemove(const GameObject& o) {
+    for (auto& [type, list] : lists_) list->remove(o);
+}
+
 void Scene::componentAdded(Component& c) {
+    listsAdd(c);
     if (building() || engine_.scene() != this) pendingAwake_.push_back(&c);
     else awaken(c);
 }
@@ -96,6 +105,7 @@ void Scene::destroy(GameObject& obj) {
     for (GameObject* o : all) {
         o->destroyed_ = true;
         toDestroy_.push_back(o);
+        if (!lists_.empty()) listsRemove(*o);  // a destroyed object is found by no one
     }
 }
 
@@ -160,15 +170,15 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
 // Visits every live, started, active and enabled component; objects or components added during
 // the walk wait for the next phase.
 template <class F>
-void Scene::forEachLive(F&& f) {
+void Scene::forEachLive(uint8_t hook, F&& f) {
     size_t n = objects_.size();
     for (size_t i = 0; i < n && i < objects_.size(); ++i) {
         GameObject* o = objects_[i].get();
-        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        if (!(o->hooks_ & hook) || o->destroyed_ || !o->activeInHierarchy()) continue;
         size_t m = o->components_.size();
         for (size_t j = 0; j < m && j < o->components_.size(); ++j) {
             Component* c = o->components_[j].get();
-            if (c->started_ && c->enabled_ && !c->destroyed_) f(*c);
+            if ((c->hooks_ & hook) && c->started_ && c->enabled_ && !c->destroyed_) f(*c);
         }
     }
 }
@@ -190,9 +200,9 @@ void Scene::runStarts() {
     pendingStart_.insert(pendingStart_.begin(), later.begin(), later.end());
 }
 
-void Scene::runFixedUpdate() { forEachLive([](Component& c) { c.fixedUpdate(); }); }
-void Scene::runUpdate() { forEachLive([](Component& c) { c.update(); }); }
-void Scene::runLateUpdate() { forEachLive([](Component& c) { c.lateUpdate(); }); }
+void Scene::runFixedUpdate() { forEachLive(Component::kFixedUpdate, [](Component& c) { c.fixedUpdate(); }); }
+void Scene::runUpdate() { forEachLive(Component::kUpdate, [](Component& c) { c.update(); }); }
+void Scene::runLateUpdate() { forEachLive(Component::kLateUpdate, [](Component& c) { c.lateUpdate(); }); }
 
 // Fires every due timer in order of due time (then registration). A timer is re-armed or
 // cleared before its call, so the call may cancel or register timers freely.
@@ -254,12 +264,14 @@ void Scene::runRoutines() {
 
 void Scene::adopt(std::unique_ptr<GameObject> obj) {
     obj->scene_ = this;
+    for (auto& c : obj->components_) listsAdd(*c);
     objects_.push_back(std::move(obj));
 }
 
 std::unique_ptr<GameObject> Scene::release(GameObject& obj) {
     for (auto it = objects_.begin(); it != objects_.end(); ++it)
         if (it->get() == &obj) {
+            listsRemove(obj);
             auto out = std::move(*it);
             objects_.erase(it);
             return out;

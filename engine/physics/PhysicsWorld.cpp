@@ -11,6 +11,10 @@ namespace {
 
 constexpr float kMinHalfExtent = 0.0005f;  // m; Bullet boxes need a positive size
 constexpr float kMinMass = 1e-4f;          // kg
+
+// A static collider asleep is skipped by the step's bounds pass (a dynamic body still meets it:
+// Bullet tests a pair unless both sides sleep); move() refreshes its bounds when it moves.
+void staticSleeps(btCollisionObject& o) { o.forceActivationState(ISLAND_SLEEPING); }
 constexpr float kMaxRayLength = 1e5f;      // m; longer rays lose float precision
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -52,7 +56,8 @@ void deliver(GameObject* self, const Collision& col, const std::weak_ptr<int>& a
 
 PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
     world.setGravity(toBt(gravity));
-    // Static colliders only move through move(), which refreshes their bounds itself.
+    // Static colliders only move through move(), which refreshes their bounds itself; they
+    // sleep (staticSleeps), so a step spends nothing on them.
     world.setForceUpdateAllAabbs(false);
 }
 
@@ -203,6 +208,7 @@ void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
                 e.fixed = std::make_unique<btCollisionObject>();
                 e.fixed->setUserPointer(&e);
                 e.fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                staticSleeps(*e.fixed);
             }
             e.fixed->setCollisionShape(e.slotShape);
             for (BoxCollider* b : e.boxes)
@@ -234,6 +240,7 @@ void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
             e.meshObject = std::make_unique<btCollisionObject>();
             e.meshObject->setUserPointer(&e);
             e.meshObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            staticSleeps(*e.meshObject);
         }
         e.meshObject->setCollisionShape(e.meshShape.get());
         e.meshObject->setWorldTransform(btTransform(toBt(rot), toBt(pos)));

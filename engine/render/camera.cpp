@@ -37,7 +37,7 @@ Mat4 Camera::projectionMatrix(float aspect) const {
 Camera* Camera::main() {
     if (!Engine::exists() || !Engine::current().scene()) return nullptr;
     Camera* best = nullptr;
-    for (Camera* c : Engine::current().scene()->findComponents<Camera>()) {
+    for (Camera* c : Engine::current().scene()->listOf<Camera>()) {
         if (!c->isActiveAndEnabled()) continue;
         if (!best || c->depth > best->depth) best = c;  // ties: the first created
     }

@@ -85,8 +85,9 @@ void ParticleSystem::simulate(float dt) {
 }
 
 void ParticleStepper::animate(double dt, double) {
-    for (ParticleSystem* ps : scene_.findComponents<ParticleSystem>())
-        if (ps->isActiveAndEnabled()) ps->simulate(static_cast<float>(dt));
+    const auto& all = scene_.listOf<ParticleSystem>();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i]->isActiveAndEnabled()) all[i]->simulate(static_cast<float>(dt));
 }
 
 }  // namespace engine

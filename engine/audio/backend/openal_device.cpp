@@ -356,7 +356,7 @@ void AlState::mirror(Engine& e) {
     alcMakeContextCurrent(context_);
     setListenerPaused(AudioListener::paused());
     std::vector<AudioSource*> live;
-    if (Scene* sc = e.scene()) live = sc->findComponents<AudioSource>();
+    if (Scene* sc = e.scene()) live = sc->listOf<AudioSource>();
     std::unordered_set<const AudioSource*> liveSet(live.begin(), live.end());
     std::vector<const AudioSource*> gone;
     for (auto& [s, v] : voices_)

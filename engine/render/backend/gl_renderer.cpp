@@ -497,7 +497,7 @@ void Renderer::Impl::collect(Scene& sc, float farClip) {
     items.clear();
     lookOf.clear();
     lookIds.clear();
-    for (MeshRenderer* mr : sc.findComponents<MeshRenderer>()) {
+    for (MeshRenderer* mr : sc.listOf<MeshRenderer>()) {
         if (!mr->visible || !mr->isActiveAndEnabled()) continue;
         MeshFilter* mf = mr->gameObject().getComponent<MeshFilter>();
         if (!mf || !mf->sharedMesh || mf->sharedMesh->indices.empty()) continue;
@@ -663,7 +663,7 @@ void Renderer::Impl::drawBillboards(Scene& sc) {
         for (int k : order) billboards.push_back({p[k].x, p[k].y, p[k].z, uv[k][0], uv[k][1], col.r, col.g, col.b, col.a});
     };
     std::vector<std::pair<float, const ParticleSystem::Particle*>> sorted;
-    for (ParticleSystem* ps : sc.findComponents<ParticleSystem>()) {
+    for (ParticleSystem* ps : sc.listOf<ParticleSystem>()) {
         if (!ps->isActiveAndEnabled() || ps->particles().empty()) continue;
         bool additive = ps->shader == Shader::Emissive;
         sorted.clear();
@@ -682,7 +682,7 @@ void Renderer::Impl::drawBillboards(Scene& sc) {
     }
     // Lens flares: a glow and a horizontal streak facing the camera, sized to stay constant on
     // screen, pulled toward the camera so the lamp's own geometry does not hide them.
-    for (LensFlare* lf : sc.findComponents<LensFlare>()) {
+    for (LensFlare* lf : sc.listOf<LensFlare>()) {
         if (!lf->isActiveAndEnabled() || lf->brightness <= 0) continue;
         Vec3 pos = lf->transform().position();
         Vec3 to = camPos - pos;

@@ -255,6 +255,62 @@ TEST_F(Fixture, LoadingASceneFromAnUpdateReplacesItAtTheFramesEnd) {
     EXPECT_NE(std::find(g_log.begin(), g_log.end(), "new:awake"), g_log.end());
 }
 
+// A subclass that overrides nothing still gets the hooks its base overrides; a component with
+// only a late hook gets that one; a plain component gets none of them.
+class ProbeChild : public Probe {
+public:
+    using Probe::Probe;
+};
+class LateOnly : public Component {
+public:
+    void lateUpdate() override { g_log.push_back("lateonly:late"); }
+};
+class Plain : public Component {};
+
+TEST_F(Fixture, EachComponentGetsTheFrameHooksItsClassOrABaseOverrides) {
+    buildA = [](Scene& s) {
+        s.create("plain").addComponent<Plain>();
+        s.create("child").addComponent<ProbeChild>("c");
+        s.create("late").addComponent<LateOnly>();
+    };
+    load(0);
+    g_log.clear();
+    e.frame(0.02);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c:start", "c:fixed", "c:update", "c:late", "lateonly:late"}));
+}
+
+TEST_F(Fixture, ComponentListFollowsAddsDestroysAndPersistentMoves) {
+    buildA = [](Scene& s) {
+        s.create("keeper").addComponent<Keeper>();
+        s.create("p1").addComponent<Probe>("1");
+        s.create("other").addComponent<LateOnly>();
+    };
+    buildB = [](Scene& s) {
+        s.listOf<Keeper>();  // listed before the keeper arrives: the move must add it
+        s.create("p3").addComponent<Probe>("3");
+    };
+    Scene& a = load(0);
+    auto tags = [](const std::vector<Probe*>& v) {
+        std::string t;
+        for (Probe* p : v) t += p->tag_;
+        return t;
+    };
+    EXPECT_EQ(tags(a.listOf<Probe>()), "1");
+    a.create("p2").addComponent<ProbeChild>("2");  // subclasses are listed too
+    EXPECT_EQ(tags(a.listOf<Probe>()), "12");
+    a.destroy(*a.find("p1"));  // gone at once, though freed only at the frame's end
+    EXPECT_EQ(tags(a.listOf<Probe>()), "2");
+    frames(1);
+    ASSERT_EQ(a.listOf<Keeper>().size(), 1u);
+    Engine::current().scenes().loadScene(1);
+    Scene& b = *e.scene();
+    EXPECT_EQ(tags(b.listOf<Probe>()), "3");
+    EXPECT_EQ(b.listOf<Keeper>().size(), 1u);  // the persistent keeper moved over
+    EXPECT_EQ(b.listOf<Keeper>()[0], Keeper::Instance);
+    e.scenes().shutdown();
+    Keeper::Instance = nullptr;
+}
+
 TEST(Random, SameSeedSameSequenceAndInclusiveRanges) {
     Random a(7), b(7);
     bool sawLo = false, sawHi = false;
