@@ -67,7 +67,7 @@ void addBlip(Buffer& b, long long start, float amp, double hz, double tau, bool 
 }  // namespace
 
 Buffer crash() {
-    Buffer b(samplesFor(1.6), 0.0f);
+    Buffer b(crashFrames(), 0.0f);
     addThump(b, 0, 0.7f, 110, 38, 0.05, 0.14);
     addNoiseBurst(b, 0, 2.4f, 1.5, 0.30, 6500, 350, 11);
     addThump(b, samplesFor(0.17), 0.4f, 90, 40, 0.04, 0.09);
@@ -89,7 +89,7 @@ Buffer crash() {
 }
 
 Buffer scrape() {
-    Buffer b(samplesFor(0.6), 0.0f);
+    Buffer b(scrapeFrames(), 0.0f);
     addThump(b, 0, 0.7f, 150, 70, 0.02, 0.045);
     addNoiseBurst(b, 0, 0.5f, 0.05, 0.012, 6000, 2000, 31);
     // Grinding: band-passed noise whose level jitters like metal catching on metal.
@@ -111,7 +111,7 @@ Buffer scrape() {
 }
 
 Buffer tick() {
-    Buffer b(samplesFor(0.06), 0.0f);
+    Buffer b(tickFrames(), 0.0f);
     addBlip(b, 0, 0.8f, 2200, 0.006, false);
     addBlip(b, 0, 0.25f, 4400, 0.003, false);
     addNoiseBurst(b, 0, 0.3f, 0.004, 0.0008, 8000, 5000, 41);
@@ -121,7 +121,7 @@ Buffer tick() {
 }
 
 Buffer gearPop() {
-    Buffer b(samplesFor(0.42), 0.0f);
+    Buffer b(gearPopFrames(), 0.0f);
     const double at[4] = {0.0, 0.065, 0.15, 0.24};
     const float amp[4] = {1.0f, 0.7f, 0.5f, 0.28f};
     for (int k = 0; k < 4; ++k) {
@@ -138,7 +138,7 @@ Buffer gearPop() {
 // Two seconds of roaring hiss; noise is periodic in the buffer and every filter runs looped, so
 // the clip repeats without a seam. The swell repeats 3 times a second (whole cycles in 2 s).
 Buffer nitro() {
-    const size_t n = samplesFor(2.0);
+    const size_t n = nitroFrames();
     Buffer hiss(n), roar(n);
     Noise nz(61);
     for (size_t i = 0; i < n; ++i) hiss[i] = roar[i] = nz.white();
@@ -157,8 +157,8 @@ Buffer nitro() {
 
 // Air rushing past: noise through a band-pass that sweeps up and back down as a car goes by.
 Buffer nearMiss() {
-    const double len = 0.7, peakAt = 0.27;
-    Buffer b(samplesFor(len), 0.0f);
+    const double peakAt = 0.27;
+    Buffer b(nearMissFrames(), 0.0f);
     Noise nz(71);
     Biquad band, body;
     for (size_t i = 0; i < b.size(); ++i) {
@@ -181,7 +181,7 @@ Buffer nearMiss() {
 // wrap to the start so the loop has no seam.
 Buffer countUp() {
     const size_t step = kRate / 25;
-    Buffer b(step * 10, 0.0f);
+    Buffer b(countUpFrames(), 0.0f);
     const double pitches[4] = {1760, 2349, 1976, 2637};
     for (int k = 0; k < 10; ++k) {
         long long s = static_cast<long long>(k * step);
@@ -194,7 +194,7 @@ Buffer countUp() {
 
 // A bright rising arpeggio of bell tones with a short room.
 Buffer reward() {
-    Buffer b(samplesFor(1.5), 0.0f);
+    Buffer b(rewardFrames(), 0.0f);
     const double notes[5] = {72, 76, 79, 84, 88};
     for (int k = 0; k < 5; ++k) {
         double f = noteHz(notes[k]);

@@ -135,8 +135,7 @@ void addBreath(Buffer& b, const EngineProfile& p) {
 }
 
 Buffer buildEngine(const EngineProfile& p) {
-    const size_t n = kCycle * kCyclesPerLoop;
-    Buffer b = firings(p, n);
+    Buffer b = firings(p, engineFrames());
     normalizePeak(b, 1.0f);
     addOrders(b, p);
     addBreath(b, p);
@@ -152,6 +151,8 @@ Buffer buildEngine(const EngineProfile& p) {
 }
 
 }  // namespace
+
+size_t engineFrames() { return kCycle * kCyclesPerLoop; }
 
 Buffer carEngine(int carNumber) {
     return buildEngine(kProfiles[size_t(std::clamp(carNumber, 1, kEngineCount) - 1)]);

@@ -72,10 +72,14 @@ void shapeHorn(Buffer& b, const HornSpec& s) {
 
 }  // namespace
 
+size_t trafficHornFrames(int index) {
+    const HornSpec& s = kHorns[std::clamp(index, 0, 9)];
+    return samplesFor(s.beeps * s.beep + (s.beeps - 1) * s.gap + 0.08);
+}
+
 Buffer trafficHorn(int index) {
     const HornSpec& s = kHorns[std::clamp(index, 0, 9)];
-    double total = s.beeps * s.beep + (s.beeps - 1) * s.gap + 0.08;
-    Buffer b(samplesFor(total), 0.0f);
+    Buffer b(trafficHornFrames(index), 0.0f);
     for (int k = 0; k < s.beeps; ++k) addHonk(b, samplesFor(k * (s.beep + s.gap)), s.beep, s, false);
     shapeHorn(b, s);
     fadeOut(b, 0.02);
@@ -88,7 +92,7 @@ Buffer trafficHorn(int index) {
 // and of the vibrato, and the filters run in their steady state, so the seam is inaudible.
 Buffer playerHorn() {
     const HornSpec s{415, 523, 1.0, 1, 0, 0.95, 2500, 0};
-    Buffer b(kRate, 0.0f);
+    Buffer b(playerHornFrames(), 0.0f);
     addHonk(b, 0, 1.0 + 1.0 / kRate, s, true);
     filterLooped(b, Biquad::peaking(s.formantHz, 1.2, 7));
     filterLooped(b, Biquad::lowpass(6500));

@@ -134,6 +134,8 @@ void addLead(Buffer& out) {
 
 }  // namespace
 
+size_t menuMusicFrames() { return kLoop; }
+
 Buffer menuMusic() {
     Buffer dry(kLoop, 0.0f);
     addPads(dry);

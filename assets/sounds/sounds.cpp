@@ -14,32 +14,35 @@ using Builder = std::function<synth::Buffer()>;
 
 struct Entry {
     SoundInfo info;
+    size_t frames;  // what build() returns, known without running it
     Builder build;
 };
 
 std::vector<Entry> makeEntries() {
     using namespace sounds;
     std::vector<Entry> e;
-    for (int i = 0; i < 10; ++i) e.push_back({{"sfx/horn" + std::to_string(i), false}, [i] { return trafficHorn(i); }});
-    e.push_back({{"sfx/playerhorn", true}, playerHorn});
-    e.push_back({{"sfx/crash", false}, crash});
-    e.push_back({{"sfx/scrape", false}, scrape});
-    e.push_back({{"sfx/tick", false}, tick});
-    e.push_back({{"sfx/gearpop", false}, gearPop});
-    e.push_back({{"sfx/nitro", true}, nitro});
-    e.push_back({{"sfx/nearmiss", false}, nearMiss});
-    e.push_back({{"sfx/countup", true}, countUp});
-    e.push_back({{"sfx/reward", false}, reward});
-    e.push_back({{"sfx/engine", true}, genericEngine});
-    e.push_back({{"ui/click", false}, uiClick});
-    e.push_back({{"ui/cash", false}, uiCash});
-    e.push_back({{"ui/error", false}, uiError});
-    e.push_back({{"ui/casino", false}, uiCasino});
-    e.push_back({{"ui/award1", false}, uiAward1});
-    e.push_back({{"ui/award2", false}, uiAward2});
-    e.push_back({{"music/menu", true}, menuMusic});
+    for (int i = 0; i < 10; ++i)
+        e.push_back({{"sfx/horn" + std::to_string(i), false}, trafficHornFrames(i), [i] { return trafficHorn(i); }});
+    e.push_back({{"sfx/playerhorn", true}, playerHornFrames(), playerHorn});
+    e.push_back({{"sfx/crash", false}, crashFrames(), crash});
+    e.push_back({{"sfx/scrape", false}, scrapeFrames(), scrape});
+    e.push_back({{"sfx/tick", false}, tickFrames(), tick});
+    e.push_back({{"sfx/gearpop", false}, gearPopFrames(), gearPop});
+    e.push_back({{"sfx/nitro", true}, nitroFrames(), nitro});
+    e.push_back({{"sfx/nearmiss", false}, nearMissFrames(), nearMiss});
+    e.push_back({{"sfx/countup", true}, countUpFrames(), countUp});
+    e.push_back({{"sfx/reward", false}, rewardFrames(), reward});
+    e.push_back({{"sfx/engine", true}, engineFrames(), genericEngine});
+    e.push_back({{"ui/click", false}, uiClickFrames(), uiClick});
+    e.push_back({{"ui/cash", false}, uiCashFrames(), uiCash});
+    e.push_back({{"ui/error", false}, uiErrorFrames(), uiError});
+    e.push_back({{"ui/casino", false}, uiCasinoFrames(), uiCasino});
+    e.push_back({{"ui/award1", false}, uiAward1Frames(), uiAward1});
+    e.push_back({{"ui/award2", false}, uiAward2Frames(), uiAward2});
+    e.push_back({{"music/menu", true}, menuMusicFrames(), menuMusic});
     for (int n = 1; n <= kEngineCount; ++n)
-        e.push_back({{"aracmotorsesleri/motorseslerihazir" + std::to_string(n), true}, [n] { return carEngine(n); }});
+        e.push_back({{"aracmotorsesleri/motorseslerihazir" + std::to_string(n), true}, engineFrames(),
+                     [n] { return carEngine(n); }});
     return e;
 }
 
@@ -75,10 +78,19 @@ engine::AudioClipPtr buildSound(const std::string& name) {
     return synth::toClip(name, e->build());
 }
 
+// Registered clips are made on demand: loading one costs nothing, and its samples are
+// synthesised when a device first plays it (never in a run without one).
 void registerSounds() {
     for (auto& e : entries()) {
-        const std::string name = e.info.name;
-        engine::Resources::registerClip(name, [name] { return buildSound(name); });
+        const Entry* entry = &e;
+        engine::Resources::registerClip(e.info.name, [entry] {
+            auto c = std::make_shared<engine::AudioClip>();
+            c->name = entry->info.name;
+            c->sampleRate = synth::kRate;
+            c->promisedFrames = entry->frames;
+            c->synthesise = [entry] { return buildSound(entry->info.name)->samples; };
+            return engine::AudioClipPtr(std::move(c));
+        });
     }
 }
 

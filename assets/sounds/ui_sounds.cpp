@@ -61,7 +61,7 @@ const std::vector<float> kPluck = {1.0f, 0.45f, 0.2f, 0.1f};
 }  // namespace
 
 Buffer uiClick() {
-    Buffer b(samplesFor(0.045), 0.0f);
+    Buffer b(uiClickFrames(), 0.0f);
     Noise nz(101);
     auto band = Biquad::bandpass(3200, 1.5);
     for (size_t i = 0; i < samplesFor(0.003); ++i) b[i] += 0.7f * band.process(nz.white());
@@ -73,7 +73,7 @@ Buffer uiClick() {
 
 // "Ka-ching": a short hit, two bright bell partials, and a few coins.
 Buffer uiCash() {
-    Buffer b(samplesFor(0.5), 0.0f);
+    Buffer b(uiCashFrames(), 0.0f);
     Noise nz(111);
     auto band = Biquad::bandpass(2500, 1.0);
     for (size_t i = 0; i < samplesFor(0.012); ++i) b[i] += 0.8f * expDecay(double(i) / kRate, 0.004) * band.process(nz.white());
@@ -88,7 +88,7 @@ Buffer uiCash() {
 
 // Two falling, muted buzzes.
 Buffer uiError() {
-    Buffer b(samplesFor(0.34), 0.0f);
+    Buffer b(uiErrorFrames(), 0.0f);
     const std::vector<float> buzz = {1.0f, 0.0f, 0.33f, 0.0f, 0.2f, 0.0f, 0.14f, 0.0f, 0.11f};
     const double tones[2] = {196, 165};
     for (int k = 0; k < 2; ++k) {
@@ -109,7 +109,7 @@ Buffer uiError() {
 
 // The wheel sets off: a ratchet that slows down under a rising pentatonic run.
 Buffer uiCasino() {
-    Buffer b(samplesFor(1.3), 0.0f);
+    Buffer b(uiCasinoFrames(), 0.0f);
     const int scale[5] = {0, 2, 4, 7, 9};
     for (int k = 0; k < 14; ++k) {
         double note = 72 + scale[k % 5] + 12 * (k / 5);
@@ -130,7 +130,7 @@ Buffer uiCasino() {
 
 // A short fanfare: rising major arpeggio into a held chord with a bell on top.
 Buffer uiAward1() {
-    Buffer b(samplesFor(1.4), 0.0f);
+    Buffer b(uiAward1Frames(), 0.0f);
     const double notes[4] = {72, 76, 79, 84};
     for (int k = 0; k < 4; ++k) addBrass(b, 0.09 * k, noteHz(notes[k]), 0.22f, 0.7 - 0.09 * k);
     addNote(b, 0.27, noteHz(96), 0.2f, 0.4, kBell);
@@ -142,7 +142,7 @@ Buffer uiAward1() {
 
 // The jackpot: a pickup, a full chord with bass, and a sparkle running up over it.
 Buffer uiAward2() {
-    Buffer b(samplesFor(2.3), 0.0f);
+    Buffer b(uiAward2Frames(), 0.0f);
     addBrass(b, 0.0, noteHz(67), 0.22f, 0.1);
     addBrass(b, 0.13, noteHz(67), 0.22f, 0.1);
     const double chord[4] = {60, 64, 67, 72};

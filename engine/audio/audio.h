@@ -1,6 +1,7 @@
 // Audio state: clips and sources. A backend (OpenAL) mirrors every source's state once a frame;
 // headless runs have none, and tests read the state. Without a device the null backend applies.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,27 @@
 namespace engine {
 
 // Mono PCM, float samples in -1..1. Immutable once shared.
+//
+// A clip is either made with its samples, or made on demand: it promises a sample count and
+// holds a synthesiser that pcm() runs once, the first time a device needs the sound. Length and
+// playing state come from the count alone, so a run without an audio device never synthesises.
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples;
-    float length() const { return samples.empty() ? 0.0f : float(samples.size()) / sampleRate; }
+    std::vector<float> samples;  // made with samples; stays empty for a clip made on demand
+    // Made on demand: the count the synthesiser returns (checked), and the synthesiser.
+    size_t promisedFrames = 0;
+    std::function<std::vector<float>()> synthesise;
+
+    // The samples, synthesised on the first call for a clip made on demand (main thread only).
+    const std::vector<float>& pcm() const;
+    bool synthesised() const { return !synthesise || madeOnce_; }
+    size_t frameCount() const { return synthesise ? promisedFrames : samples.size(); }
+    float length() const { return frameCount() == 0 ? 0.0f : float(frameCount()) / sampleRate; }
+
+private:
+    mutable std::vector<float> made_;
+    mutable bool madeOnce_ = false;
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 

@@ -11,6 +11,17 @@ namespace {
 constexpr size_t kKeptOneShots = 16;
 }
 
+const std::vector<float>& AudioClip::pcm() const {
+    if (!synthesise) return samples;
+    if (!madeOnce_) {
+        madeOnce_ = true;
+        made_ = synthesise();
+        // The promise decides the clip's length everywhere; the samples are held to it.
+        made_.resize(promisedFrames, 0.0f);
+    }
+    return made_;
+}
+
 void AudioSource::inspect(Inspector& in) const {
     in.field("clip", clip ? clip->name : std::string());
     in.field("volume", volume);
@@ -67,7 +78,7 @@ void AudioSource::play() {
     ++playCount_;
     time_ = 0;
     stoppedByDisable_ = false;
-    state_ = clip && !clip->samples.empty() ? State::Playing : State::Stopped;
+    state_ = clip && clip->frameCount() > 0 ? State::Playing : State::Stopped;
 }
 
 void AudioSource::pause() {
@@ -84,7 +95,7 @@ void AudioSource::stop() {
 }
 
 void AudioSource::playOneShot(AudioClipPtr c, float volumeScale) {
-    if (!c || c->samples.empty()) return;
+    if (!c || c->frameCount() == 0) return;
     const uint64_t frame = Engine::exists() ? Engine::current().time().frameCount : 0;
     oneShots_.push_back({std::move(c), std::max(volumeScale, 0.0f), ++oneShotSerial_, frame});
     if (oneShots_.size() > kKeptOneShots)

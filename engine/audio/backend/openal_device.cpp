@@ -58,6 +58,7 @@ private:
     struct Voice {
         ALuint source = 0;
         AudioClipPtr clip;
+        bool bound = false;  // clip's buffer attached; done when the source first plays
         Cmd cmd = Cmd::Stopped;
         uint64_t playCount = 0;
         uint64_t oneShotSeen = 0;
@@ -86,6 +87,7 @@ private:
     void release(const AudioSource* s);
     void setListenerPaused(bool paused);
     ALuint bufferFor(const AudioClipPtr& clip);
+    bool bind(Voice& v);
     void purgeBuffers();
     ALint alState(ALuint src) const;
     void warnOnce(const char* what);
@@ -130,16 +132,17 @@ ALint AlState::alState(ALuint src) const {
 // ---------------------------------------------------------------- buffers
 // One 16-bit mono buffer per clip, uploaded on first use and kept while the clip lives.
 ALuint AlState::bufferFor(const AudioClipPtr& clip) {
-    if (!clip || clip->samples.empty()) return 0;
+    if (!clip || clip->frameCount() == 0) return 0;
     auto it = buffers_.find(clip.get());
     if (it != buffers_.end()) {
         if (!it->second.clip.expired()) return it->second.id;
         alDeleteBuffers(1, &it->second.id);  // a new clip at a dead one's address
         buffers_.erase(it);
     }
-    std::vector<int16_t> pcm(clip->samples.size());
+    const std::vector<float>& samples = clip->pcm();  // a clip made on demand is synthesised here
+    std::vector<int16_t> pcm(samples.size());
     for (size_t i = 0; i < pcm.size(); ++i) {
-        float s = clip->samples[i];
+        float s = samples[i];
         s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
         pcm[i] = static_cast<int16_t>(std::lround(s * 32767.0f));
     }
@@ -189,6 +192,7 @@ void AlState::applyTransport(Voice& v, const AudioSource& s) {
     if (s.state() == AudioSource::State::Playing) want = listenerPaused_ || s.pitch <= 0 ? Cmd::Paused : Cmd::Playing;
     else if (s.state() == AudioSource::State::Paused) want = Cmd::Paused;
     if (!v.clip) want = Cmd::Stopped;
+    if (want != Cmd::Stopped && !v.bound && !bind(v)) want = Cmd::Stopped;
 
     if (want == Cmd::Stopped) {
         if (v.cmd != Cmd::Stopped) alSourceStop(v.source);
@@ -205,15 +209,26 @@ void AlState::applyTransport(Voice& v, const AudioSource& s) {
     v.cmd = want;
 }
 
+// Attaches the voice's clip, uploading (and for a clip made on demand, synthesising) it on its
+// first use anywhere. A clip that gives no buffer is dropped, so the next sync tries again.
+bool AlState::bind(Voice& v) {
+    ALuint buf = bufferFor(v.clip);
+    if (!buf) {
+        v.clip.reset();
+        return false;
+    }
+    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buf));
+    v.bound = true;
+    return true;
+}
+
 void AlState::sync(Voice& v, const AudioSource& s, bool firstSight) {
     if (!v.source) return;
     if (v.clip != s.clip) {
         alSourceStop(v.source);
         alSourcei(v.source, AL_BUFFER, 0);
         v.clip = s.clip;
-        ALuint buf = bufferFor(v.clip);
-        if (buf) alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buf));
-        else v.clip.reset();
+        v.bound = false;
         v.cmd = Cmd::Stopped;  // a playing source picks up the new clip at its position
     }
     applyParams(v, s);

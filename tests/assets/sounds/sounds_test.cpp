@@ -65,14 +65,15 @@ double seamScore(const std::vector<float>& s) {
 // Energy at 40 log-spaced frequencies from 30 Hz to 8 kHz (Goertzel over the first 0.75 s),
 // as log levels with the mean removed: the clip's spectral shape, independent of loudness.
 std::vector<double> spectralShape(const engine::AudioClip& c) {
-    const size_t n = std::min(c.samples.size(), size_t(c.sampleRate * 3 / 4));
+    const std::vector<float>& pcm = c.pcm();
+    const size_t n = std::min(pcm.size(), size_t(c.sampleRate * 3 / 4));
     std::vector<double> shape;
     for (int k = 0; k < 40; ++k) {
         double f = 30.0 * std::pow(8000.0 / 30.0, k / 39.0);
         double w = 2 * M_PI * f / c.sampleRate, coeff = 2 * std::cos(w), s1 = 0, s2 = 0;
         for (size_t i = 0; i < n; ++i) {
             double hann = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(n));
-            double s0 = c.samples[i] * hann + coeff * s1 - s2;
+            double s0 = pcm[i] * hann + coeff * s1 - s2;
             s2 = s1;
             s1 = s0;
         }
@@ -100,7 +101,7 @@ TEST(Sounds, EveryNameTheGameUsesIsAPlayableClipWithinLevel) {
         EXPECT_GT(c->length(), 0.03f) << name;
         float peak = 0;
         bool finite = true;
-        for (float s : c->samples) {
+        for (float s : c->pcm()) {
             finite = finite && std::isfinite(s);
             peak = std::max(peak, std::fabs(s));
         }
@@ -123,7 +124,7 @@ TEST(Sounds, MusicIsALongLoopAndEnginesAndHornsLoopWhereTheGameLoopsThem) {
 TEST(Sounds, LoopsJoinWithoutAJumpAtTheSeam) {
     for (auto& [name, clip] : clips()) {
         if (!loops(name)) continue;
-        EXPECT_LT(seamScore(clip->samples), 1.5) << name;
+        EXPECT_LT(seamScore(clip->pcm()), 1.5) << name;
     }
 }
 
@@ -142,7 +143,7 @@ TEST(Sounds, SeamCheckCatchesALoopCutMidCycle) {
 TEST(Sounds, OneShotsEndInSilence) {
     for (auto& [name, clip] : clips()) {
         if (loops(name)) continue;
-        const auto& s = clip->samples;
+        const auto& s = clip->pcm();
         float tail = 0;
         for (size_t i = s.size() - std::min<size_t>(s.size(), 32); i < s.size(); ++i) tail = std::max(tail, std::fabs(s[i]));
         EXPECT_LT(tail, 0.01f) << name << " stops with a click";
@@ -165,11 +166,27 @@ TEST(Sounds, EachEngineAndEachHornHasItsOwnSound) {
                     << fam[a].first << " and " << fam[b].first << " sound alike";
 }
 
+// Loaded clips are made on demand: their length is promised before any synthesis and must be
+// what the synthesis then gives, or a source would stop early or late.
+TEST(Sounds, LoadedClipsWaitForTheirFirstPlayAndPromiseTheBuiltLength) {
+    assets::registerSounds();
+    for (auto& info : assets::soundCatalog()) {
+        engine::Resources::clearCache();
+        AudioClipPtr lazy = engine::Resources::loadClip(info.name);
+        ASSERT_TRUE(lazy) << info.name;
+        EXPECT_FALSE(lazy->synthesised()) << info.name << " was synthesised by loading it";
+        EXPECT_EQ(lazy->frameCount(), assets::buildSound(info.name)->samples.size()) << info.name;
+        EXPECT_EQ(lazy->pcm().size(), lazy->frameCount()) << info.name;
+        EXPECT_TRUE(lazy->synthesised()) << info.name;
+    }
+    engine::Resources::clearCache();
+}
+
 TEST(Sounds, BuildingIsDeterministic) {
     for (const char* name : {"sfx/crash", "sfx/nitro", "aracmotorsesleri/motorseslerihazir11", "ui/cash"}) {
         AudioClipPtr again = assets::buildSound(name);
         ASSERT_TRUE(again);
-        EXPECT_EQ(again->samples, clips().at(name)->samples) << name;
+        EXPECT_EQ(again->samples, clips().at(name)->pcm()) << name;
     }
 }
 

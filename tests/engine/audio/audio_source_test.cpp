@@ -116,6 +116,30 @@ TEST_F(AudioFixture, NonLoopingClipStopsAtItsEndAndALoopWraps) {
     EXPECT_NEAR(s.time(), 0.05f, 1e-4);
 }
 
+// A clip made on demand plays for its promised length without ever being synthesised: only a
+// device asks for the samples.
+TEST_F(AudioFixture, ClipMadeOnDemandKeepsTimeByItsPromiseUnsynthesised) {
+    auto c = std::make_shared<AudioClip>();
+    c->sampleRate = 1000;
+    c->promisedFrames = 350;
+    int runs = 0;
+    c->synthesise = [&runs] { ++runs; return std::vector<float>(350, 0.25f); };
+    AudioSource& s = loadWithSource(c);
+    EXPECT_FLOAT_EQ(c->length(), 0.35f);
+    s.play();
+    s.playOneShot(c);
+    frames(3);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(s.oneShotCount(), 1u);
+    frames(1);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(c->synthesised());
+    EXPECT_EQ(c->pcm().size(), 350u);
+    EXPECT_EQ(c->pcm().size(), 350u);
+    EXPECT_EQ(runs, 1);  // once, however often asked
+}
+
 TEST_F(AudioFixture, PlayWithoutAPlayableClipStaysStopped) {
     AudioSource& s = loadWithSource(nullptr);
     s.play();

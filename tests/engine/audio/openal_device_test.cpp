@@ -96,6 +96,25 @@ TEST_F(DeviceFixture, MirrorsTransportOfAPlayingLoop) {
     EXPECT_EQ(device->stats().playing, 1);
 }
 
+TEST_F(DeviceFixture, AClipMadeOnDemandIsSynthesisedWhenTheDeviceFirstPlaysIt) {
+    auto lazy = std::make_shared<AudioClip>();
+    AudioClipPtr made = tone(0.5f, "made");
+    lazy->promisedFrames = made->samples.size();
+    lazy->synthesise = [made] { return made->samples; };
+    build = [lazy](Scene& s) {
+        auto& a = s.create("engine").addComponent<AudioSource>();
+        a.clip = lazy;
+        a.loop = true;
+    };
+    e.scenes().loadScene(0);
+    frames(2);
+    EXPECT_FALSE(lazy->synthesised());  // a stopped source uploads nothing
+    e.scene()->findComponents<AudioSource>()[0]->play();
+    frames(1);
+    EXPECT_TRUE(lazy->synthesised());
+    EXPECT_EQ(device->stats().playing, 1);
+}
+
 TEST_F(DeviceFixture, PitchAndVolumeChangesReachTheDeviceVoice) {
     auto clip = tone(0.5f, "loop");
     build = [clip](Scene& s) {

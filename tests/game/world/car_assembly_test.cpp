@@ -57,6 +57,21 @@ TEST(CarAssembly, NoSavedKeysBuildsCarOneWhiteWithItsRow) {
     EXPECT_TRUE(b.part("enginesound")->getComponent<AudioSource>()->isPlaying());
 }
 
+// Without an audio device a level plays its sounds by their clocks alone: a second of driving
+// synthesises none of them.
+TEST(CarAssembly, AHeadlessLevelPlaysItsSoundsWithoutSynthesisingAny) {
+    Built b;
+    b.h.frame(60);
+    int sources = 0;
+    for (AudioSource* s : b.h.scene().findComponents<AudioSource>()) {
+        if (!s->clip) continue;
+        ++sources;
+        EXPECT_FALSE(s->clip->synthesised()) << s->clip->name;
+    }
+    EXPECT_GE(sources, 6);
+    EXPECT_TRUE(b.part("enginesound")->getComponent<AudioSource>()->isPlaying());
+}
+
 TEST(CarAssembly, OnlyCarOneHasUnevenFrontWheelsAndOnlyCarFourteenIsLow) {
     for (int n = 1; n <= 18; ++n) {
         const world::CarRow* row = world::carRow(n);
