@@ -70,22 +70,23 @@ void buildLockCard(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
 }
 
 void buildGarageButtons(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
-    GameObject& row = element(scene, "garagebuttons", canvas, kBottomLeft, {24, 24}, {486, 100}, {0, 0});
-    menu.boyabutton = &button(scene, "renkbutton", row, kMidLeft, {78, 0}, {156, 100}, "star", "PAINT",
-                              [&menu] { menu.renkbutton(); });
-    button(scene, "motorbutton", row, kMidLeft, {243, 0}, {156, 100}, "gas", "TUNE", [&menu] { menu.motorbutton(); });
-    button(scene, "farbutton", row, kMidLeft, {408, 0}, {156, 100}, "horn", "LIGHTS", [&menu] { menu.farbutton(); });
+    GameObject& row = element(scene, "garagebuttons", canvas, kBottomLeft, {24, 24}, {444, 100}, {0, 0});
+    menu.boyabutton = &tileButton(scene, "renkbutton", row, kMidLeft, {70, 0}, {140, 100}, "star", "PAINT",
+                                  [&menu] { menu.renkbutton(); });
+    tileButton(scene, "motorbutton", row, kMidLeft, {222, 0}, {140, 100}, "gas", "TUNE", [&menu] { menu.motorbutton(); });
+    tileButton(scene, "farbutton", row, kMidLeft, {374, 0}, {140, 100}, "horn", "LIGHTS", [&menu] { menu.farbutton(); });
     menu.coloranim = &slidePair(row, "colorbuttonduzu", "colorbuttontersi", {0, -160});
 
-    // Share (its handler belongs to sharing: buildMenuShare binds it) and the video offers.
-    GameObject& share = element(scene, "sharebuttonobject", canvas, kTopRight, {-24, -112}, {96, 96}, {1, 1});
+    // Share (its handler belongs to sharing: buildMenuShare binds it) and the video offers, in
+    // the top-left row beside the back button, so the right side stays free for the sub-menus.
+    GameObject& share = element(scene, "sharebuttonobject", canvas, kTopLeft, {136, -24}, {96, 96}, {0, 1});
     button(scene, "sharebutton", share, kCentre, {}, {96, 96}, "share", "", nullptr);
-    menu.sharebuttonanim = &slidePair(share, "sharebuttonduzu", "sharebuttontersi", {160, 0});
-    GameObject& offer = element(scene, "menuvideobutton", canvas, kTopRight, {-132, -112}, {96, 96}, {1, 1});
+    menu.sharebuttonanim = &slidePair(share, "sharebuttonduzu", "sharebuttontersi", {0, 160});
+    GameObject& offer = element(scene, "menuvideobutton", canvas, kTopLeft, {248, -24}, {96, 96}, {0, 1});
     button(scene, "menuvideobuttonface", offer, kCentre, {}, {96, 96}, "video", "", nullptr);
     offer.setActive(false);
     menu.menuvideobutton = &offer;
-    GameObject& real = element(scene, "menuvideobuttongercek", canvas, kTopRight, {-132, -112}, {96, 96}, {1, 1});
+    GameObject& real = element(scene, "menuvideobuttongercek", canvas, kTopLeft, {248, -24}, {96, 96}, {0, 1});
     button(scene, "videoizle", real, kCentre, {}, {96, 96}, "video", "", nullptr, kAccent);
     real.setActive(false);
     menu.menuvideobuttongercek = &real;

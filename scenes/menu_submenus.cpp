@@ -15,7 +15,7 @@ using namespace menuui;
 
 namespace {
 // The sub-menus stand right of centre, clear of the right arrow and of the bottom row.
-constexpr Vec2 kSubMenuAt{-152, 8};
+constexpr Vec2 kSubMenuAt{-152, 10};
 constexpr float kSwatch = 100, kGap = 14;
 
 struct Swatch {
@@ -61,11 +61,12 @@ void buildColours(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     }
     menu.renkanim = &slidePair(panel, "renklerduzu", "renklertersi", {520, 0});
 
-    GameObject& shine = element(scene, "reflective", canvas, kTopCentre, {0, -24}, {460, 72}, {0.5f, 1});
+    // The reflection slider sits in the bottom row, right of the garage buttons.
+    GameObject& shine = element(scene, "reflective", canvas, kBottomLeft, {484, 24}, {420, 100}, {0, 0});
     panelFace(shine);
-    labelAt(scene, "reflectivelabel", shine, kMidLeft, {20, 0}, {130, 40}, "SHINE", kButtonText, true,
+    labelAt(scene, "reflectivelabel", shine, kMidLeft, {20, 0}, {120, 40}, "SHINE", kButtonText, true,
             TextAlign::MiddleLeft);
-    GameObject& track = element(scene, "hSlider", shine, kMidRight, {-24, 0}, {270, 40}, {1, 0.5f});
+    GameObject& track = element(scene, "hSlider", shine, kMidRight, {-24, 0}, {250, 44}, {1, 0.5f});
     panelFace(track, Color::fromBytes(255, 255, 255, 40), true).cornerRadius = 20;
     auto& slider = track.addComponent<Slider>();
     slider.minValue = 0;
@@ -73,7 +74,7 @@ void buildColours(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     slider.setValue(0.7f);
     slider.onValueChanged.push_back([&menu](float) { menu.reflectiveslider(); });
     menu.hSlider = &slider;
-    menu.reflectiveanim = &slidePair(shine, "reflectiveduzu", "reflectivetersi", {0, 140});
+    menu.reflectiveanim = &slidePair(shine, "reflectiveduzu", "reflectivetersi", {0, -160});
 }
 
 void buildPerformance(Scene& scene, GameObject& canvas, garage::menudatabase& stats) {
