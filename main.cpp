@@ -7,6 +7,7 @@
 #include "engine/app/backend/sdl_backend.h"
 #include "game/services/services_setup.h"
 #include "platform/notifications/notifications.h"
+#include "platform/platform.h"
 #include "scenes/scenes.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     engine::GameSetup setup;
     setup.registerResources = scenes::registerResources;
     setup.registerScenes = scenes::registerScenes;
-    setup.attachServices = game::attachServices;
+    setup.attachServices = [](engine::Engine& e, const engine::Options& o) {
+        game::attachServices(e, platform::sandboxOptions(o.headless, o.clock, o.ads, o.store, o.signin));
+    };
     return engine::runGame(opt, setup, [] { return engine::createSdlBackend(); });
 }

@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads/ads.h"
+#include "platform/config/config.h"
+#include "platform/localisation/localisation.h"
+
 namespace engine {
 class Engine;
 }
@@ -61,5 +65,24 @@ public:
 struct ClockService {
     std::shared_ptr<Clock> clock;
 };
+
+// ---------------------------------------------------------------- sandbox options
+// How the desktop sandboxes behave, from the command line (--clock, --ads, --store, --signin).
+// A window's defaults ask the person at the keyboard; headless ones are Ready, Approve and No.
+
+enum class StoreMode { Person, Approve, Decline };
+enum class SigninMode { Person, Yes, No };
+
+struct SandboxOptions {
+    std::optional<LocalTime> clock;  // the device clock's start; none = the system clock
+    AdsMode ads = AdsMode::Ready;
+    StoreMode store = StoreMode::Approve;
+    SigninMode signin = SigninMode::No;
+};
+
+// From the command line's words, already checked by its parser: "" is the face's default; a
+// clock the calendar lacks falls back to the system clock with one log line.
+SandboxOptions sandboxOptions(bool headless, const std::string& clock, const std::string& ads,
+                              const std::string& store, const std::string& signin);
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 namespace scenes {
 
-void buildSplashScene(engine::Scene& scene);  // build index 0 (splash_scene.cpp)
+void buildSplashScene(engine::Scene& scene);            // build index 0 (splash_scene.cpp)
+void buildMenuLoadingScene(engine::Scene& scene);       // build index 1 (loading_screens.cpp)
+void buildLevelLoadingScene(engine::Scene& scene);      // build index 8 (loading_screens.cpp)
 
 }  // namespace scenes

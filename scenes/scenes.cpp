@@ -4,7 +4,6 @@
 #include "assets/cars/cars.h"
 #include "assets/scenery/scenery.h"
 #include "assets/sounds/sounds.h"
-#include "engine/render/render.h"
 #include "scenes/builders.h"
 #include "scenes/level_scene.h"
 #include "scenes/menu_scene.h"
@@ -12,20 +11,13 @@
 namespace scenes {
 using namespace engine;
 
-namespace {
-// A scene whose content belongs to a later part of the game: a camera and nothing else.
-void buildPlaceholderScene(Scene& scene) {
-    scene.create("Main Camera").addComponent<Camera>();
-}
-}  // namespace
-
 void registerScenes(SceneManager& m) {
     m.registerScene(0, "splash", buildSplashScene);
-    m.registerScene(1, "menuloading", buildPlaceholderScene);
+    m.registerScene(1, "menuloading", buildMenuLoadingScene);
     m.registerScene(2, "menu", buildMenuScene);
     for (int i = 3; i <= 7; ++i)
         m.registerScene(i, "level" + std::to_string(i - 2), [i](Scene& s) { buildLevelScene(s, i); });
-    m.registerScene(8, "levelloading", buildPlaceholderScene);
+    m.registerScene(8, "levelloading", buildLevelLoadingScene);
 }
 
 void registerResources() {

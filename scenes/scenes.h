@@ -5,8 +5,7 @@
 
 namespace scenes {
 
-// Registers every scene builder with the manager. Indices without content yet build an empty
-// scene holding only a camera.
+// Registers every scene builder with the manager.
 void registerScenes(engine::SceneManager& manager);
 // Registers every prefab, clip, material and mesh of assets/ with engine::Resources.
 void registerResources();

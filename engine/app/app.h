@@ -45,7 +45,9 @@ std::string usageText();
 struct GameSetup {
     std::function<void(SceneManager&)> registerScenes;
     std::function<void()> registerResources;
-    std::function<void(Engine&, const Options&)> attachServices;  // after prefs, before scene 0
+    // After prefs, before scene 0. A std::runtime_error thrown here stops the game: its message
+    // is printed as the one line and the exit code is 2.
+    std::function<void(Engine&, const Options&)> attachServices;
 };
 
 // A window, GL, audio and device input; provided by the backends library.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 
 #include "engine/app/app.h"
 #include "engine/app/debug_overlay.h"
@@ -130,7 +131,12 @@ int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory&
     if (setup.registerResources) setup.registerResources();
     if (setup.registerScenes) setup.registerScenes(engine.scenes());
     if (!engine.scenes().hasScene(opt.scene)) return fail("scene " + std::to_string(opt.scene) + " does not exist");
-    if (setup.attachServices) setup.attachServices(engine, opt);
+    // A settings file the services cannot use stops the game here, with its one line.
+    try {
+        if (setup.attachServices) setup.attachServices(engine, opt);
+    } catch (const std::runtime_error& e) {
+        return fail(e.what());
+    }
 
     std::unique_ptr<WindowBackend> window;
     if (!opt.headless) {

@@ -141,6 +141,9 @@ void velocitytest::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+// The run's video rewards (continue and the multiplied money) arrive with the run's end.
+void velocitytest::videoizlendiadmobad() {}
+
 // ---------------------------------------------------------------- gearbox
 
 void velocitytest::vitesdegistirme() {

@@ -48,6 +48,8 @@ public:
     void kameradegistir();
     // Gearbox step; called only by the repeating call registered at start-up.
     void vitesdegistirme();
+    // A rewarded video watched while the run was the chosen receiver (AdmobAds pays it).
+    void videoizlendiadmobad();
 
     // Car statistics of a car number and upgrade levels: engine, brake and tilt multipliers and
     // the nominal top speed in km/h, in float arithmetic.

@@ -1,21 +1,32 @@
 #include "game/services/services_setup.h"
 
+#include <cstdlib>
+
 #include "engine/prefs/prefs.h"
 #include "platform/matchmaking/matchmaking.h"
 #include "platform/notifications/notifications.h"
-#include "platform/platform.h"
 
 namespace game {
 
-void attachServices(engine::Engine& engine, const engine::Options& options) {
-    // The command line has checked the format; a date the calendar lacks falls back to the
-    // system clock with one line.
-    std::optional<platform::LocalTime> start;
-    if (!options.clock.empty()) {
-        start = platform::parseLocalTime(options.clock);
-        if (!start) engine::logLine("clock: " + options.clock + " is not a date of the calendar; using the system clock");
+std::string startLanguage(const std::map<std::string, platform::LocaleTable>& tables) {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        std::string code = std::string(v).substr(0, 2);
+        return tables.count(code) ? code : platform::TableLocalisation::kFallback;
     }
-    auto clock = std::make_shared<platform::SandboxClock>(&engine, start);
+    return platform::TableLocalisation::kFallback;
+}
+
+void attachServices(engine::Engine& engine, const platform::SandboxOptions& options) {
+    const std::string assets = platform::assetDirectory();
+    engine.service<platform::DeploymentService>().deployment = platform::loadDeployment(assets + "/config/deployment.json");
+    auto tables = platform::loadLocaleTables(assets + "/locale");
+    std::string language = startLanguage(tables);
+    engine.service<platform::LocalisationService>().localisation =
+        std::make_shared<platform::TableLocalisation>(std::move(tables), language);
+
+    auto clock = std::make_shared<platform::SandboxClock>(&engine, options.clock);
     engine.service<platform::ClockService>().clock = clock;
     // Notifications live beside the save, in its own file's table (in memory with an in-memory save).
     auto* prefs = engine.findService<engine::PrefsService>();

@@ -1,12 +1,23 @@
 // Per-engine game services attached before the first scene (platform services, sandboxes).
 #pragma once
-#include "engine/app/app.h"
+#include <map>
+#include <string>
+
+#include "engine/core/core.h"
+#include "platform/platform.h"
 
 namespace game {
 
-// Attaches the platform services the game's components reach: the device clock (the sandbox,
-// started at --clock when given), local notifications (kept in the save's file) and the wager
-// lobby's matchmaking; the advertising, purchasing and games services attach here as they arrive.
-void attachServices(engine::Engine& engine, const engine::Options& options);
+// Attaches the platform services the game's components reach: the deployment settings, the
+// localisation tables, the device clock (the sandbox, started at the options' clock when given),
+// local notifications (kept in the save's file), the wager lobby's matchmaking and the
+// advertising sandboxes; the purchasing and games services attach here as they arrive.
+// Throws platform::ConfigError, one line naming the file, when the deployment file or a locale
+// table of the asset directory cannot be used.
+void attachServices(engine::Engine& engine, const platform::SandboxOptions& options);
+
+// The language the localisation starts in: the system's ($LC_ALL, $LC_MESSAGES, $LANG, first
+// two letters) when a table has it, else English.
+std::string startLanguage(const std::map<std::string, platform::LocaleTable>& tables);
 
 }  // namespace game

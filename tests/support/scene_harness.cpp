@@ -20,6 +20,11 @@ SceneHarness::SceneHarness(uint64_t seed) : engine_(std::make_unique<Engine>()) 
         std::make_shared<platform::FakeNotifications>(clock_);
     engine_->service<platform::MatchmakingService>().matchmaking = matchmaking_ =
         std::make_shared<platform::FakeMatchmaking>();
+    auto& ads = engine_->service<platform::AdsService>();
+    ads.primary = ads_ = std::make_shared<platform::FakeAdNetwork>();
+    ads.second = secondAds_ = std::make_shared<platform::FakePlacementAds>();
+    engine_->service<platform::LocalisationService>().localisation = localisation_ =
+        std::make_shared<platform::FakeLocalisation>();
     scenes::registerResources();
     scenes::registerScenes(engine_->scenes());
 }

@@ -1,7 +1,8 @@
 // SceneHarness: one engine with an in-memory store, a fake device clock (2026-12-23 12:00:00,
 // moved only by the test), fake notifications and matchmaking (an opponent only when the test
-// announces one), the game's scenes and resources, a fixed seed and headless 1/60 s
-// frames. Most game tests are a few lines on it:
+// announces one), fake advertising services (nothing loads until the test says so), a fake
+// localisation (empty tables: every key reads as itself), the game's scenes and resources, a
+// fixed seed and headless 1/60 s frames. Most game tests are a few lines on it:
 //
 //   SceneHarness h;                      // fresh engine, empty store
 //   h.prefs().setInt("kacinciaraba", 5); // set up saved state before loading
@@ -30,6 +31,9 @@ public:
     platform::FakeClock& clock() { return *clock_; }
     platform::FakeNotifications& notifications() { return *notifications_; }
     platform::FakeMatchmaking& matchmaking() { return *matchmaking_; }
+    platform::FakeAdNetwork& ads() { return *ads_; }
+    platform::FakePlacementAds& secondAds() { return *secondAds_; }
+    platform::FakeLocalisation& localisation() { return *localisation_; }
 
     void load(int buildIndex);          // replaces the scene at once; no frame is run
     void frame(int n = 1);              // n frames of exactly 1/60 s
@@ -54,4 +58,7 @@ private:
     std::shared_ptr<platform::FakeClock> clock_;
     std::shared_ptr<platform::FakeNotifications> notifications_;
     std::shared_ptr<platform::FakeMatchmaking> matchmaking_;
+    std::shared_ptr<platform::FakeAdNetwork> ads_;
+    std::shared_ptr<platform::FakePlacementAds> secondAds_;
+    std::shared_ptr<platform::FakeLocalisation> localisation_;
 };

@@ -1,0 +1,81 @@
+// The deployment settings file and the asset directory.
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/config/config.h"
+
+#ifndef NEARMISS_SOURCE_ASSETS
+#define NEARMISS_SOURCE_ASSETS "assets"
+#endif
+
+namespace platform {
+
+std::string assetDirectory() {
+    const char* env = std::getenv("NEARMISS_ASSET_DIR");
+    return env && *env ? env : NEARMISS_SOURCE_ASSETS;
+}
+
+namespace {
+
+using nlohmann::json;
+
+struct Reader {
+    const std::string& path;
+    const json& root;
+
+    [[noreturn]] void fail(const std::string& why) const { throw ConfigError(path + ": " + why); }
+
+    // The string at a dotted path ("ads.primary.bannerId"); fails when absent, not a string or
+    // empty.
+    std::string text(const std::string& dotted) const {
+        const json* at = &root;
+        size_t from = 0;
+        while (from <= dotted.size()) {
+            size_t dot = dotted.find('.', from);
+            std::string part = dotted.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
+            if (!at->is_object() || !at->contains(part)) fail("lacks \"" + dotted + "\"");
+            at = &(*at)[part];
+            if (dot == std::string::npos) break;
+            from = dot + 1;
+        }
+        if (!at->is_string() || at->get<std::string>().empty()) fail("\"" + dotted + "\" must be a non-empty string");
+        return at->get<std::string>();
+    }
+
+    std::string link(const std::string& dotted) const {
+        std::string v = text(dotted);
+        if (v.rfind("https://", 0) != 0 || v.size() <= 8) fail("\"" + dotted + "\" must be an https: link");
+        return v;
+    }
+};
+
+}  // namespace
+
+Deployment loadDeployment(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ConfigError(path + ": cannot be read");
+    json root = json::parse(in, nullptr, false);
+    if (root.is_discarded()) throw ConfigError(path + ": is not valid JSON");
+    Reader r{path, root};
+    if (!root.is_object()) r.fail("must hold a JSON object");
+    Deployment d;
+    d.appId = r.text("app.id");
+    d.appName = r.text("app.name");
+    d.adsApplicationId = r.text("ads.primary.applicationId");
+    d.bannerId = r.text("ads.primary.bannerId");
+    d.secondBannerId = r.text("ads.primary.secondBannerId");
+    d.interstitialId = r.text("ads.primary.interstitialId");
+    d.rewardedId = r.text("ads.primary.rewardedId");
+    d.adsGameId = r.text("ads.second.gameId");
+    if (d.adsGameId.size() != 7 || d.adsGameId.find_first_not_of("0123456789") != std::string::npos)
+        r.fail("\"ads.second.gameId\" must be 7 decimal digits");
+    d.leaderboardId = r.text("leaderboard.id");
+    d.storePage = r.link("links.storePage");
+    d.publisherPage = r.link("links.publisherPage");
+    d.socialPage = r.link("links.socialPage");
+    d.videoChannel = r.link("links.videoChannel");
+    return d;
+}
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+#include "scenes/screen_kit.h"
+
+#include "engine/render/render.h"
+
+namespace scenes::kit {
+using namespace engine;
+
+GameObject& screen(Scene& scene, const std::string& canvasName) {
+    GameObject& camera = scene.create("Main Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<Camera>().clearColor = kBackdrop;
+
+    GameObject& canvas = scene.create(canvasName);
+    canvas.layer = 5;
+    canvas.addComponent<Canvas>();
+    auto& rt = canvas.addComponent<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {0, 0};
+    return canvas;
+}
+
+GameObject& element(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
+                    Vec2 pivot) {
+    GameObject& obj = scene.create(name, &parent.transform());
+    obj.layer = 5;
+    obj.addComponent<RectTransform>().place(anchor, offset, size, pivot);
+    return obj;
+}
+
+Text& label(GameObject& obj, const std::string& text, float size, bool bold, Color color, TextAlign align) {
+    auto& t = obj.addComponent<Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.bold = bold;
+    t.color = color;
+    t.alignment = align;
+    t.outline = false;  // over a flat backdrop, not the 3D scene
+    return t;
+}
+
+Image& fill(GameObject& obj, Color color, ImageShape shape, float cornerRadius) {
+    auto& img = obj.addComponent<Image>();
+    img.color = color;
+    img.shape = shape;
+    img.cornerRadius = cornerRadius;
+    img.raycastTarget = false;
+    return img;
+}
+
+GameObject& logo(Scene& scene, GameObject& canvas, Vec2 offset, float scale) {
+    const Vec2 centre{0.5f, 0.5f};
+    GameObject& root = element(scene, "logo", canvas, centre, offset, {640, 240});
+    root.transform().setLocalScale({scale, scale, 1});
+    GameObject& badge = element(scene, "logobadge", root, {0.5f, 1}, {0, -44}, {112, 88});
+    fill(badge, kAccent, ImageShape::Rounded, 22);
+    GameObject& car = element(scene, "logocar", badge, centre, {0, 0}, {84, 64});
+    Image& icon = fill(car, kBackdrop, ImageShape::Icon);
+    icon.icon = "car";
+    icon.iconColor = kBackdrop;
+    label(element(scene, "logonear", root, centre, {-120, -22}, {260, 96}), "NEAR", 84, true, kWhite,
+          TextAlign::MiddleRight);
+    label(element(scene, "logomiss", root, centre, {120, -22}, {260, 96}), "MISS", 84, true, kAccent,
+          TextAlign::MiddleLeft);
+    fill(element(scene, "logoline", root, centre, {0, -84}, {500, 6}), kAccent, ImageShape::Rounded, 3);
+    return root;
+}
+
+void road(Scene& scene, GameObject& canvas) {
+    GameObject& asphalt = element(scene, "road", canvas, {0.5f, 0}, {0, 0}, {0, 150}, {0.5f, 0});
+    auto& rt = *asphalt.getComponent<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 0};
+    rt.sizeDelta = {0, 150};
+    fill(asphalt, Color::fromBytes(38, 42, 54));
+    for (float y : {14.0f, 136.0f}) {
+        GameObject& edge = element(scene, "roadedge", asphalt, {0.5f, 0}, {0, y}, {0, 4});
+        auto& e = *edge.getComponent<RectTransform>();
+        e.anchorMin = {0, 0};
+        e.anchorMax = {1, 0};
+        e.sizeDelta = {0, 4};
+        fill(edge, Color::fromBytes(236, 238, 244));
+    }
+    // Dashes 60 long every 120, across the widest screens, on the three lane lines.
+    for (float y : {44.5f, 75.0f, 105.5f})
+        for (int i = -12; i <= 12; ++i)
+            fill(element(scene, "roadlane", asphalt, {0.5f, 0}, {float(i) * 120.0f, y}, {60, 3}),
+                 Color::fromBytes(200, 204, 214));
+}
+
+GameObject& loadingBar(Scene& scene, GameObject& canvas, const std::string& fillName, Vec2 offset,
+                       float initialWidth) {
+    GameObject& track = element(scene, fillName + "track", canvas, {0.5f, 0.5f}, offset,
+                                {kBarTrackWidth + 8, kBarHeight + 8});
+    fill(track, kPanel, ImageShape::Rounded, (kBarHeight + 8) / 2);
+    GameObject& inner = element(scene, fillName + "inner", track, {0.5f, 0.5f}, {0, 0}, {kBarTrackWidth, kBarHeight});
+    GameObject& bar = element(scene, fillName, inner, {0, 0.5f}, {0, 0}, {initialWidth, kBarHeight}, {0, 0.5f});
+    fill(bar, kAccent, ImageShape::Rounded, kBarHeight / 2);
+    return bar;
+}
+
+}  // namespace scenes::kit
