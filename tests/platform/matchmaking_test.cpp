@@ -11,7 +11,7 @@ namespace {
 
 TEST(SandboxMatchmaking, TheOpponentArrivesOnceAfterTheWait) {
     SceneHarness h;
-    h.load(0);
+    h.load(2);  // the menu stays put; the splash moves on to it after 3 s
     SandboxMatchmaking m(h.engine(), 3.0);
     int arrivals = 0;
     double at = 0;
@@ -34,7 +34,7 @@ TEST(SandboxMatchmaking, TheOpponentArrivesOnceAfterTheWait) {
 
 TEST(SandboxMatchmaking, CancelAndASceneChangeEndTheSearch) {
     SceneHarness h;
-    h.load(0);
+    h.load(2);  // the menu stays put; the splash moves on to it after 3 s
     SandboxMatchmaking m(h.engine(), 1.0);
     int arrivals = 0;
     m.findOpponent([&] { ++arrivals; });
@@ -42,7 +42,7 @@ TEST(SandboxMatchmaking, CancelAndASceneChangeEndTheSearch) {
     h.seconds(2);
     EXPECT_EQ(arrivals, 0);
     m.findOpponent([&] { ++arrivals; });
-    h.load(0);
+    h.load(2);  // the menu stays put; the splash moves on to it after 3 s
     h.seconds(2);
     EXPECT_EQ(arrivals, 0);
     EXPECT_FALSE(m.searching());
