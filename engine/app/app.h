@@ -34,6 +34,8 @@ struct Options {
     std::string signin = ""; // yes|no
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool autopilot = false;      // the autopilot drives every run
+    bool autopilotLoop = false;  // ... and restarts after every end of run
     bool help = false;
 };
 

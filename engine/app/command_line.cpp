@@ -31,6 +31,9 @@ std::string usageText() {
            "  --clock YYYY-MM-DDTHH:MM:SS   starting time of the device clock\n"
            "  --ads ready|none|skip  --store approve|decline  --signin yes|no\n"
            "  --size WxH            window size (default 1280x720)   --fullscreen\n"
+           "  --autopilot           the car drives itself; in a window any touch or key takes over,\n"
+           "                        and it restarts after each end of run\n"
+           "  --autopilot-loop      the autopilot restarts after each end of run headless too\n"
            "  --help                this text\n";
 }
 
@@ -96,6 +99,8 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         if (a == "--headless") o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--autopilot-loop") o.autopilot = o.autopilotLoop = true;
         else if (a == "--scene") {
             if (!need(i, v)) return false;
             if (!parseNumber(v, o.scene) || o.scene < 0 || o.scene > 8) {

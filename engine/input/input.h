@@ -80,6 +80,7 @@ public:
     bool key(const std::string& name) const { return keys_.count(name) > 0; }
     bool keyDown(const std::string& name) const { return down_.count(name) > 0; }
     bool keyUp(const std::string& name) const { return up_.count(name) > 0; }
+    const std::set<std::string>& keysDownThisFrame() const { return down_; }  // went down this frame
 
     // Keys and controller buttons bound to on-screen elements: a key down presses the element,
     // a key up releases it, through the same path as `press NAME`.

@@ -1,0 +1,423 @@
+#include "game/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "game/run/velocitytest.h"
+#include "game/traffic/trafikolusturma.h"
+
+using namespace engine;
+using autopilot::kSight;
+using autopilot::LaneAhead;
+using autopilot::OwnCar;
+
+namespace {
+
+// The run's controls, by the names of their objects.
+constexpr const char* kGas = "oyungazui";
+constexpr const char* kBrake = "oyunfrenui";
+constexpr const char* kNitro = "oyunnos";
+constexpr const char* kHorn = "oyunkorna";
+constexpr const char* kRight = "oyunsagui";
+constexpr const char* kLeft = "oyunsolui";
+// The end-of-run buttons a player presses to play again: decline the continue offer, restart.
+constexpr const char* kEndButtons[] = {"nothanksbutton", "restartbutton"};
+constexpr float kEndTapPeriod = 1.0f;  // s between presses on the end screens
+
+constexpr float kKmh = 3.6f;
+constexpr float kOpenRoad = 200;        // m/s: the value of a lane with nothing in sight
+constexpr float kFirstDecel = 9;        // m/s^2 planned braking until the brake has been felt
+constexpr float kDecelTrust = 0.7f;     // share of the braking felt that is planned on
+constexpr float kDecelEase = 0.05f;
+constexpr float kStandoff = 6;          // m kept behind what it follows ...
+constexpr float kHeadway = 0.15f;       // ... plus this many seconds of its own speed
+constexpr float kUnknownSpeed = 5;      // m/s assumed of a thing not yet followed: a crashed car's pace
+constexpr float kHorizon = 4;           // s over which the lanes are compared
+constexpr float kChangeGain = 1.5f;     // m/s a lane must promise beyond the current one
+constexpr float kPassThroughGap = 25;   // m of room a lane needs to be crossed toward the next
+constexpr float kBesideBehind = 1;      // m checked beside the car behind its rear ...
+constexpr float kBesidePast = 1;        // ... and past its front
+constexpr float kTrafficTop = 39;       // m/s assumed of a car in the mirrors not yet followed
+constexpr float kRearRoom = 4;          // m left to a car behind in the lane moved into ...
+constexpr float kRearTime = 1.2f;       // ... plus this many seconds of its closing speed
+constexpr float kChangeTime = 0.4f;     // s a lane change takes
+constexpr float kSettled = 0.35f;       // m from the lane's centre that counts as in it
+constexpr float kSettledSideSpeed = 1.5f;
+constexpr float kSettleTime = 0.3f;     // s between two lane choices
+constexpr float kBrakeFloor = 35 / kKmh;  // m/s: below this the brake does nothing
+constexpr float kCreep = 9;             // m/s the car creeps at with nothing held
+constexpr float kSpeedBand = 0.3f;      // m/s either side of the target before gas or brake
+constexpr float kHornReach = 70;        // m the horn's ray reaches from the bumper
+constexpr float kHornPeriod = 1.0f;     // s between horn presses
+constexpr float kHornHold = 0.1f;       // s a horn press lasts
+constexpr float kNitroPushes = 2;       // nitro pushes at twice the gear's force
+constexpr float kNitroFrom = 8;         // m/s
+constexpr float kNearMissSpeed = 150 / kKmh + 1;  // m/s: near misses count above 150 km/h
+constexpr float kNearLean = 0.45f;      // m toward the car being passed
+constexpr float kNearFrom = 12;         // m ahead the car to pass may be when the lean begins
+constexpr float kNearClosing = 5;       // m/s faster than it, at least
+constexpr float kNearOwnLaneClear = 40; // m clear ahead in its own lane during the pass
+constexpr float kNearCentred = 0.95f;   // m the other car's near face keeps from its lane centre
+constexpr float kNearLongest = 12;      // m: the longest pool car
+constexpr float kNearLeanMax = 1.5f;    // s
+constexpr float kButtonLead = 0.2f;     // s of sideways speed the steering buttons look ahead
+constexpr float kButtonDeadband = 0.1f; // m
+constexpr float kTiltGain = 4;          // 1/s: sideways speed asked per metre off the target
+constexpr float kTiltSideSpeed = 14;    // m/s at most
+constexpr float kTiltStep = 0.002f;     // g: smaller tilt changes are not sent
+
+float standoff(float speed) { return kStandoff + kHeadway * speed; }
+
+InputEvent event(InputEvent::Type type, const char* name = "") {
+    InputEvent e;
+    e.type = type;
+    e.name = name;
+    e.time = Engine::current().time().unscaledTime;
+    return e;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void Autopilot::start() {
+    run_ = activeScene().findComponent<velocitytest>();
+    std::vector<float> lanes;
+    if (auto* t = activeScene().findComponent<trafikolusturma>()) {
+        // The road's lane centres, as the scene laid them out (the first four are lanes).
+        lanes.assign(t->trafikxkonumlar.begin(), t->trafikxkonumlar.begin() + std::min<size_t>(4, t->trafikxkonumlar.size()));
+    }
+    if (lanes.empty() && run_) lanes.push_back(run_->transform().position().x);
+    view_.setLanes(lanes);
+    tiltsteering = !visible(kLeft) && !visible(kRight);
+    if (run_) {
+        lane = targetlane = view_.laneAt(run_->transform().position().x);
+        lateraltarget = view_.lanes().empty() ? 0 : view_.lanes()[size_t(lane)];
+    }
+}
+
+bool Autopilot::runOver() const { return run_->kazami || run_->finishmi || run_->surebittimi; }
+
+void Autopilot::fixedUpdate() {
+    if (!run_ || !run_->rb || view_.lanes().empty() || runOver()) return;
+    mode = "driving";
+    clock_ += Time::fixedDeltaTime();
+    drive();
+    applyControls();
+}
+
+void Autopilot::update() {
+    if (handBackOnInput && playerTookOver()) {
+        handBack();
+        return;
+    }
+    if (run_ && runOver()) afterTheEnd();
+}
+
+OwnCar Autopilot::ownCar() const {
+    OwnCar car;
+    car.position = run_->rb->position();
+    if (auto* box = run_->gameObject().getComponent<BoxCollider>()) {
+        car.boxCenter = box->center();
+        car.boxSize = box->size();
+    }
+    car.speed = run_->rb->velocity().z;  // what the dial shows, as of the latest step
+    return car;
+}
+
+// Learns how hard the brake stops the car: most of the deceleration felt while it was held.
+void Autopilot::feelTheBrake(float speed) {
+    const float dt = Time::fixedDeltaTime();
+    if (braked_ && speed > kBrakeFloor && dt > 0) {
+        float felt = (lastSpeed_ - speed) / dt;
+        if (felt > 0) planDecel_ = std::max(kFirstDecel, planDecel_ + (felt * kDecelTrust - planDecel_) * kDecelEase);
+    }
+    braked_ = run_->frendugmesi && speed > kBrakeFloor;
+    lastSpeed_ = speed;
+}
+
+// ---------------------------------------------------------------- deciding
+
+void Autopilot::drive() {
+    const OwnCar car = ownCar();
+    feelTheBrake(car.speed);
+    view_.look(car, Time::fixedDeltaTime());
+    lane = view_.laneAt(car.position.x);
+    if (++stepsSinceLook_ >= 25) {  // the nitro button disappears when the nitro is spent
+        stepsSinceLook_ = 0;
+        nitroShown_ = visible(kNitro);
+    }
+    chooseLane(car);
+    chooseNearMiss(car);
+    chooseSpeed(car);
+    chooseSteering(car);
+}
+
+// How fast a lane lets the car go over the next few seconds: the speed of what is ahead plus
+// the room before it spread over the horizon.
+float Autopilot::laneValue(const OwnCar& car, int i) const {
+    const LaneAhead& a = view_.ahead(i);
+    if (a.gap >= kSight) return kOpenRoad;
+    float u = a.known ? std::max(0.0f, a.speed) : kUnknownSpeed;
+    return u + std::max(0.0f, a.gap - standoff(car.speed)) / kHorizon;
+}
+
+// The neighbouring lane is free beside the car, what comes up behind in it (in the mirrors)
+// has room to stay behind, and what is ahead in it leaves room to brake.
+bool Autopilot::canEnter(const OwnCar& car, int j) const {
+    if (!view_.besideClear(car, j, kBesideBehind, kBesidePast)) return false;
+    const LaneAhead& b = view_.behind(j);
+    if (b.gap < autopilot::kRearSight) {
+        float comes = b.known ? b.speed : kTrafficTop;
+        if (b.gap < kRearRoom + std::max(0.0f, comes - car.speed) * kRearTime) return false;
+    }
+    const LaneAhead& a = view_.ahead(j);
+    if (a.gap >= kSight) return true;
+    float u = a.known ? std::max(0.0f, a.speed) : kUnknownSpeed;
+    float closing = std::max(0.0f, car.speed - u);
+    return a.gap > standoff(car.speed) + closing * closing / (2 * planDecel_) + closing * kChangeTime;
+}
+
+void Autopilot::chooseLane(const OwnCar& car) {
+    const float x = car.position.x;
+    const float vx = run_->rb->velocity().x;
+    const bool settled = std::fabs(x - view_.lanes()[size_t(targetlane)]) < kSettled &&
+                         std::fabs(vx) < kSettledSideSpeed && clock_ >= settleUntil_;
+    if (!settled) return;  // one lane at a time
+    targetlane = lane;
+    int best = lane;
+    float bestValue = laneValue(car, lane) + kChangeGain;
+    for (int side : {-1, 1}) {
+        int j = lane + side;
+        if (j < 0 || j >= view_.laneCount() || !canEnter(car, j)) continue;
+        float value = laneValue(car, j);
+        int k = j + side;  // the lane beyond, reached through this one
+        if (k >= 0 && k < view_.laneCount() && view_.ahead(j).gap > kPassThroughGap)
+            value = std::max(value, laneValue(car, k) - kChangeGain / 2);
+        if (value > bestValue) {
+            best = j;
+            bestValue = value;
+        }
+    }
+    boxed_ = false;
+    if (best != lane) {
+        targetlane = best;
+        ++lanechanges;
+        settleUntil_ = clock_ + kSettleTime;
+        nearSide_ = 0;
+        decision = std::string("move ") + (best < lane ? "left" : "right") + " to lane " + std::to_string(best);
+        return;
+    }
+    const LaneAhead& a = view_.ahead(lane);
+    boxed_ = a.gap < kHornReach && safeSpeed(car, lane) < car.speed + kChangeGain;
+    decision = boxed_ ? "boxed in: follow and sound the horn" : "keep lane " + std::to_string(lane);
+}
+
+// The speed from which the car can still brake to the pace of what is ahead in the lane
+// before reaching the stand-off distance.
+float Autopilot::safeSpeed(const OwnCar& car, int i) const {
+    const LaneAhead& a = view_.ahead(i);
+    if (a.gap >= kSight) return kOpenRoad;
+    float u = a.known ? std::max(0.0f, a.speed) : kUnknownSpeed;
+    float room = std::max(0.0f, a.gap - standoff(car.speed));
+    return u + std::sqrt(2 * planDecel_ * room);
+}
+
+void Autopilot::chooseSpeed(const OwnCar& car) {
+    // Every lane the car's body overlaps, and the lane it steers for, must let it go this fast.
+    float target = kOpenRoad;
+    const float reach = car.halfWidth() + 1.05f + 0.2f;  // half a pool car's width and a margin
+    for (int i = 0; i < view_.laneCount(); ++i)
+        if (i == targetlane || std::fabs(view_.lanes()[size_t(i)] - car.position.x) < reach)
+            target = std::min(target, safeSpeed(car, i));
+    targetspeed = std::min(target, kOpenRoad) * kKmh;
+    gas = brake = nitro = false;
+    if (car.speed > target + kSpeedBand) brake = true;
+    else if (car.speed < target - kSpeedBand) gas = true;
+    // Coasting below the brake's floor the car would creep at 9 m/s; holding the brake lets it roll.
+    if (!gas && !brake && car.speed < kBrakeFloor && target < kCreep) brake = true;
+    mode = boxed_ ? "boxed in" : "driving";
+    chooseHorn(car, boxed_);
+    // Nitro on open road, when it pushes harder than the gas does.
+    if (gas && nitroShown_ && run_->aracbilgileri[0] < kNitroPushes && targetlane == lane &&
+        view_.ahead(lane).gap >= kSight && car.speed > kNitroFrom && nearSide_ == 0) {
+        nitro = true;
+        gas = false;
+    }
+}
+
+void Autopilot::chooseHorn(const OwnCar& car, bool boxed) {
+    if (horn && clock_ >= hornRelease_) horn = false;
+    if (!boxed || horn || clock_ < hornDue_) return;
+    const LaneAhead& a = view_.ahead(lane);
+    if (!a.thing || a.gap >= kHornReach) return;
+    horn = true;
+    hornRelease_ = clock_ + kHornHold;
+    hornDue_ = clock_ + kHornPeriod;
+    ++horns;
+}
+
+// Leans toward a slower car in the next lane while passing it, close enough for the run's
+// near-miss ray, when its own lane is clear and the other car keeps to the middle of its lane.
+void Autopilot::chooseNearMiss(const OwnCar& car) {
+    if (nearSide_ != 0 && (clock_ > nearUntil_ || targetlane != lane)) nearSide_ = 0;
+    if (nearSide_ != 0 || car.speed < kNearMissSpeed || targetlane != lane) return;
+    if (std::fabs(car.position.x - view_.lanes()[size_t(lane)]) > kSettled) return;
+    if (view_.ahead(lane).gap < kNearOwnLaneClear) return;
+    for (int side : {-1, 1}) {
+        int j = lane + side;
+        if (j < 0 || j >= view_.laneCount()) continue;
+        const LaneAhead& a = view_.ahead(j);
+        if (!a.thing || !a.known || a.gap <= 0 || a.gap > kNearFrom) continue;
+        float closing = car.speed - a.speed;
+        if (closing < kNearClosing) continue;
+        float from = car.position.x + side * (car.halfWidth() + 0.05f);
+        if (view_.offsetFromCentre(car, j, from) < kNearCentred) continue;
+        nearSide_ = side;
+        nearUntil_ = clock_ + std::min(kNearLeanMax, (a.gap + kNearLongest + car.boxSize.z) / closing);
+        ++nearmisspasses;
+        decision = std::string("pass close on the ") + (side < 0 ? "left" : "right") + " for a near miss";
+        return;
+    }
+}
+
+void Autopilot::chooseSteering(const OwnCar& car) {
+    lateraltarget = view_.lanes()[size_t(targetlane)] + nearSide_ * kNearLean;
+    const float x = car.position.x;
+    const float vx = run_->rb->velocity().x;
+    if (tiltsteering) {
+        float gain = run_->aracbilgileri[2] > 0 ? run_->aracbilgileri[2] * 400 : 40;
+        float want = std::clamp(kTiltGain * (lateraltarget - x), -kTiltSideSpeed, kTiltSideSpeed);
+        tilt = std::clamp(want / gain, -1.0f, 1.0f);
+        steer = 0;
+        return;
+    }
+    float e = lateraltarget - (x + vx * kButtonLead);
+    steer = e > kButtonDeadband ? 1 : e < -kButtonDeadband ? -1 : 0;
+}
+
+// ---------------------------------------------------------------- the end of a run
+
+void Autopilot::afterTheEnd() {
+    if (mode != "run over") {
+        mode = "run over";
+        decision = run_->finishmi ? "finished" : run_->kazami ? "crashed" : "out of time";
+        gas = brake = nitro = horn = false;
+        steer = 0;
+        tilt = 0;
+        applyControls();
+        nextTap_ = Time::unscaledTime() + kEndTapPeriod;
+    }
+    if (!loop || Time::unscaledTime() < nextTap_) return;
+    for (const char* b : kEndButtons)
+        if (visible(b)) {
+            tap(b);
+            nextTap_ = Time::unscaledTime() + kEndTapPeriod;
+            return;
+        }
+}
+
+// ---------------------------------------------------------------- the player takes over
+
+bool Autopilot::playerTookOver() const {
+    const InputSystem& in = Input::system();
+    for (const Touch& t : in.touches())
+        // Fingers below the press ids are the mouse and real fingers, never this driver's.
+        if (t.phase == TouchPhase::Began && t.fingerId < engine::kFirstPressFinger) return true;
+    for (const std::string& k : in.keysDownThisFrame())
+        if (std::find(ignoredKeys.begin(), ignoredKeys.end(), k) == ignoredKeys.end()) return true;
+    return false;
+}
+
+void Autopilot::handBack() {
+    InputSystem& in = Input::system();
+    // A button the player holds by a key is the player's now: leave it held.
+    for (const std::string& element : held_) {
+        bool byKey = false;
+        for (const auto& [key, bound] : in.bindings) byKey = byKey || (bound == element && in.key(key));
+        if (!byKey) in.push(event(InputEvent::Type::Release, element.c_str()));
+    }
+    held_.clear();
+    if (tiltsteering) sendTilt(0);
+    gas = brake = nitro = horn = false;
+    steer = 0;
+    mode = "handed back";
+    decision = "the player took over";
+    setEnabled(false);
+}
+
+// ---------------------------------------------------------------- pressing
+
+bool Autopilot::visible(const char* element) const {
+    const InputSystem& in = Input::system();
+    return in.elementCenter && in.elementCenter(element).has_value();
+}
+
+void Autopilot::hold(const char* element, bool want) {
+    auto it = std::find(held_.begin(), held_.end(), element);
+    if (want == (it != held_.end())) return;
+    if (want) {
+        Input::system().push(event(InputEvent::Type::Press, element));
+        held_.push_back(element);
+    } else {
+        Input::system().push(event(InputEvent::Type::Release, element));
+        held_.erase(it);
+    }
+}
+
+void Autopilot::tap(const char* element) { Input::system().push(event(InputEvent::Type::Tap, element)); }
+
+void Autopilot::sendTilt(float g) {
+    if (std::fabs(g - sentTilt_) < kTiltStep && g != 0) return;
+    if (g == sentTilt_) return;
+    sentTilt_ = g;
+    InputEvent e = event(InputEvent::Type::Tilt);
+    e.value = g;
+    Input::system().push(e);
+}
+
+void Autopilot::applyControls() {
+    hold(kGas, gas);
+    hold(kBrake, brake);
+    hold(kNitro, nitro);
+    hold(kHorn, horn);
+    if (tiltsteering) {
+        sendTilt(tilt);
+    } else {
+        hold(kRight, steer > 0);
+        hold(kLeft, steer < 0);
+    }
+}
+
+// ---------------------------------------------------------------- report and overlay
+
+void Autopilot::inspect(Inspector& in) const {
+    in.field("mode", mode);
+    in.field("decision", decision);
+    in.field("lane", lane);
+    in.field("targetlane", targetlane);
+    in.field("targetspeed", targetspeed);
+    in.field("lateraltarget", lateraltarget);
+    std::vector<float> gaps, speeds;
+    for (int i = 0; i < view_.laneCount(); ++i) {
+        gaps.push_back(view_.ahead(i).gap);
+        speeds.push_back(view_.ahead(i).speed * kKmh);
+    }
+    in.field("gaps", gaps);
+    in.field("aheadspeeds", speeds);
+    in.field("gas", gas);
+    in.field("brake", brake);
+    in.field("nitro", nitro);
+    in.field("horn", horn);
+    in.field("steer", steer);
+    in.field("tilt", tilt);
+    in.field("tiltsteering", tiltsteering);
+    in.field("horns", horns);
+    in.field("lanechanges", lanechanges);
+    in.field("brakeplanned", planDecel_);
+    in.field("nearmisspasses", nearmisspasses);
+    in.field("loop", loop);
+    in.field("handbackoninput", handBackOnInput);
+}
