@@ -33,6 +33,15 @@ TEST(CommandLine, AcceptsTheDocumentedOptions) {
     EXPECT_EQ(o.ads, "skip");
     EXPECT_EQ(o.store, "approve");  // headless defaults
     EXPECT_EQ(o.signin, "no");
+    EXPECT_FALSE(o.autopilot);
+
+    struct Case { const char* flag; bool loop; } pilots[] = {{"--autopilot", false}, {"--autopilot-loop", true}};
+    for (const Case& c : pilots) {
+        Options p;
+        ASSERT_TRUE(parseCommandLine({c.flag}, p, err)) << err;
+        EXPECT_TRUE(p.autopilot) << c.flag;
+        EXPECT_EQ(p.autopilotLoop, c.loop) << c.flag;
+    }
 }
 
 TEST(CommandLine, BadOptionsGiveOneClearLine) {
