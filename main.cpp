@@ -5,6 +5,7 @@
 
 #include "engine/app/app.h"
 #include "engine/app/backend/sdl_backend.h"
+#include "game/autopilot/autopilot_setup.h"
 #include "game/services/services_setup.h"
 #include "platform/notifications/notifications.h"
 #include "platform/platform.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     setup.registerScenes = scenes::registerScenes;
     setup.attachServices = [](engine::Engine& e, const engine::Options& o) {
         game::attachServices(e, platform::sandboxOptions(o.headless, o.clock, o.ads, o.store, o.signin));
+        // In a window the autopilot is the attract mode: it plays on until the player takes over.
+        if (o.autopilot) autopilot::attach(e, {o.autopilotLoop || !o.headless, !o.headless});
     };
     return engine::runGame(opt, setup, [] { return engine::createSdlBackend(); });
 }

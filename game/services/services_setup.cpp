@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "engine/prefs/prefs.h"
-#include "game/autopilot/autopilot_setup.h"
 #include "platform/matchmaking/matchmaking.h"
 #include "platform/notifications/notifications.h"
 
@@ -35,9 +34,6 @@ void attachServices(engine::Engine& engine, const platform::SandboxOptions& opti
     engine.service<platform::NotificationsService>().notifications =
         std::make_shared<platform::SandboxNotifications>(save, clock, &engine);
     engine.service<platform::MatchmakingService>().matchmaking = std::make_shared<platform::SandboxMatchmaking>(engine);
-    // In a window the autopilot is the attract mode: it plays on until the player takes over.
-    if (options.autopilot)
-        autopilot::attach(engine, {options.autopilotLoop || !options.headless, !options.headless});
 }
 
 }  // namespace game
