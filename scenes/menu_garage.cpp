@@ -19,6 +19,7 @@
 #include "game/garage/UIManagerMenu.h"
 #include "game/garage/clicksolsag.h"
 #include "game/garage/menucamerac.h"
+#include "game/world/menuarac180.h"
 #include "game/world/surucuaracayarlama.h"
 #include "scenes/menu_scene.h"
 #include "scenes/menu_values.h"
@@ -179,6 +180,7 @@ void buildCars(Scene& scene, MenuRefs& refs) {
     // The models face the camera's side of the room (-z); the pivot starts turned to a front
     // three-quarter view.
     turntable.transform().setLocalEulerAngles({0, 180, 0});
+    turntable.addComponent<world::menuarac180>();  // the models stand at the world origin
     MeshPtr wheel = garageWheel();
     MaterialPtr wheelMat = lit("garagewheel", {1, 1, 1, 1}, 0.5f);
     MeshPtr beam = beamMesh();

@@ -71,10 +71,10 @@ void buildLockCard(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
 
 void buildGarageButtons(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     GameObject& row = element(scene, "garagebuttons", canvas, kBottomLeft, {24, 24}, {444, 100}, {0, 0});
-    menu.boyabutton = &tileButton(scene, "renkbutton", row, kMidLeft, {70, 0}, {140, 100}, "star", "PAINT",
+    menu.boyabutton = &tileButton(scene, "renkbutton", row, kMidLeft, {70, 0}, {140, 100}, "paint", "PAINT",
                                   [&menu] { menu.renkbutton(); });
-    tileButton(scene, "motorbutton", row, kMidLeft, {222, 0}, {140, 100}, "gas", "TUNE", [&menu] { menu.motorbutton(); });
-    tileButton(scene, "farbutton", row, kMidLeft, {374, 0}, {140, 100}, "horn", "LIGHTS", [&menu] { menu.farbutton(); });
+    tileButton(scene, "motorbutton", row, kMidLeft, {222, 0}, {140, 100}, "wrench", "TUNE", [&menu] { menu.motorbutton(); });
+    tileButton(scene, "farbutton", row, kMidLeft, {374, 0}, {140, 100}, "headlight", "LIGHTS", [&menu] { menu.farbutton(); });
     menu.coloranim = &slidePair(row, "colorbuttonduzu", "colorbuttontersi", {0, -160});
 
     // Share (its handler belongs to sharing: buildMenuShare binds it) and the video offers, in

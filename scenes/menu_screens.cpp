@@ -49,11 +49,11 @@ void buildTopBar(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
 
 // The card of the city on offer: its number, distance and time, and the cities completed.
 void buildMainPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
-    GameObject& panel = element(scene, "girispanel", canvas, kMidLeft, {24, -10}, {420, 330}, {0, 0.5f});
+    GameObject& panel = element(scene, "girispanel", canvas, kMidLeft, {24, -10}, {420, 280}, {0, 0.5f});
     panelFace(panel);
-    labelAt(scene, "girispanelbaslik", panel, kTopLeft, {24, -22}, {372, 40}, "NEXT CITY", kButtonText, true,
+    labelAt(scene, "girispanelbaslik", panel, kTopLeft, {24, -22}, {264, 40}, "NEXT CITY", kButtonText, true,
             TextAlign::MiddleLeft, kSecondary);
-    menu.gorevkonum = &labelAt(scene, "gorevkonum", panel, kTopLeft, {24, -62}, {372, 70}, "1", 64, true,
+    menu.gorevkonum = &labelAt(scene, "gorevkonum", panel, kTopLeft, {24, -62}, {264, 70}, "1", 64, true,
                                TextAlign::MiddleLeft, kAccent);
     auto row = [&](const char* name, const char* caption, float y) -> Text& {
         labelAt(scene, std::string(name) + "label", panel, kTopLeft, {24, y}, {170, 36}, caption, kSmall, false,
@@ -64,7 +64,7 @@ void buildMainPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     menu.gorevyol = &row("gorevyol", "DISTANCE", -152);
     menu.gorevsure = &row("gorevsure", "TIME", -192);
     menu.gpskacincisehir = &row("gpskacincisehir", "CITIES DONE", -232);
-    button(scene, "settingbuton", panel, kBottomLeft, {24 + 44, 24 + 44}, {88, 88}, "settings", "",
+    button(scene, "settingbuton", panel, kTopRight, {-20 - 44, -20 - 44}, {88, 88}, "settings", "",
            [&menu] { menu.settingbuton(); });
     menu.anim = &slidePair(panel, "girispanelduzu", "girispaneltersi", {-480, 0});
 }
@@ -77,7 +77,7 @@ void buildCornerButtons(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
 
     // The gift button's handler belongs to the rewards screens (buildMenuRewards binds it).
     GameObject& gift = element(scene, "hediyebuttonobject", canvas, kTopLeft, {24, -24}, {96, 96}, {0, 1});
-    button(scene, "hediyebutton", gift, kCentre, {}, {96, 96}, "star", "", nullptr);
+    button(scene, "hediyebutton", gift, kCentre, {}, {96, 96}, "gift", "", nullptr);
     menu.hediyeanim = &slidePair(gift, "hediyebuttonduzu", "hediyebuttontersi", {-160, 0});
 
     GameObject& back = element(scene, "backbuttonobject", canvas, kTopLeft, {24, -24}, {96, 96}, {0, 1});

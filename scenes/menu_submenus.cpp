@@ -66,8 +66,9 @@ void buildColours(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     panelFace(shine);
     labelAt(scene, "reflectivelabel", shine, kMidLeft, {20, 0}, {120, 40}, "SHINE", kButtonText, true,
             TextAlign::MiddleLeft);
-    GameObject& track = element(scene, "hSlider", shine, kMidRight, {-24, 0}, {250, 44}, {1, 0.5f});
-    panelFace(track, Color::fromBytes(255, 255, 255, 40), true).cornerRadius = 20;
+    // The slider draws its own track and knob; its whole 88-unit height takes the finger.
+    GameObject& track = element(scene, "hSlider", shine, kMidRight, {-20, 0}, {250, 88}, {1, 0.5f});
+    panelFace(track, Color{0, 0, 0, 0}, true);
     auto& slider = track.addComponent<Slider>();
     slider.minValue = 0;
     slider.maxValue = 1;
@@ -120,7 +121,7 @@ void buildHornAndLights(Scene& scene, GameObject& canvas, MenuRefs& refs) {
     GameObject& panel = element(scene, "korna", canvas, kMidRight, kSubMenuAt, {372, 160}, {1, 0.5f});
     panelFace(panel);
     button(scene, "korna", panel, kMidLeft, {24 + 50, 0}, {100, 100}, "horn", "", [&menu] { menu.korna(); });
-    button(scene, "far", panel, kCentre, {}, {100, 100}, "star", "", [&menu] { menu.far(); }, kAccent);
+    button(scene, "far", panel, kCentre, {}, {100, 100}, "headlight", "", [&menu] { menu.far(); }, kAccent);
     garage::menuaracsesleri* sounds = refs.engineSounds;
     button(scene, "aracsayisi", panel, kMidRight, {-24 - 50, 0}, {100, 100}, "gas", "",
            [sounds] { if (sounds) sounds->aracsayisi(UIManagerMenu::hangiaraba); });

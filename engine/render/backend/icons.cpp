@@ -165,6 +165,28 @@ Parts build(const std::string& name) {
             line(o, Vec2{0.5f, 0.5f} - d, Vec2{0.5f, 0.5f} + d, 0.045f);
         }
         circle(o, {0.5f, 0.5f}, 0.09f);
+    } else if (name == "paint") {
+        // A paint roller: the roller, its arm and the handle.
+        convex(o, roundRectOutline(0.12f, 0.1f, 0.78f, 0.34f, 0.06f, 4));
+        line(o, {0.78f, 0.22f}, {0.88f, 0.22f}, 0.06f);
+        line(o, {0.88f, 0.22f}, {0.88f, 0.46f}, 0.06f);
+        line(o, {0.88f, 0.46f}, {0.5f, 0.52f}, 0.06f);
+        line(o, {0.5f, 0.52f}, {0.5f, 0.62f}, 0.06f);
+        convex(o, roundRectOutline(0.42f, 0.6f, 0.58f, 0.94f, 0.05f, 4));
+    } else if (name == "headlight") {
+        // A lamp seen from the side with three beams.
+        arc(o, {0.36f, 0.5f}, 0.24f, 0.1f, 90, 270);
+        rect(o, 0.36f, 0.21f, 0.46f, 0.79f);
+        for (float y : {0.28f, 0.5f, 0.72f}) line(o, {0.56f, y}, {0.92f, y}, 0.07f);
+    } else if (name == "gift") {
+        rect(o, 0.14f, 0.34f, 0.86f, 0.5f);
+        rect(o, 0.2f, 0.5f, 0.8f, 0.9f);
+        rect(o, 0.45f, 0.34f, 0.55f, 0.9f);
+        arc(o, {0.38f, 0.26f}, 0.1f, 0.06f, 0, 360, true);
+        arc(o, {0.62f, 0.26f}, 0.1f, 0.06f, 0, 360, true);
+    } else if (name == "wrench") {
+        ring(o, {0.3f, 0.3f}, 0.15f, 0.1f);
+        line(o, {0.4f, 0.4f}, {0.84f, 0.84f}, 0.14f);
     }
     return o;
 }

@@ -1,0 +1,87 @@
+// The menu's layout on a wide, a small and a tall screen: in every screen state the groups shown
+// stay on screen, none covers another, and every touch target is at least 88 units square.
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "menu_fixture.h"
+
+using namespace garagetest;
+using namespace engine;
+
+namespace {
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The groups the menu slides in and out.
+const char* kGroups[] = {"supercarlogo", "touchtostart", "ustimage", "girispanel", "nextbutton",
+                         "hediyebuttonobject", "backbuttonobject", "sharebuttonobject", "menuvideobutton",
+                         "menuvideobuttongercek", "solbutonobject", "sagbutonobject", "garagebuttons",
+                         "kilitresmi", "renkler", "reflective", "manevra", "korna"};
+
+struct State {
+    const char* name;
+    std::function<void(SceneHarness&)> reach;
+    std::vector<std::string> expected;  // groups that must be showing
+};
+
+void checkState(SceneHarness& h, const State& st) {
+    SCOPED_TRACE(st.name);
+    Canvas* canvas = h.object("menucanvas")->getComponent<Canvas>();
+    const Vec2 size = canvas->logicalSize();
+    std::vector<std::pair<std::string, Rect>> shown;
+    for (const char* g : kGroups) {
+        GameObject* o = h.object(g);
+        ASSERT_NE(o, nullptr) << g;
+        if (!o->activeInHierarchy()) continue;
+        const Rect r = o->getComponent<RectTransform>()->rect();
+        EXPECT_GE(r.x, 0) << g;
+        EXPECT_GE(r.y, 0) << g;
+        EXPECT_LE(r.x + r.w, size.x + 0.01f) << g;
+        EXPECT_LE(r.y + r.h, size.y + 0.01f) << g;
+        shown.push_back({g, r});
+    }
+    for (const std::string& e : st.expected)
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](auto& s) { return s.first == e; })) << e << " not shown";
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(overlap(shown[i].second, shown[j].second)) << shown[i].first << " / " << shown[j].first;
+    for (const auto& obj : h.scene().objects()) {
+        if (!obj->activeInHierarchy() || !(obj->getComponent<Button>() || obj->getComponent<Slider>())) continue;
+        const Rect r = obj->getComponent<RectTransform>()->rect();
+        EXPECT_GE(r.w, 88) << obj->name();
+        EXPECT_GE(r.h, 88) << obj->name();
+    }
+}
+}  // namespace
+
+TEST(MenuLayout, EveryScreenFitsWideSmallAndTallScreens) {
+    const std::vector<State> states = {
+        {"intro", [](SceneHarness&) {}, {"supercarlogo", "touchtostart"}},
+        {"main panel",
+         [](SceneHarness& h) {
+             h.touch(InputEvent::Type::TouchDown, 1, {640, 400});
+             h.frame();
+             h.touch(InputEvent::Type::TouchUp, 1, {640, 400});
+             h.seconds(0.6);
+         },
+         {"ustimage", "girispanel", "nextbutton", "hediyebuttonobject"}},
+        {"garage", [](SceneHarness& h) { enterGarage(h); },
+         {"backbuttonobject", "sharebuttonobject", "solbutonobject", "sagbutonobject", "garagebuttons", "nextbutton"}},
+        {"paint shop", [](SceneHarness& h) { tapAndSettle(h, "renkbutton"); }, {"renkler", "reflective"}},
+        {"upgrades", [](SceneHarness& h) { tapAndSettle(h, "motorbutton"); }, {"manevra"}},
+        {"horn and lights", [](SceneHarness& h) { tapAndSettle(h, "farbutton"); }, {"korna"}},
+        {"locked car", [](SceneHarness& h) { tapAndSettle(h, "sagClicked"); }, {"kilitresmi", "solbutonobject"}},
+    };
+    struct Size { int w, h; } sizes[] = {{1280, 720}, {800, 480}, {2400, 1080}};
+    for (Size sz : sizes) {
+        SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h);
+        SceneHarness h;
+        Screen::setSize(sz.w, sz.h);
+        openMenu(h);
+        for (const State& st : states) {
+            st.reach(h);
+            checkState(h, st);
+        }
+    }
+}
