@@ -24,14 +24,15 @@ void buildArrows(Scene& scene, GameObject& canvas, MenuRefs& refs) {
 }
 
 // One indicator row on the lock card: an icon, a big figure and a caption.
-GameObject& indicator(Scene& scene, GameObject& card, const char* name, const char* iconName, Color tint,
-                      const char* caption, Text*& figure) {
+GameObject& indicator(Scene& scene, UIManagerMenu& menu, GameObject& card, const char* name, const char* iconName,
+                      Color tint, const char* key, Text*& figure) {
     GameObject& o = element(scene, name, card, kMidLeft, {112, 0}, {340, 124}, {0, 0.5f});
     icon(element(scene, std::string(name) + "icon", o, kMidLeft, {28, 14}, {52, 52}), iconName, tint);
     figure = &labelAt(scene, std::string(name) + "text", o, kMidLeft, {70, 14}, {270, 52}, "", 40, true,
                       TextAlign::MiddleLeft, tint);
-    labelAt(scene, std::string(name) + "caption", o, kMidLeft, {4, -38}, {336, 30}, caption, kSmall, false,
-            TextAlign::MiddleLeft, kSecondary);
+    menu.localise(labelAt(scene, std::string(name) + "caption", o, kMidLeft, {4, -38}, {336, 30}, key, kSmall, false,
+                          TextAlign::MiddleLeft, kSecondary),
+                  key);
     return o;
 }
 
@@ -51,30 +52,39 @@ void buildLockCard(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     icon(element(scene, "gpsicon", gold, kMidLeft, {24, -30}, {36, 36}), "trophy", kSecondary);
     menu.kilitgpssayi = &labelAt(scene, "kilitgpssayi", gold, kMidLeft, {50, -30}, {60, 36}, "", kButtonText, true,
                                  TextAlign::MiddleLeft);
-    labelAt(scene, "kilitgpsyazi", gold, kMidLeft, {110, -30}, {200, 36}, "CITIES NEEDED", kSmall, false,
-            TextAlign::MiddleLeft, kSecondary);
-    button(scene, "buybutton", gold, kMidRight, {-98, 0}, {180, 96}, "cart", "BUY", [&menu] { menu.buybutton(); },
-           Color::fromBytes(46, 150, 80));
+    menu.localise(labelAt(scene, "kilitgpsyazi", gold, kMidLeft, {96, -30}, {200, 36}, "cities_needed", kSmall, false,
+                          TextAlign::MiddleLeft, kSecondary),
+                  "cities_needed");
+    Button& buy = button(scene, "buybutton", gold, kMidRight, {-98, 0}, {180, 96}, "cart", "Buy",
+                         [&menu] { menu.buybutton(); }, Color::fromBytes(46, 150, 80));
+    localiseCaption(menu, buy.gameObject(), "buy", 18);
     menu.goldimagebuy = &gold;
 
-    menu.videoimagebuy = &indicator(scene, card, "videoimagebuy", "video", kAccent, "WATCH 100 VIDEOS", menu.videoimagetext);
-    menu.sonarabawheelfortune = &indicator(scene, card, "sonarabawheelfortune", "wheel", kAccent,
-                                           "SPIN THE WHEEL 10 TIMES", menu.sonarabawheeltext);
+    menu.videoimagebuy =
+        &indicator(scene, menu, card, "videoimagebuy", "video", kAccent, "watch_100_videos", menu.videoimagetext);
+    menu.sonarabawheelfortune = &indicator(scene, menu, card, "sonarabawheelfortune", "wheel", kAccent,
+                                           "spin_10_times", menu.sonarabawheeltext);
 
     // Car 2 for one rewarded video (the handler belongs to the menu videos).
     GameObject& video = element(scene, "arabaikivideobutton", card, kMidLeft, {112, 0}, {508, 124}, {0, 0.5f});
-    button(scene, "arabavideosuizle", video, kCentre, {}, {380, 96}, "video", "WATCH A VIDEO",
-           [&menu] { menu.arabavideosuizle(); }, kAccent);
+    Button& watch = button(scene, "arabavideosuizle", video, kCentre, {}, {380, 96}, "video", "Watch a video",
+                           [&menu] { menu.arabavideosuizle(); }, kAccent);
+    localiseCaption(menu, watch.gameObject(), "watch_a_video", 19);
     menu.arabaikivideobutton = &video;
     for (GameObject* o : {menu.videoimagebuy, menu.sonarabawheelfortune, menu.arabaikivideobutton}) o->setActive(false);
 }
 
 void buildGarageButtons(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     GameObject& row = element(scene, "garagebuttons", canvas, kBottomLeft, {24, 24}, {444, 100}, {0, 0});
-    menu.boyabutton = &tileButton(scene, "renkbutton", row, kMidLeft, {70, 0}, {140, 100}, "paint", "PAINT",
+    menu.boyabutton = &tileButton(scene, "renkbutton", row, kMidLeft, {70, 0}, {140, 100}, "paint", "Paint",
                                   [&menu] { menu.renkbutton(); });
-    tileButton(scene, "motorbutton", row, kMidLeft, {222, 0}, {140, 100}, "wrench", "TUNE", [&menu] { menu.motorbutton(); });
-    tileButton(scene, "farbutton", row, kMidLeft, {374, 0}, {140, 100}, "headlight", "LIGHTS", [&menu] { menu.farbutton(); });
+    localiseCaption(menu, menu.boyabutton->gameObject(), "paint", 22);
+    Button& tune = tileButton(scene, "motorbutton", row, kMidLeft, {222, 0}, {140, 100}, "wrench", "Tune",
+                              [&menu] { menu.motorbutton(); });
+    localiseCaption(menu, tune.gameObject(), "tune");
+    Button& lights = tileButton(scene, "farbutton", row, kMidLeft, {374, 0}, {140, 100}, "headlight", "Lights",
+                                [&menu] { menu.farbutton(); });
+    localiseCaption(menu, lights.gameObject(), "lights");
     menu.coloranim = &slidePair(row, "colorbuttonduzu", "colorbuttontersi", {0, -160});
 
     // Share (its handler belongs to sharing: buildMenuShare binds it) and the video offers, in

@@ -99,6 +99,11 @@ void buildPendingPanels(Scene& scene, MenuRefs& refs) {
 }
 }  // namespace
 
+void localiseCaption(UIManagerMenu& menu, GameObject& button, const std::string& key, int index) {
+    if (Transform* caption = button.transform().find(button.name() + "_text"))
+        if (auto* t = caption->gameObject().getComponent<Text>()) menu.localise(*t, key, index);
+}
+
 void buildMenuScene(Scene& scene) {
     MenuRefs refs;
     GameObject& controller = scene.create("UIManagerMenu");

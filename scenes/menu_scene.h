@@ -12,6 +12,7 @@
 // Scene values (prices, camera tuning) live in menu_values.cpp.
 #pragma once
 #include <array>
+#include <string>
 
 #include "engine/core/core.h"
 
@@ -35,6 +36,9 @@ struct MenuRefs {
 };
 
 void buildMenuScene(engine::Scene& scene);
+
+// Files the caption of a button made by the menu's UI kit under its localisation key.
+void localiseCaption(UIManagerMenu& menu, engine::GameObject& button, const std::string& key, int index = -1);
 
 void buildMenuGarage(engine::Scene& scene, MenuRefs& refs);
 void buildMenuScreens(engine::Scene& scene, MenuRefs& refs);

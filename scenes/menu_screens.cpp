@@ -14,12 +14,13 @@ void buildIntro(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     GameObject& logo = element(scene, "supercarlogo", canvas, kTopCentre, {0, -70}, {900, 150}, {0.5f, 1});
     labelAt(scene, "logotitle", logo, kTopCentre, {0, 0}, {900, 110}, "NEAR MISS", 96, true,
             TextAlign::MiddleCenter, kAccent);
-    labelAt(scene, "logosubtitle", logo, kBottomCentre, {0, 0}, {900, 40}, "HIGHWAY  TRAFFIC  RACER", kSmall, true,
-            TextAlign::MiddleCenter, kSecondary);
+    menu.localise(labelAt(scene, "logosubtitle", logo, kBottomCentre, {0, 0}, {900, 40}, "Highway traffic racer",
+                          kButtonText, true, TextAlign::MiddleCenter, kSecondary),
+                  "tagline");
     menu.supercarlogo = &logo;
 
     GameObject& prompt = element(scene, "touchtostart", canvas, kBottomCentre, {0, 90}, {760, 64});
-    label(prompt, "TOUCH TO START", kHeading, true);
+    menu.localise(label(prompt, "Touch to start", kHeading, true), "click_to_start", 0);
     auto& pulse = prompt.addComponent<Animator>();
     AnimState beat;
     beat.duration = 1.4f;
@@ -51,19 +52,21 @@ void buildTopBar(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
 void buildMainPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     GameObject& panel = element(scene, "girispanel", canvas, kMidLeft, {24, -10}, {420, 280}, {0, 0.5f});
     panelFace(panel);
-    labelAt(scene, "girispanelbaslik", panel, kTopLeft, {24, -22}, {264, 40}, "NEXT CITY", kButtonText, true,
-            TextAlign::MiddleLeft, kSecondary);
+    menu.localise(labelAt(scene, "girispanelbaslik", panel, kTopLeft, {24, -22}, {264, 40}, "Next city", kButtonText,
+                          true, TextAlign::MiddleLeft, kSecondary),
+                  "next_city");
     menu.gorevkonum = &labelAt(scene, "gorevkonum", panel, kTopLeft, {24, -62}, {264, 70}, "1", 64, true,
                                TextAlign::MiddleLeft, kAccent);
-    auto row = [&](const char* name, const char* caption, float y) -> Text& {
-        labelAt(scene, std::string(name) + "label", panel, kTopLeft, {24, y}, {170, 36}, caption, kSmall, false,
-                TextAlign::MiddleLeft, kSecondary);
-        return labelAt(scene, name, panel, kTopLeft, {190, y}, {206, 36}, "0", kButtonText, true,
+    auto row = [&](const char* name, const char* key, float y) -> Text& {
+        menu.localise(labelAt(scene, std::string(name) + "label", panel, kTopLeft, {24, y}, {180, 36}, key, kSmall,
+                              false, TextAlign::MiddleLeft, kSecondary),
+                      key);
+        return labelAt(scene, name, panel, kTopRight, {-24, y}, {188, 36}, "0", kSmall + 2, true,
                        TextAlign::MiddleRight);
     };
-    menu.gorevyol = &row("gorevyol", "DISTANCE", -152);
-    menu.gorevsure = &row("gorevsure", "TIME", -192);
-    menu.gpskacincisehir = &row("gpskacincisehir", "CITIES DONE", -232);
+    menu.gorevyol = &row("gorevyol", "distance", -152);
+    menu.gorevsure = &row("gorevsure", "time", -192);
+    menu.gpskacincisehir = &row("gpskacincisehir", "cities_done", -232);
     button(scene, "settingbuton", panel, kTopRight, {-20 - 44, -20 - 44}, {88, 88}, "settings", "",
            [&menu] { menu.settingbuton(); });
     menu.anim = &slidePair(panel, "girispanelduzu", "girispaneltersi", {-480, 0});
@@ -71,8 +74,9 @@ void buildMainPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
 
 void buildCornerButtons(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     GameObject& next = element(scene, "nextbutton", canvas, kBottomRight, {-24, 24}, {300, 100}, {1, 0});
-    button(scene, "garagebutton", next, kCentre, {}, {300, 100}, "right", "NEXT", [&menu] { menu.garagebutton(); },
-           kAccent);
+    Button& go = button(scene, "garagebutton", next, kCentre, {}, {300, 100}, "right", "Next",
+                        [&menu] { menu.garagebutton(); }, kAccent);
+    localiseCaption(menu, go.gameObject(), "next", 4);
     menu.nextanim = &slidePair(next, "nextbuttonduzu", "nextbuttontersi", {360, 0});
 
     // The gift button's handler belongs to the rewards screens (buildMenuRewards binds it).

@@ -49,8 +49,9 @@ void buildColours(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
         GameObject& tag = element(scene, std::string(s.handler) + "fiyat", sw, kBottomCentre, {0, 4}, {kSwatch - 8, 28},
                                   {0.5f, 0});
         panelFace(tag, Color::fromBytes(20, 24, 38, 200));
-        label(tag, s.price ? std::to_string(s.price) : "FREE", kSmall, true, TextAlign::MiddleCenter,
-              s.price ? kMoney : kGood);
+        Text& price = label(tag, s.price ? std::to_string(s.price) : "free", kSmall, true, TextAlign::MiddleCenter,
+                            s.price ? kMoney : kGood);
+        if (!s.price) menu.localise(price, "free");
         if (s.price) {
             // The lock overlay of a colour not yet bought for the shown car (order of the flags).
             GameObject& lock = element(scene, std::string(s.handler) + "kilit", sw, kTopRight, {-6, -6}, {34, 34}, {1, 1});
@@ -64,8 +65,9 @@ void buildColours(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     // The reflection slider sits in the bottom row, right of the garage buttons.
     GameObject& shine = element(scene, "reflective", canvas, kBottomLeft, {484, 24}, {420, 100}, {0, 0});
     panelFace(shine);
-    labelAt(scene, "reflectivelabel", shine, kMidLeft, {20, 0}, {120, 40}, "SHINE", kButtonText, true,
-            TextAlign::MiddleLeft);
+    menu.localise(labelAt(scene, "reflectivelabel", shine, kMidLeft, {20, 0}, {126, 40}, "shine", kButtonText, true,
+                          TextAlign::MiddleLeft),
+                  "shine");
     // The slider draws its own track and knob; its whole 88-unit height takes the finger.
     GameObject& track = element(scene, "hSlider", shine, kMidRight, {-20, 0}, {250, 88}, {1, 0.5f});
     panelFace(track, Color{0, 0, 0, 0}, true);
@@ -78,10 +80,10 @@ void buildColours(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     menu.reflectiveanim = &slidePair(shine, "reflectiveduzu", "reflectivetersi", {0, -160});
 }
 
-void buildPerformance(Scene& scene, GameObject& canvas, garage::menudatabase& stats) {
+void buildPerformance(Scene& scene, GameObject& canvas, UIManagerMenu& menu, garage::menudatabase& stats) {
     GameObject& panel = element(scene, "manevra", canvas, kMidRight, kSubMenuAt, {470, 372}, {1, 0.5f});
     panelFace(panel);
-    const char* names[3] = {"POWER", "HANDLING", "BRAKE"};
+    const char* names[3] = {"power", "handling", "brake"};
     const char* handlers[3] = {"powerbutton", "handlingbutton", "brakebutton"};
     void (garage::menudatabase::*fns[3])() = {&garage::menudatabase::powerbutton, &garage::menudatabase::handlingbutton,
                                                &garage::menudatabase::brakebutton};
@@ -89,7 +91,9 @@ void buildPerformance(Scene& scene, GameObject& canvas, garage::menudatabase& st
         const float y = -24 - s * 112.0f;
         GameObject& row = element(scene, std::string("manevrasatir") + std::to_string(s), panel, kTopLeft, {24, y},
                                   {422, 100}, {0, 1});
-        labelAt(scene, "ad", row, kTopLeft, {0, 0}, {200, 32}, names[s], kButtonText, true, TextAlign::MiddleLeft);
+        menu.localise(labelAt(scene, "ad", row, kTopLeft, {0, 0}, {250, 32}, names[s], kButtonText, true,
+                              TextAlign::MiddleLeft),
+                      names[s], 25 + s);
         // Bars: the maximum behind, the current value over it; both scale from their left end.
         GameObject& track = element(scene, "bar", row, kTopLeft, {0, -44}, {250, 26}, {0, 1});
         panelFace(track, Color::fromBytes(255, 255, 255, 24)).cornerRadius = 13;
@@ -107,7 +111,7 @@ void buildPerformance(Scene& scene, GameObject& canvas, garage::menudatabase& st
         stats.imageler[2 * s] = &priceTag;
         GameObject& maxed = element(scene, "maksimum" + std::to_string(s), row, kMidRight, {-44, -10}, {120, 56}, {0.5f, 0.5f});
         panelFace(maxed, Color::fromBytes(92, 214, 120, 60));
-        label(maxed, "MAX", kButtonText, true, TextAlign::MiddleCenter, kGood);
+        menu.localise(label(maxed, "max", kButtonText, true, TextAlign::MiddleCenter, kGood), "max");
         stats.imageler[2 * s + 1] = &maxed;
         Button& buy = button(scene, handlers[s], row, kMidRight, {-50, -10}, {100, 88}, "", "+",
                              [&stats, fn = fns[s]] { (stats.*fn)(); }, Color::fromBytes(46, 150, 80));
@@ -131,7 +135,7 @@ void buildHornAndLights(Scene& scene, GameObject& canvas, MenuRefs& refs) {
 
 void buildMenuSubMenus(Scene& scene, MenuRefs& refs) {
     buildColours(scene, *refs.canvas, *refs.menu);
-    buildPerformance(scene, *refs.canvas, *refs.stats);
+    buildPerformance(scene, *refs.canvas, *refs.menu, *refs.stats);
     refs.menu->manevraanim = refs.canvas->transform().find("manevra")->gameObject().getComponent<Animator>();
     buildHornAndLights(scene, *refs.canvas, refs);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/garage/text_fit.h"
+
 namespace scenes::menuui {
 using namespace engine;
 
@@ -90,20 +92,12 @@ Button& button(Scene& scene, const std::string& name, GameObject& parent, Vec2 a
     if (!caption.empty()) {
         const float left = both ? 16 + std::min(size.y, size.x) * 0.5f + 8 : 8;
         GameObject& cap = element(scene, name + "_text", obj, kMidLeft, {left, 0}, {size.x - left - 8, size.y}, {0, 0.5f});
-        label(cap, caption, fittingSize(caption, size.x - left - 8, kButtonText), true,
+        label(cap, caption, garage::fittingFontSize(caption, size.x - left - 8, kButtonText), true,
               both ? TextAlign::MiddleLeft : TextAlign::MiddleCenter);
     }
     auto& b = obj.addComponent<Button>();
     if (onClick) b.onClick.push_back(std::move(onClick));
     return b;
-}
-
-float fittingSize(const std::string& text, float width, float size) {
-    size_t chars = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++chars;  // UTF-8: count code points, not bytes
-    if (chars == 0) return size;
-    return std::min(size, width / (0.66f * static_cast<float>(chars)));
 }
 
 Button& tileButton(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
@@ -112,7 +106,7 @@ Button& tileButton(Scene& scene, const std::string& name, GameObject& parent, Ve
     panelFace(obj, face, true);
     icon(element(scene, name + "_icon", obj, kTopCentre, {0, -14}, {44, 44}, {0.5f, 1}), iconName, kWhite);
     GameObject& cap = element(scene, name + "_text", obj, kBottomCentre, {0, 10}, {size.x - 12, 28}, {0.5f, 0});
-    label(cap, caption, fittingSize(caption, size.x - 16, kSmall + 2), true);
+    label(cap, caption, garage::fittingFontSize(caption, size.x - 16, kSmall + 2), true);
     auto& b = obj.addComponent<Button>();
     if (onClick) b.onClick.push_back(std::move(onClick));
     return b;

@@ -51,11 +51,6 @@ engine::Button& button(engine::Scene& scene, const std::string& name, engine::Ga
 engine::Button& tileButton(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
                            engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 size, const std::string& iconName,
                            const std::string& caption, std::function<void()> onClick, engine::Color face = kPanel);
-// The largest font size up to `size` at which `text` fits `width` units on one line (bold
-// DejaVu Sans, about 0.66 em a character at most), so longer translations shrink instead of
-// spilling out of their box.
-float fittingSize(const std::string& text, float width, float size);
-
 // The show/hide pair of a group that slides in by `away` (reference units) from its home
 // offset and fades; hidden groups are inactive, so they take no touches. startShown leaves the
 // group at home and visible.

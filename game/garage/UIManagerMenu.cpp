@@ -52,6 +52,7 @@ void UIManagerMenu::awake() {
     Prefs::setInt(keys::kacinciaraba, 1);
     if (!Prefs::hasKey(keys::money)) Prefs::setInt(keys::money, 0);
     Instance = this;
+    AdmobAds::menuReward = [this] { videoizlendiadmobad(); };
 
     if (aracfiyatlaritextobject) aracfiyatlaritext = aracfiyatlaritextobject->getComponent<Text>();
     aracfiyatlari.assign(kShownPrices, kShownPrices + 18);
@@ -82,6 +83,7 @@ void UIManagerMenu::awake() {
     show(kilitresmiobject, false);
     if (musicobject) music = musicobject->getComponent<AudioSource>();
     setupLuckyWheel();
+    dilayarla();
     setupSettings();
     loadVideoCount();
     if (Prefs::hasKey(keys::kacwheelfortune)) kacwheelfortune = Prefs::getInt(keys::kacwheelfortune);
@@ -231,11 +233,15 @@ void UIManagerMenu::show(GameObject* o, bool on) {
 }
 
 void UIManagerMenu::onDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    AdmobAds::menuReward = nullptr;
 }
 
 UIManagerMenu::~UIManagerMenu() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    AdmobAds::menuReward = nullptr;
 }
 
 void UIManagerMenu::inspect(Inspector& in) const {

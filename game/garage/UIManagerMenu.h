@@ -13,6 +13,8 @@
 //   UIManagerMenu_garage.cpp   car change, purchase, the grant of all cars, colour flags
 //   UIManagerMenu_paint.cpp    the nine colours, the reflection slider, horn and headlights
 //   UIManagerMenu_navigation.cpp  garage entry and exit, the three garage sub-menus
+//   UIManagerMenu_labels.cpp   the localised labels (dilayarla)
+//   UIManagerMenu_ads.cpp      banner, interstitial and video readiness through AdmobAds
 //   UIManagerMenu_pending.cpp  empty places for the steps of the city map, settings, wheel,
 //                              lobby, purchases, menu videos, sharing and sign-in; each moves
 //                              to its own file when it is built (delete its line there).
@@ -105,6 +107,28 @@ public:
     void closeSubMenu();   // plays the hide state of the open sub-menu; sonmenu <- 0
     void refreshVideoButton();  // step 1 of a car change: the garage's video offer
 
+    // ---- localised labels (UIManagerMenu_labels.cpp)
+    // Re-localises every registered label from the localisation service, shrinking a text that
+    // would not fit its box on one line. Run at creation and after every language change.
+    void dilayarla();
+    // Registers a label under its localisation key; index >= 0 also files it in localizetextler.
+    void localise(engine::Text& text, const std::string& key, int index = -1);
+    struct LocalisedLabel {
+        engine::Text* text;
+        std::string key;
+        float size;  // the size it is drawn at when the text fits
+    };
+    std::vector<engine::Text*> localizetextler = std::vector<engine::Text*>(33, nullptr);
+    std::vector<LocalisedLabel> localisedLabels;
+    // The key of each index of localizetextler ("" for the indices left alone).
+    static const char* localizeKey(int index);
+
+    // ---- advertising (UIManagerMenu_ads.cpp)
+    bool rewardedVideoReady() const; // the advertising controller has a rewarded video
+    void showInterstitial();         // interstitial before the city map
+    void bannerac();
+    void bannerkapat();
+
     // ---- steps built elsewhere (UIManagerMenu_pending.cpp until they are)
     void bolumegirisdeneme();        // opens the city map
     void citybuttons(int kacincisehir);
@@ -113,10 +137,6 @@ public:
     void settingbutontersi();
     void videoizlendiadmobad();      // a rewarded video watched to the end, paid to the menu
     void arabavideosuizle();         // a rewarded video for the car on show
-    bool rewardedVideoReady() const; // the advertising controller has a rewarded video
-    void showInterstitial();         // interstitial before the city map
-    void bannerac();
-    void bannerkapat();
     void setupSettings();            // creation: saved volumes, language, control mode
     void setupLuckyWheel();          // creation: the wheel's countdown and its tick
     void startSignIn();              // start-up of the first menu visit of a launch

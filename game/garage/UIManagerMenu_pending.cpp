@@ -6,6 +6,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/garage/UIManagerMenu.h"
 #include "game/save/save_keys.h"
+#include "game/services/AdmobAds.h"
 
 using namespace engine;
 namespace keys = save::keys;
@@ -19,6 +20,11 @@ void UIManagerMenu::citybuttons(int kacincisehir) {
     }
     Prefs::setInt(keys::multiplayeroyunmu, 0);
     multiplayeroyunmu = 0;
+    if (AdmobAds* ads = AdmobAds::Instance) {
+        ads->bolumayarla(0);  // the next reward goes to the run
+        ads->reklamisagasagiayarla();
+    }
+    bannerac();
     Prefs::setInt(keys::kacincisehir, kacincisehir);
     clickcal();
     Prefs::setInt(keys::kacinciaraba, hangiaraba);
@@ -41,10 +47,6 @@ void UIManagerMenu::updateWagerCountdown() {}
 // ---- advertising, purchases, videos, sign-in
 void UIManagerMenu::videoizlendiadmobad() {}
 void UIManagerMenu::arabavideosuizle() {}
-bool UIManagerMenu::rewardedVideoReady() const { return false; }
-void UIManagerMenu::showInterstitial() {}
-void UIManagerMenu::bannerac() {}
-void UIManagerMenu::bannerkapat() {}
 void UIManagerMenu::startSignIn() {}
 void UIManagerMenu::setupPurchases() {}
 void UIManagerMenu::setupPurchasePanel() {}
