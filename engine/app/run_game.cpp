@@ -120,6 +120,7 @@ int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory&
     InputSystem& input = attachInput(engine);
     if (!opt.headless) attachDebugOverlay(engine);
     input.pushScript(script);
+    std::vector<InputEvent>().swap(script);  // the queue holds the only copy from here on
     input.recording = !opt.record.empty();
     input.recordSeed(seed);
     input.onQuit = [&engine] { engine.quitRequested = true; };

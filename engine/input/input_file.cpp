@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/input/input.h"
@@ -124,7 +125,8 @@ bool parseInputText(const std::string& text, std::vector<InputEvent>& out, std::
         lastTime = e.time;
         events.push_back(std::move(e));
     }
-    out.insert(out.end(), events.begin(), events.end());
+    if (out.empty()) out = std::move(events);
+    else out.insert(out.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
     return true;
 }
 

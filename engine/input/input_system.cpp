@@ -69,8 +69,10 @@ void InputSystem::pushScript(const std::vector<InputEvent>& events) {
     const size_t old = queue_.size();
     queue_.insert(queue_.end(), events.begin(), events.end());
     auto byTime = [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; };
-    std::stable_sort(queue_.begin() + long(old), queue_.end(), byTime);
-    std::inplace_merge(queue_.begin(), queue_.begin() + long(old), queue_.end(), byTime);
+    const auto mid = queue_.begin() + long(old);
+    if (!std::is_sorted(mid, queue_.end(), byTime)) std::stable_sort(mid, queue_.end(), byTime);
+    if (old > 0 && mid != queue_.end() && mid->time < (mid - 1)->time)
+        std::inplace_merge(queue_.begin(), mid, queue_.end(), byTime);
 }
 
 Vec2 InputSystem::toScreen(Vec2 r) const {
