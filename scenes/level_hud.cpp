@@ -1,17 +1,23 @@
 // The run's heads-up display and control buttons, laid out in the 1280x720 reference space.
-// Speed and score stand top centre under the progress bar, time and distance in the top
-// corners beside the pause and camera buttons, the two banners side by side below the score; the driving buttons
-// sit in the bottom corners (steering left; gas, brake, nitro and horn right) and nothing that
-// is read while driving lies under a thumb. Every touch target is at least 88 units square.
+// Speed stands top centre under the progress bar, kept short so it stays above the road's
+// vanishing point even for the high chase camera of cars 14 and 15; time (left) and distance
+// and score (right) stand in the top corners beside the pause and camera buttons, with the two
+// banners under them, off the horizon where traffic appears. The near-miss pops ("+100") rise
+// beside the car. The driving buttons sit in the bottom corners (steering left; gas, brake,
+// nitro with its gauge, and horn right), translucent with a visible edge so the road shows
+// through, and nothing that is read while driving lies under a thumb. Every touch target is at
+// least 88 units square.
 //
 // Names the run relies on: gameplaycanvastext0..5, highspeedbanner (animator entry 0),
 // combobanner (1), nearmisssol (2), nearmisssag (3), arabaimage, arabaimage2 (the rival's
 // marker of the wager race, hidden), videoiconartion, kameradegistir, pausebutton, the six
 // control buttons by their class names, and the containers solbuton, sagbuton, frenbuton,
-// frenbutongizli (the brake of tilt mode, which also holds an "oyunfrenui") and nosbutton.
+// frenbutongizli (the brake of tilt mode, which also holds an "oyunfrenui") and nosbutton
+// (which also holds the nitro gauge "nosgostergesi", so the gauge goes with the button).
 #include <string>
 
 #include "engine/ui/ui.h"
+#include "game/run/nosgostergesi.h"
 #include "game/run/oyunfrenui.h"
 #include "game/run/oyungazui.h"
 #include "game/run/oyunkorna.h"
@@ -31,6 +37,12 @@ constexpr Color kSecondary = Color::fromBytes(185, 192, 210);
 constexpr Color kGood = Color::fromBytes(92, 214, 120);
 constexpr Color kBad = Color::fromBytes(240, 84, 84);
 constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kMoney = Color::fromBytes(255, 214, 64);
+// Driving buttons: a faint face the road shows through, a light edge with a dark rim.
+constexpr Color kControlFace = Color::fromBytes(20, 24, 38, 90);
+constexpr Color kControlEdge = Color::fromBytes(255, 255, 255, 150);
+constexpr float kControlEdgeWidth = 3;
+constexpr float kLabelSize = 24;  // SEC, KM, KM/H, SCORE: readable on a small phone
 
 // Anchors (x, y) with y up: 0 = bottom or left edge, 1 = top or right edge.
 constexpr Vec2 kTopLeft{0, 1}, kTopCentre{0.5f, 1}, kTopRight{1, 1};
@@ -91,18 +103,34 @@ Animator& bannerAnimator(GameObject& obj, const std::string& show, const std::st
     return a;
 }
 
-// A side indicator flashes and fades each time its state is played.
-void indicator(Scene& scene, GameObject& hud, const char* name, Vec2 anchor, float dx, const char* icon) {
-    GameObject& obj = element(scene, name, hud, anchor, {dx, 150}, {110, 110});
-    face(obj, ImageShape::Circle, icon, kAccent, false).color = Color::fromBytes(251, 165, 0, 60);
-    AnimState flash;
-    flash.duration = 0.6f;
-    flash.alphaFrom = 1;
-    flash.alphaTo = 0;
-    flash.scaleFrom = Vec3{1.35f, 1.35f, 1};
-    flash.scaleTo = Vec3{1, 1, 1};
-    obj.addComponent<Animator>().states["nearmiss"] = flash;
+// A near-miss pop beside the car: chevrons pointing to the side the car passed on and the
+// points it brings, rising and fading each time its state is played.
+void indicator(Scene& scene, GameObject& hud, const char* name, float side, const char* icon) {
+    const Vec2 at{side * 230, -20};
+    GameObject& obj = element(scene, name, hud, kCentre, at, {180, 80});
+    face(obj, ImageShape::Rounded, "", kWhite, false).color = Color::fromBytes(20, 24, 38, 150);  // reads over snow too
+    GameObject& arrows = element(scene, std::string(name) + "ok", obj, {side > 0 ? 1.0f : 0.0f, 0.5f},
+                                 {-side * 30, 0}, {60, 60});
+    face(arrows, ImageShape::Icon, icon, kAccent, false).iconShadow = true;
+    text(element(scene, std::string(name) + "puan", obj, kCentre, {-side * 26, 0}, {120, 60}),
+         "+" + std::to_string(velocitytest::kComboPoints), 40, true, TextAlign::MiddleCenter, kMoney);
+    AnimState pop;
+    pop.duration = 0.9f;
+    pop.alphaFrom = 1;
+    pop.alphaTo = 0;
+    pop.positionFrom = Vec3{at.x, at.y, 0};
+    pop.positionTo = Vec3{at.x, at.y + 60, 0};
+    pop.scaleFrom = Vec3{1.3f, 1.3f, 1};
+    pop.scaleTo = Vec3{1, 1, 1};
+    pop.ease = AnimState::Ease::OutCubic;
+    obj.addComponent<Animator>().states["nearmiss"] = pop;
     obj.getComponent<RectTransform>()->alpha = 0;
+}
+
+Text& label(Scene& scene, GameObject& hud, const char* name, const char* caption, Vec2 anchor, Vec2 offset,
+            Vec2 pivot, TextAlign align) {
+    return text(element(scene, name, hud, anchor, offset, {220, 30}, pivot), caption, kLabelSize, false, align,
+                kSecondary);
 }
 
 void topBar(Scene& scene, GameObject& hud) {
@@ -116,55 +144,58 @@ void topBar(Scene& scene, GameObject& hud) {
     face(rival, ImageShape::Icon, "car", kBad, false);
     rival.setActive(false);
 
-    text(element(scene, "gameplaycanvastext0", hud, kTopCentre, {0, -92}, {260, 64}), "0", 56, true,
+    // Speed and its unit end 116 units from the top: the high chase camera's vanishing point
+    // lies near 143, and a lorry there stands some 20 units above it.
+    text(element(scene, "gameplaycanvastext0", hud, kTopCentre, {0, -66}, {260, 60}), "0", 56, true,
          TextAlign::MiddleCenter);
-    text(element(scene, "hizbirimi", hud, kTopCentre, {0, -134}, {160, 24}), "KM/H", 18, false,
+    text(element(scene, "hizbirimi", hud, kTopCentre, {0, -103}, {160, 26}), "KM/H", kLabelSize, false,
          TextAlign::MiddleCenter, kSecondary);
-    text(element(scene, "gameplaycanvastext2", hud, kTopCentre, {0, -170}, {320, 36}), "0", 28, true,
-         TextAlign::MiddleCenter, Color::fromBytes(255, 214, 64));
 }
 
 void corners(Scene& scene, GameObject& hud) {
     GameObject& pause = element(scene, "pausebutton", hud, kTopLeft, {68, -68}, {88, 88});
     face(pause, ImageShape::Rounded, "pause", kWhite);
     pause.addComponent<Button>();
-    text(element(scene, "gameplaycanvastext4", hud, kTopLeft, {128, -30}, {220, 40}, {0, 1}), "0.00", 28, true,
+    text(element(scene, "gameplaycanvastext4", hud, kTopLeft, {128, -28}, {220, 40}, {0, 1}), "0.00", 28, true,
          TextAlign::MiddleLeft);
-    text(element(scene, "zamanbirimi", hud, kTopLeft, {128, -70}, {220, 24}, {0, 1}), "SEC", 18, false,
-         TextAlign::MiddleLeft, kSecondary);
+    label(scene, hud, "zamanbirimi", "SEC", kTopLeft, {128, -68}, {0, 1}, TextAlign::MiddleLeft);
     GameObject& video = element(scene, "videoiconartion", hud, kTopLeft, {68, -172}, {88, 88});
     face(video, ImageShape::Rounded, "video", kAccent);
     video.addComponent<Button>();
 
     GameObject& cam = element(scene, "kameradegistir", hud, kTopRight, {-68, -68}, {88, 88});
-    face(cam, ImageShape::Rounded, "camera", kWhite);
+    face(cam, ImageShape::Rounded, "view", kWhite);
     cam.addComponent<Button>();
-    text(element(scene, "gameplaycanvastext1", hud, kTopRight, {-128, -30}, {220, 40}, {1, 1}), "0.00", 28, true,
+    text(element(scene, "gameplaycanvastext1", hud, kTopRight, {-128, -28}, {220, 40}, {1, 1}), "0.00", 28, true,
          TextAlign::MiddleRight);
-    text(element(scene, "mesafebirimi", hud, kTopRight, {-128, -70}, {220, 24}, {1, 1}), "KM", 18, false,
-         TextAlign::MiddleRight, kSecondary);
+    label(scene, hud, "mesafebirimi", "KM", kTopRight, {-128, -68}, {1, 1}, TextAlign::MiddleRight);
+    // The score under the distance, in the corner, clear of where new traffic appears.
+    text(element(scene, "gameplaycanvastext2", hud, kTopRight, {-128, -100}, {260, 38}, {1, 1}), "0", 30, true,
+         TextAlign::MiddleRight, kMoney);
+    label(scene, hud, "skorbirimi", "SCORE", kTopRight, {-128, -138}, {1, 1}, TextAlign::MiddleRight);
 }
 
 void banners(Scene& scene, GameObject& hud) {
-    // Both banners share one row under the score, above the horizon, so neither hides the road.
-    GameObject& high = element(scene, "highspeedbanner", hud, kTopCentre, {-190, -222}, {340, 52});
+    // The banners stand under the corner columns, in the sky beside the road, never over the
+    // lanes ahead where lorries and buses come into view.
+    GameObject& high = element(scene, "highspeedbanner", hud, kTopLeft, {128, -178}, {330, 50}, {0, 1});
     face(high, ImageShape::Rounded, "", kWhite, false);
     bannerAnimator(high, "highspeedanimationduzu", "highspeedanimationtersi");
-    text(element(scene, "highspeedyazi", high, {0, 0.5f}, {18, 0}, {210, 40}, {0, 0.5f}), "HIGH SPEED", 24, true,
+    text(element(scene, "highspeedyazi", high, {0, 0.5f}, {16, 0}, {200, 40}, {0, 0.5f}), "HIGH SPEED", 24, true,
          TextAlign::MiddleLeft, kAccent);
-    text(element(scene, "gameplaycanvastext5", high, {1, 0.5f}, {-20, 0}, {110, 40}, {1, 0.5f}), "0.0", 28, true,
+    text(element(scene, "gameplaycanvastext5", high, {1, 0.5f}, {-18, 0}, {100, 40}, {1, 0.5f}), "0.0", 28, true,
          TextAlign::MiddleRight);
 
-    GameObject& combo = element(scene, "combobanner", hud, kTopCentre, {190, -222}, {340, 52});
+    GameObject& combo = element(scene, "combobanner", hud, kTopRight, {-128, -178}, {330, 50}, {1, 1});
     face(combo, ImageShape::Rounded, "", kWhite, false);
     bannerAnimator(combo, "comboduzu", "combotersi");
-    text(element(scene, "comboyazi", combo, {0, 0.5f}, {18, 0}, {210, 40}, {0, 0.5f}), "NEAR MISS", 24, true,
+    text(element(scene, "comboyazi", combo, {0, 0.5f}, {16, 0}, {200, 40}, {0, 0.5f}), "NEAR MISS", 24, true,
          TextAlign::MiddleLeft, kAccent);
-    text(element(scene, "gameplaycanvastext3", combo, {1, 0.5f}, {-20, 0}, {110, 40}, {1, 0.5f}), "0", 28, true,
+    text(element(scene, "gameplaycanvastext3", combo, {1, 0.5f}, {-18, 0}, {100, 40}, {1, 0.5f}), "0", 28, true,
          TextAlign::MiddleRight);
 
-    indicator(scene, hud, "nearmisssol", kMidLeft, 90, "left");
-    indicator(scene, hud, "nearmisssag", kMidRight, -90, "right");
+    indicator(scene, hud, "nearmisssol", -1, "nearleft");
+    indicator(scene, hud, "nearmisssag", 1, "nearright");
 }
 
 template <class Handler>
@@ -174,17 +205,35 @@ GameObject& controlButton(Scene& scene, GameObject& parent, const char* name, co
     rt->anchorMin = {0, 0};
     rt->anchorMax = {1, 1};
     rt->sizeDelta = {0, 0};
-    face(b, ImageShape::Rounded, icon, iconColor).cornerRadius = 32;
+    Image& img = face(b, ImageShape::Rounded, icon, iconColor);
+    img.cornerRadius = 32;
+    img.color = kControlFace;
+    img.edgeWidth = kControlEdgeWidth;
+    img.edgeColor = kControlEdge;
+    img.iconShadow = true;
     b.addComponent<Handler>();
     return b;
 }
 
 // A container the run shows or hides, holding one control button that fills it.
 template <class Handler>
-void control(Scene& scene, GameObject& hud, const char* container, const char* name, Vec2 anchor, Vec2 offset,
-             Vec2 size, const char* icon, Color iconColor) {
+GameObject& control(Scene& scene, GameObject& hud, const char* container, const char* name, Vec2 anchor,
+                    Vec2 offset, Vec2 size, const char* icon, Color iconColor) {
     GameObject& box = element(scene, container, hud, anchor, offset, size);
     controlButton<Handler>(scene, box, name, icon, iconColor);
+    return box;
+}
+
+// A bar over the nitro button: its fill follows the nitro store and dims while gas is held.
+void nitroGauge(Scene& scene, GameObject& nitro) {
+    GameObject& gauge = element(scene, "nosgostergesi", nitro, {0.5f, 1}, {0, 16}, {112, 14});
+    face(gauge, ImageShape::Rounded, "", kWhite, false).cornerRadius = 7;
+    gauge.getComponent<Image>()->color = Color::fromBytes(20, 24, 38, 170);
+    GameObject& fill = element(scene, "nosgostergesidolgu", gauge, {0, 0.5f}, {2, 0}, {108, 10}, {0, 0.5f});
+    Image& f = face(fill, ImageShape::Rounded, "", kWhite, false);
+    f.cornerRadius = 5;
+    f.color = kAccent;
+    gauge.addComponent<nosgostergesi>().dolgu = &f;
 }
 
 void controls(Scene& scene, GameObject& hud) {
@@ -192,11 +241,14 @@ void controls(Scene& scene, GameObject& hud) {
     control<oyunsolui>(scene, hud, "solbuton", "oyunsolui", kBottomLeft, {115, 115}, {170, 170}, "left", kWhite);
     control<oyunsagui>(scene, hud, "sagbuton", "oyunsagui", kBottomLeft, {305, 115}, {170, 170}, "right", kWhite);
     control<oyunfrenui>(scene, hud, "frenbutongizli", "oyunfrenui", kBottomLeft, {130, 125}, {190, 190}, "brake", kBad);
-    // Right thumb: gas in the corner, brake beside it, nitro above gas, horn above the brake.
-    control<oyungazui>(scene, hud, "gazbuton", "oyungazui", kBottomRight, {-110, 135}, {170, 220}, "gas", kGood);
-    control<oyunfrenui>(scene, hud, "frenbuton", "oyunfrenui", kBottomRight, {-290, 100}, {150, 150}, "brake", kBad);
-    control<oyunnos>(scene, hud, "nosbutton", "oyunnos", kBottomRight, {-110, 335}, {130, 130}, "nitro", kAccent);
-    control<oyunkorna>(scene, hud, "kornabuton", "oyunkorna", kBottomRight, {-290, 255}, {120, 120}, "horn", kWhite);
+    // Right thumb, kept to the corner so the right lane stays in view: gas in the corner, the
+    // brake beside it, nitro above gas with its gauge, the horn between them.
+    control<oyungazui>(scene, hud, "gazbuton", "oyungazui", kBottomRight, {-100, 128}, {150, 200}, "gas", kGood);
+    control<oyunfrenui>(scene, hud, "frenbuton", "oyunfrenui", kBottomRight, {-258, 88}, {130, 130}, "brake", kBad);
+    GameObject& nitro =
+        control<oyunnos>(scene, hud, "nosbutton", "oyunnos", kBottomRight, {-100, 312}, {120, 120}, "nitro", kAccent);
+    nitroGauge(scene, nitro);
+    control<oyunkorna>(scene, hud, "kornabuton", "oyunkorna", kBottomRight, {-238, 250}, {104, 104}, "horn", kWhite);
     // The scene starts in the layout of tilt mode, the mode the run assumes without a saved one.
     scene.findIncludingInactive("solbuton")->setActive(false);
     scene.findIncludingInactive("sagbuton")->setActive(false);

@@ -58,6 +58,7 @@ GameObject& child(Scene& scene, const std::string& name, GameObject& parent, Vec
 ParticleSystem& exhaustPop(GameObject& obj) {
     auto& p = obj.addComponent<ParticleSystem>();
     p.looping = false;
+    p.followEmitter = true;  // a pop at the pipe, not a puff left on the road
     p.duration = 0.12f;
     p.emissionRate = 160;
     p.lifetime = 0.25f;
@@ -75,16 +76,18 @@ ParticleSystem& exhaustPop(GameObject& obj) {
 
 ParticleSystem& nitroFlame(GameObject& obj) {
     auto& p = obj.addComponent<ParticleSystem>();
+    // A short blue cone turning orange at its tip, carried by the car so it stays on the pipe.
     p.looping = true;
-    p.emissionRate = 90;
-    p.lifetime = 0.18f;
-    p.startSize = 0.22f;
-    p.endSize = 0.05f;
+    p.followEmitter = true;
+    p.emissionRate = 150;
+    p.lifetime = 0.2f;
+    p.startSize = 0.38f;
+    p.endSize = 0.1f;
     p.startSpeed = 7;
-    p.direction = {0, 0, -1};
-    p.spread = 0.12f;
-    p.startColor = Color::fromBytes(120, 180, 255, 255);
-    p.endColor = Color::fromBytes(255, 120, 40, 0);
+    p.direction = {0, 0.12f, -1};
+    p.spread = 0.1f;
+    p.startColor = Color::fromBytes(60, 110, 255, 130);  // faint each: added up they glow, not blank
+    p.endColor = Color::fromBytes(255, 100, 10, 0);
     p.shader = Shader::Emissive;
     p.maxParticles = 80;
     return p;
@@ -130,6 +133,14 @@ void buildBody(Scene& scene, GameObject& car, ::velocitytest& vt) {
 
     vt.egsozparticle1 = &exhaustPop(child(scene, "egsozsol", *acc[0]));
     vt.egsozparticle2 = &exhaustPop(child(scene, "egsozsag", *acc[1]));
+    // The tail pipes the flames and pops come out of, on the pair every car keeps.
+    auto pipeMat = std::make_shared<Material>("playerexhaust", Shader::Lit, Color{1, 1, 1, 1});
+    MeshPtr pipe = meshes::cylinder(0.055f, 0.2f, 10, Color::fromBytes(70, 72, 78));
+    for (int i : {2, 3}) {
+        GameObject& p = child(scene, "egsozborusu", *acc[i], {0, 0, 0.06f});
+        p.transform().setLocalEulerAngles({0, 90, 0});
+        addMesh(p, pipe, pipeMat);
+    }
     vt.nosparticle1 = &nitroFlame(child(scene, "nossol", *acc[2]));
     vt.nosparticle2 = &nitroFlame(child(scene, "nossag", *acc[3]));
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/ui/ui.h"
+#include "game/run/nosgostergesi.h"
 #include "game/run/run_button.h"
 #include "game/run/velocitytest.h"
 #include "scenes/level_scene.h"
@@ -30,10 +31,12 @@ T* componentOn(Scene& scene, const char* name) {
     return obj ? obj->getComponent<T>() : nullptr;
 }
 
-// Every control button drives the player's car.
+// Every control button drives the player's car; the nitro gauge reads it.
 void driveBy(Scene& scene, GameObject* car) {
-    for (auto& obj : scene.objects())
+    for (auto& obj : scene.objects()) {
         if (auto* b = obj->getComponent<RunButton>()) b->surucu = car;
+        if (auto* g = obj->getComponent<nosgostergesi>()) g->surucu = car;
+    }
 }
 
 void wireHud(Scene& scene, ::velocitytest& vt) {

@@ -1,6 +1,7 @@
 // CPU particles: emitted at the object's world position, simulated in world space so a moving
-// emitter leaves a trail. Randomness comes from the system's own generator, seeded from its
-// object, so runs replay exactly and particles never disturb the game's random sequence.
+// emitter leaves a trail (unless followEmitter carries them with it). Randomness comes from the
+// system's own generator, seeded from its object, so runs replay exactly and particles never
+// disturb the game's random sequence.
 #include <cmath>
 
 #include "engine/render/render.h"
@@ -44,12 +45,15 @@ void ParticleSystem::clear() {
 
 void ParticleSystem::simulate(float dt) {
     if (dt < 0) dt = 0;
+    const Vec3 here = transform().position();
+    const Vec3 carried = followEmitter && lastOrigin_ ? here - *lastOrigin_ : Vec3{};
+    lastOrigin_ = here;
     // Age and move; dead particles go (order kept so drawing stays stable).
     size_t keep = 0;
     for (auto& p : particles_) {
         p.age += dt;
         if (p.age >= p.life) continue;
-        p.position += p.velocity * dt;
+        p.position += p.velocity * dt + carried;
         particles_[keep++] = p;
     }
     particles_.resize(keep);
@@ -65,7 +69,7 @@ void ParticleSystem::simulate(float dt) {
     float rate = std::max(0.0f, emissionRate) * (QualitySettings::level() == 0 ? 0.5f : 1.0f);
     emitDebt_ += rate * emitTime;
     int cap = std::max(0, maxParticles);
-    Vec3 origin = transform().position();
+    Vec3 origin = here;
     Quat rot = transform().rotation();
     Vec3 axis = (rot * direction).normalized();
     if (axis == Vec3{}) axis = rot * Vec3{0, 0, -1};

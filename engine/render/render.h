@@ -4,6 +4,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,9 @@ public:
     Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 0};
     Shader shader = Shader::Transparent;  // Emissive adds light (flames)
     int maxParticles = 200;
+    // Live particles move with the emitter as well as by their own velocity, so a flame stays
+    // on a moving exhaust instead of trailing behind it (positions stay in world space).
+    bool followEmitter = false;
     struct Particle { Vec3 position; Vec3 velocity; float age; float life; };
     const std::vector<Particle>& particles() const { return particles_; }
     void simulate(float dt);  // called by the engine; public for tests
@@ -183,6 +187,7 @@ private:
     bool playing_ = false;
     float emitDebt_ = 0, elapsed_ = 0;
     uint32_t rng_ = 1;
+    std::optional<Vec3> lastOrigin_;  // emitter position at the previous step (followEmitter)
 };
 
 // Screen-space glow at the object's position (headlights, sun).

@@ -74,8 +74,9 @@ public:
 
 enum class ImageShape { Rect, Rounded, Circle, Icon };
 
-// A solid or rounded rectangle, a circle, or a simple icon drawn in code (by name: "gas",
-// "brake", "nitro", "horn", "left", "right", "camera", "pause", "video", "car", "star", ...).
+// A solid or rounded rectangle, a circle, or a simple icon drawn in code (by name: "gas" and
+// "brake" pedals, "nitro", "horn", "left", "right", "view" (switch camera), "nearleft",
+// "nearright", "camera", "pause", "video", "car", "star", ...).
 class Image : public Component {
 public:
     const char* typeName() const override { return "Image"; }
@@ -86,6 +87,12 @@ public:
     Color iconColor{1, 1, 1, 1};
     float fillAmount = 1;      // 0..1, horizontal fill from the left
     bool raycastTarget = true;
+    // Rounded and circle faces: an edge band of edgeWidth canvas units inside the rim in
+    // edgeColor, with a thin dark rim outside it, so a translucent face shows its bounds over
+    // light and dark backgrounds alike. 0 = no edge.
+    float edgeWidth = 0;
+    Color edgeColor{1, 1, 1, 0.6f};
+    bool iconShadow = false;   // a dark copy of the icon a little below it, for light backgrounds
 };
 
 // Pointer event delivered to components implementing PointerHandler on the element hit.

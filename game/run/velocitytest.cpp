@@ -29,7 +29,6 @@ constexpr float kNitroDrain = 0.3f;       // per frame
 constexpr float kNearMissSpeed = 150;     // km/h
 constexpr float kNearMissReach = 2;       // m
 constexpr float kComboFrames = 120;       // a combo closes on the frame after this many
-constexpr int kComboPoints = 100;
 constexpr float kHornReach = 70;          // m
 
 }  // namespace

@@ -26,6 +26,8 @@ class velocitytest : public engine::Component {
 public:
     // The running instance, set at awake; cleared when it goes away.
     static velocitytest* Instance;
+    // Points each near miss of a combo is worth, credited when the combo closes.
+    static constexpr int kComboPoints = 100;
 
     const char* typeName() const override { return "velocitytest"; }
     void inspect(engine::Inspector& in) const override;

@@ -64,22 +64,60 @@ void outlineRect(Parts& out, float x0, float y0, float x1, float y1, float r, fl
     out.push_back(std::move(p));
 }
 
+// A pedal pad a-b-c-d (clockwise from top left) cut across into `ribs` bars with gaps between.
+void pedal(Parts& out, Vec2 a, Vec2 b, Vec2 c, Vec2 d, int ribs) {
+    auto at = [&](float t) { return std::pair<Vec2, Vec2>{a + (d - a) * t, b + (c - b) * t}; };
+    const float gap = 0.28f / static_cast<float>(ribs);
+    const float bar = (1.0f - gap * static_cast<float>(ribs - 1)) / static_cast<float>(ribs);
+    for (int i = 0; i < ribs; ++i) {
+        float t0 = static_cast<float>(i) * (bar + gap), t1 = t0 + bar;
+        auto [l0, r0] = at(t0);
+        auto [l1, r1] = at(t1);
+        convex(out, {l0, r0, r1, l1});
+    }
+}
+
 Parts build(const std::string& name) {
     Parts o;
     if (name == "gas") {
-        outlineRect(o, 0.3f, 0.06f, 0.7f, 0.94f, 0.1f, 0.07f);
-        for (float y : {0.3f, 0.47f, 0.64f}) rect(o, 0.41f, y, 0.59f, y + 0.07f);
+        // An accelerator pedal: a tall ribbed pad, tilted, on a short arm to its floor hinge.
+        pedal(o, {0.34f, 0.06f}, {0.66f, 0.1f}, {0.6f, 0.7f}, {0.28f, 0.66f}, 5);
+        line(o, {0.44f, 0.68f}, {0.42f, 0.84f}, 0.08f);
+        circle(o, {0.42f, 0.86f}, 0.07f);
+        rect(o, 0.16f, 0.9f, 0.8f, 0.96f);
     } else if (name == "brake") {
-        outlineRect(o, 0.12f, 0.26f, 0.88f, 0.74f, 0.1f, 0.07f);
-        for (float y : {0.4f, 0.53f}) rect(o, 0.26f, y, 0.74f, y + 0.07f);
+        // A brake pedal: a wide ribbed pad hanging from its arm.
+        line(o, {0.56f, 0.04f}, {0.52f, 0.32f}, 0.09f);
+        pedal(o, {0.18f, 0.3f}, {0.84f, 0.34f}, {0.8f, 0.84f}, {0.14f, 0.8f}, 4);
     } else if (name == "nitro") {
         convex(o, {{0.62f, 0.04f}, {0.56f, 0.58f}, {0.26f, 0.58f}});
         convex(o, {{0.44f, 0.42f}, {0.74f, 0.42f}, {0.36f, 0.96f}});
     } else if (name == "horn") {
-        rect(o, 0.1f, 0.38f, 0.3f, 0.62f);
-        convex(o, {{0.3f, 0.38f}, {0.56f, 0.16f}, {0.56f, 0.84f}, {0.3f, 0.62f}});
-        arc(o, {0.56f, 0.5f}, 0.2f, 0.06f, -40, 40);
-        arc(o, {0.56f, 0.5f}, 0.34f, 0.06f, -40, 40);
+        // A horn: a rubber bulb, a tube and a wide flared bell.
+        circle(o, {0.17f, 0.5f}, 0.13f);
+        rect(o, 0.28f, 0.45f, 0.5f, 0.55f);
+        convex(o, {{0.48f, 0.44f}, {0.9f, 0.18f}, {0.9f, 0.82f}, {0.48f, 0.56f}});
+        rect(o, 0.86f, 0.14f, 0.95f, 0.86f);
+    } else if (name == "view") {
+        // Switch view: an eye inside a turning arrow.
+        IconPart eye{true, true, {}, {}};
+        for (int i = 0; i < 24; ++i) {
+            float a = 2 * kPi * static_cast<float>(i) / 24;
+            eye.outer.push_back({0.5f + std::cos(a) * 0.27f, 0.52f + std::sin(a) * 0.15f});
+            eye.inner.push_back({0.5f + std::cos(a) * 0.2f, 0.52f + std::sin(a) * 0.09f});
+        }
+        o.push_back(std::move(eye));
+        circle(o, {0.5f, 0.52f}, 0.07f);
+        arc(o, {0.5f, 0.52f}, 0.4f, 0.07f, 200, 500);
+        convex(o, {{0.13f, 0.3f}, {0.29f, 0.42f}, {0.08f, 0.5f}});
+    } else if (name == "nearleft" || name == "nearright") {
+        // Two chevrons pointing to the side a car passed on.
+        const float d = name == "nearleft" ? -1.0f : 1.0f;
+        for (float x : {0.3f, 0.6f}) {
+            const float cx = 0.5f + d * (x - 0.45f);
+            line(o, {cx - d * 0.14f, 0.2f}, {cx + d * 0.06f, 0.5f}, 0.11f);
+            line(o, {cx + d * 0.06f, 0.5f}, {cx - d * 0.14f, 0.8f}, 0.11f);
+        }
     } else if (name == "left") {
         convex(o, {{0.72f, 0.14f}, {0.72f, 0.86f}, {0.24f, 0.5f}});
     } else if (name == "right") {

@@ -104,7 +104,8 @@ struct UiPainter::Impl {
     void convex(const std::vector<Vec2>& pts, Color c);
     void band(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, bool closed, Color c);
     void icon(const std::string& name, Rect box, Color c);
-    void image(const Image& img, Rect r, Color c, Color iconColor, float scale);
+    void image(const Image& img, Rect r, Color c, Color iconColor, Color edge, float scale);
+    void edge(const std::vector<Vec2>& rim, const std::vector<Vec2>& inside, const std::vector<Vec2>& halo, Color c);
     void slider(const Slider& s, Rect r, float alpha, float scale);
     void text(const Text& t, Rect r, Color c, float scale, float k);
     int draw(Scene& scene, int w, int h, float scale, int& elements, int& tris);
@@ -241,21 +242,40 @@ void UiPainter::Impl::icon(const std::string& name, Rect box, Color c) {
     }
 }
 
-void UiPainter::Impl::image(const Image& img, Rect r, Color c, Color iconColor, float scale) {
+// An edge band between the rim and `inside`, and a dark hairline from the rim out to `halo`.
+void UiPainter::Impl::edge(const std::vector<Vec2>& rim, const std::vector<Vec2>& inside,
+                           const std::vector<Vec2>& halo, Color c) {
+    band(halo, rim, true, Color{kOutline.r, kOutline.g, kOutline.b, kOutline.a * 0.6f * c.a});
+    band(rim, inside, true, c);
+}
+
+void UiPainter::Impl::image(const Image& img, Rect r, Color c, Color iconColor, Color edgeCol, float scale) {
     Rect full = r;
     if (img.fillAmount < 1) r.w *= std::clamp(img.fillAmount, 0.0f, 1.0f);
     if (r.w <= 0 || r.h <= 0) return;
+    const float ew = img.edgeWidth * scale;
+    const bool edged = ew > 0 && edgeCol.a > 0;
+    const float halo = std::max(1.0f, scale * 1.5f);
     switch (img.shape) {
         case ImageShape::Rect: solidRect(r, c); break;
         case ImageShape::Rounded: {
             float rad = std::min(img.cornerRadius * scale, std::min(full.w, full.h) * 0.5f);
             int seg = std::clamp(static_cast<int>(rad / 2), 3, 12);
-            convex(roundRectOutline(r.x, r.y, r.x + r.w, r.y + r.h, std::min(rad, r.w * 0.5f), seg), c);
+            auto outline = [&](float in) {
+                return roundRectOutline(r.x + in, r.y + in, r.x + r.w - in, r.y + r.h - in,
+                                        std::max(0.5f, std::min(rad, r.w * 0.5f) - in), seg);
+            };
+            convex(outline(0), c);
+            if (edged) edge(outline(0), outline(ew), outline(-halo), edgeCol);
             break;
         }
         case ImageShape::Circle: {
             int seg = std::clamp(static_cast<int>(std::max(r.w, r.h) * 0.5f), 16, 96);
-            convex(ellipseOutline(r.center(), r.w * 0.5f, r.h * 0.5f, seg), c);
+            auto outline = [&](float in) {
+                return ellipseOutline(r.center(), r.w * 0.5f - in, r.h * 0.5f - in, seg);
+            };
+            convex(outline(0), c);
+            if (edged) edge(outline(0), outline(ew), outline(-halo), edgeCol);
             break;
         }
         case ImageShape::Icon: {
@@ -263,6 +283,7 @@ void UiPainter::Impl::image(const Image& img, Rect r, Color c, Color iconColor, 
             // colour's alpha still fades it.
             Color ic = iconColor;
             ic.a *= img.color.a;
+            if (img.iconShadow) icon(img.icon, {full.x, full.y + 2 * scale, full.w, full.h}, {0, 0, 0, 0.5f * ic.a});
             icon(img.icon, full, ic);
             return;
         }
@@ -271,6 +292,7 @@ void UiPainter::Impl::image(const Image& img, Rect r, Color c, Color iconColor, 
         // An icon over a face fills 60 % of its shorter side.
         float s = std::min(full.w, full.h) * 0.6f;
         Rect box{full.x + (full.w - s) * 0.5f, full.y + (full.h - s) * 0.5f, s, s};
+        if (img.iconShadow) icon(img.icon, {box.x, box.y + 2 * scale, s, s}, {0, 0, 0, 0.5f * iconColor.a});
         icon(img.icon, box, iconColor);
     }
 }
@@ -447,7 +469,7 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
         setClip(clipRect);
         bool drew = false;
         if (auto* img = obj->getComponent<Image>(); img && img->enabled()) {
-            image(*img, r, look(img->color), look(img->iconColor), unit * k);
+            image(*img, r, look(img->color), look(img->iconColor), look(img->edgeColor), unit * k);
             drew = true;
         }
         if (auto* sl = obj->getComponent<Slider>(); sl && sl->enabled()) {

@@ -150,6 +150,33 @@ TEST_F(RenderStateTest, ParticlesEmitAtTheirRateAndStopAfterTheirDuration) {
     EXPECT_TRUE(ps->particles().empty()) << "particles die after their lifetime";
 }
 
+// An emitter riding a car at 50 m/s: a flame that follows its emitter stays within its own
+// reach of the pipe; a trail is left behind, as far back as the car went in its lifetime.
+TEST_F(RenderStateTest, AFollowingFlameStaysOnItsMovingEmitterWhileATrailIsLeftBehind) {
+    for (bool follow : {true, false}) {
+        ParticleSystem* ps = nullptr;
+        build([&](Scene& s) {
+            ps = &s.create("flame").addComponent<ParticleSystem>();
+            ps->followEmitter = follow;
+            ps->emissionRate = 120;
+            ps->lifetime = 0.2f;
+            ps->startSpeed = 6;
+            ps->spread = 0;
+            ps->playOnAwake = true;
+        });
+        float z = 0, farthest = 0;
+        for (int i = 0; i < 60; ++i) {
+            z += 50 / 60.0f;
+            ps->transform().setPosition({0, 0, z});
+            ps->simulate(1 / 60.0f);
+            for (auto& p : ps->particles()) farthest = std::max(farthest, z - p.position.z);
+        }
+        ASSERT_FALSE(ps->particles().empty());
+        if (follow) EXPECT_LE(farthest, 6 * 0.2f * 1.1f + 1e-3f);  // start speed x longest life
+        else EXPECT_GT(farthest, 50 * 0.15f);
+    }
+}
+
 TEST_F(RenderStateTest, ParticlesRespectCapStopQualityAndTheirOwnSeed) {
     ParticleSystem *a = nullptr, *b = nullptr;
     build([&](Scene& s) {

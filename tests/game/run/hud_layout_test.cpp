@@ -2,6 +2,8 @@
 // covering anything the player reads, at the reference size and at a small phone's.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "run_fixture.h"
@@ -18,7 +20,8 @@ const char* kControls[] = {"oyungazui", "oyunfrenui", "oyunnos", "oyunkorna", "o
 const char* kRead[] = {"gameplaycanvastext0", "gameplaycanvastext1", "gameplaycanvastext2", "gameplaycanvastext3",
                        "gameplaycanvastext4", "gameplaycanvastext5", "highspeedbanner", "combobanner",
                        "nearmisssol", "nearmisssag", "ilerlemecubugu", "arabaimage", "pausebutton",
-                       "kameradegistir", "videoiconartion"};
+                       "kameradegistir", "videoiconartion", "hizbirimi", "zamanbirimi", "mesafebirimi",
+                       "skorbirimi", "nosgostergesi"};
 
 TEST(HudLayout, ControlsAreLargeOnScreenAndCoverNothing) {
     struct Size { int w, h; } sizes[] = {{1280, 720}, {800, 480}, {2400, 1080}};
@@ -58,6 +61,38 @@ TEST(HudLayout, ControlsAreLargeOnScreenAndCoverNothing) {
                 for (size_t j = i + 1; j < controls.size(); ++j)
                     EXPECT_FALSE(overlap(controls[i].second, controls[j].second))
                         << controls[i].first << " / " << controls[j].first;
+        }
+}
+
+// Where the road meets the sky straight ahead is where new traffic comes into view: the score,
+// the speed and the banners keep clear of it with every camera, the high chase camera of cars
+// 14 and 15 included.
+TEST(HudLayout, NothingReadSitsOnTheVanishingPointOfAnyCamera) {
+    const char* readAbove[] = {"gameplaycanvastext0", "hizbirimi", "gameplaycanvastext2", "skorbirimi",
+                               "highspeedbanner", "combobanner"};
+    for (int car : {1, 14, 15})
+        for (int cam = 0; cam < 4; ++cam) {
+            SCOPED_TRACE(testing::Message() << "car " << car << " camera " << cam);
+            RunFixture f;
+            f.start(car);
+            for (int i = 0; i < cam; ++i) f.vt->kameradegistir();
+            f.h.frame(2);
+            GameObject* camObj = f.vt->kameralar[size_t(f.vt->hangikamera)];
+            ASSERT_TRUE(camObj->activeInHierarchy());
+            const Camera& c = *camObj->getComponent<Camera>();
+            const Vec3 ahead = f.vt->rb->position() + Vec3{0, 0, 400};
+            const Vec3 local = camObj->transform().inverseTransformPoint(ahead);  // the camera looks along +z
+            ASSERT_GT(local.z, 0);
+            const float t = std::tan(c.fieldOfView * 0.5f * kDeg2Rad);
+            const Vec2 vp{(0.5f + local.x / (local.z * t * 1280.0f / 720.0f) * 0.5f) * 1280,
+                          (0.5f - local.y / (local.z * t) * 0.5f) * 720};
+            // The spot where traffic appears: a lorry 150 m ahead stands some 20 px above the
+            // road there, and it comes on downward.
+            const Rect spot{vp.x - 90, vp.y - 25, 180, 85};
+            for (const char* n : readAbove) {
+                Rect r = f.object(n)->getComponent<RectTransform>()->rect();
+                EXPECT_FALSE(overlap(spot, r)) << n << " over the vanishing point at " << vp.x << ", " << vp.y;
+            }
         }
 }
 

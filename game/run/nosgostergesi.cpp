@@ -1,0 +1,22 @@
+#include "game/run/nosgostergesi.h"
+
+#include <algorithm>
+
+#include "game/run/velocitytest.h"
+
+using namespace engine;
+
+void nosgostergesi::inspect(Inspector& in) const {
+    in.field("doluluk", doluluk);
+    in.field("soluk", soluk);
+}
+
+void nosgostergesi::awake() { mainscript = surucu ? surucu->getComponent<velocitytest>() : nullptr; }
+
+void nosgostergesi::lateUpdate() {
+    if (!mainscript || !dolgu) return;
+    doluluk = std::clamp(mainscript->nosmiktar / 100.0f, 0.0f, 1.0f);
+    soluk = mainscript->hizdugmesi;
+    dolgu->fillAmount = doluluk;
+    dolgu->color.a = soluk ? kDimmedAlpha : 1.0f;
+}
