@@ -30,7 +30,7 @@ constexpr float kKmh = 3.6f;
 constexpr float kOpenRoad = 200;        // m/s: the value of a lane with nothing in sight
 constexpr float kFirstDecel = 9;        // m/s^2 planned braking until the brake has been felt
 constexpr float kDecelTrust = 0.7f;     // share of the braking felt that is planned on
-constexpr float kDecelEase = 0.05f;
+constexpr float kDecelEase = 0.2f;
 constexpr float kStandoff = 6;          // m kept behind what it follows ...
 constexpr float kHeadway = 0.15f;       // ... plus this many seconds of its own speed
 constexpr float kUnknownSpeed = 5;      // m/s assumed of a thing not yet followed: a crashed car's pace
@@ -44,9 +44,12 @@ constexpr float kRearRoom = 4;          // m left to a car behind in the lane mo
 constexpr float kRearTime = 1.2f;       // ... plus this many seconds of its closing speed
 constexpr float kChangeTime = 0.4f;     // s a lane change takes
 constexpr float kSettled = 0.35f;       // m from the lane's centre that counts as in it
-constexpr float kSettledSideSpeed = 1.5f;
-constexpr float kSettleTime = 0.3f;     // s between two lane choices
+// A new lane choice waits until the car is this near its target lane's centre (its body then
+// stays clear of the lines it casts beside it) and this long after the last choice.
+constexpr float kChoiceNear = 0.6f;
+constexpr float kSettleTime = 0.25f;
 constexpr float kBrakeFloor = 35 / kKmh;  // m/s: below this the brake does nothing
+constexpr float kDropBack = 1.5f;       // m/s below its speed while dropping back
 constexpr float kCreep = 9;             // m/s the car creeps at with nothing held
 constexpr float kSpeedBand = 0.3f;      // m/s either side of the target before gas or brake
 constexpr float kHornReach = 70;        // m the horn's ray reaches from the bumper
@@ -164,15 +167,9 @@ float Autopilot::laneValue(const OwnCar& car, int i) const {
     return u + std::max(0.0f, a.gap - standoff(car.speed)) / kHorizon;
 }
 
-// The neighbouring lane is free beside the car, what comes up behind in it (in the mirrors)
-// has room to stay behind, and what is ahead in it leaves room to brake.
+// The neighbouring lane is free beside the car and what is ahead in it leaves room to brake.
 bool Autopilot::canEnter(const OwnCar& car, int j) const {
-    if (!view_.besideClear(car, j, kBesideBehind, kBesidePast)) return false;
-    const LaneAhead& b = view_.behind(j);
-    if (b.gap < autopilot::kRearSight) {
-        float comes = b.known ? b.speed : kTrafficTop;
-        if (b.gap < kRearRoom + std::max(0.0f, comes - car.speed) * kRearTime) return false;
-    }
+    if (!besideFree(car, j)) return false;
     const LaneAhead& a = view_.ahead(j);
     if (a.gap >= kSight) return true;
     float u = a.known ? std::max(0.0f, a.speed) : kUnknownSpeed;
@@ -180,18 +177,32 @@ bool Autopilot::canEnter(const OwnCar& car, int j) const {
     return a.gap > standoff(car.speed) + closing * closing / (2 * planDecel_) + closing * kChangeTime;
 }
 
+// Nothing beside the car in lane j, and what comes up behind in it (in the mirrors) has room
+// to stay behind.
+bool Autopilot::besideFree(const OwnCar& car, int j) const {
+    if (!view_.besideClear(car, j, kBesideBehind, kBesidePast)) return false;
+    const LaneAhead& b = view_.behind(j);
+    if (b.gap >= autopilot::kRearSight) return true;
+    float comes = b.known ? b.speed : kTrafficTop;
+    return b.gap >= kRearRoom + std::max(0.0f, comes - car.speed) * kRearTime;
+}
+
 void Autopilot::chooseLane(const OwnCar& car) {
     const float x = car.position.x;
-    const float vx = run_->rb->velocity().x;
-    const bool settled = std::fabs(x - view_.lanes()[size_t(targetlane)]) < kSettled &&
-                         std::fabs(vx) < kSettledSideSpeed && clock_ >= settleUntil_;
+    const bool settled = std::fabs(x - view_.lanes()[size_t(targetlane)]) < kChoiceNear && clock_ >= settleUntil_;
     if (!settled) return;  // one lane at a time
     targetlane = lane;
     int best = lane;
     float bestValue = laneValue(car, lane) + kChangeGain;
+    const float here = bestValue;
+    bool betterButBeside = false;
     for (int side : {-1, 1}) {
         int j = lane + side;
-        if (j < 0 || j >= view_.laneCount() || !canEnter(car, j)) continue;
+        if (j < 0 || j >= view_.laneCount()) continue;
+        if (!canEnter(car, j)) {
+            betterButBeside = betterButBeside || (laneValue(car, j) > here && !besideFree(car, j));
+            continue;
+        }
         float value = laneValue(car, j);
         int k = j + side;  // the lane beyond, reached through this one
         if (k >= 0 && k < view_.laneCount() && view_.ahead(j).gap > kPassThroughGap)
@@ -212,7 +223,10 @@ void Autopilot::chooseLane(const OwnCar& car) {
     }
     const LaneAhead& a = view_.ahead(lane);
     boxed_ = a.gap < kHornReach && safeSpeed(car, lane) < car.speed + kChangeGain;
-    decision = boxed_ ? "boxed in: follow and sound the horn" : "keep lane " + std::to_string(lane);
+    dropBack_ = boxed_ && betterButBeside;
+    decision = dropBack_ ? "boxed in: drop back behind the car beside"
+               : boxed_  ? "boxed in: follow and sound the horn"
+                         : "keep lane " + std::to_string(lane);
 }
 
 // The speed from which the car can still brake to the pace of what is ahead in the lane
@@ -232,6 +246,9 @@ void Autopilot::chooseSpeed(const OwnCar& car) {
     for (int i = 0; i < view_.laneCount(); ++i)
         if (i == targetlane || std::fabs(view_.lanes()[size_t(i)] - car.position.x) < reach)
             target = std::min(target, safeSpeed(car, i));
+    // Boxed in beside a car in a better lane: drop back behind it, so the lane opens when it
+    // pulls ahead.
+    if (dropBack_) target = std::min(target, car.speed - kDropBack);
     targetspeed = std::min(target, kOpenRoad) * kKmh;
     gas = brake = nitro = false;
     if (car.speed > target + kSpeedBand) brake = true;

@@ -65,6 +65,7 @@ private:
     void chooseLane(const autopilot::OwnCar& car);
     float laneValue(const autopilot::OwnCar& car, int lane) const;
     bool canEnter(const autopilot::OwnCar& car, int lane) const;
+    bool besideFree(const autopilot::OwnCar& car, int lane) const;
     float safeSpeed(const autopilot::OwnCar& car, int lane) const;
     void chooseSpeed(const autopilot::OwnCar& car);
     void chooseNearMiss(const autopilot::OwnCar& car);
@@ -90,6 +91,7 @@ private:
     bool nitroShown_ = true;
     int stepsSinceLook_ = 0;
     bool boxed_ = false;
+    bool dropBack_ = false;          // boxed in beside a car in a better lane
     float hornDue_ = 0;              // clock_ of the next horn press allowed
     float hornRelease_ = 0;          // clock_ the held horn is let go
     float settleUntil_ = 0;          // no new lane choice before this clock_

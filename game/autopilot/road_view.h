@@ -12,7 +12,7 @@
 
 namespace autopilot {
 
-inline constexpr float kSight = 160;     // how far ahead the driver looks, m
+inline constexpr float kSight = 200;     // how far ahead the driver looks, m (traffic enters 200 ahead)
 inline constexpr float kRearSight = 60;  // how far back the mirrors show, m
 inline constexpr int kMaxLanes = 8;
 
