@@ -321,6 +321,8 @@ void Autopilot::afterTheEnd() {
     if (mode != "run over") {
         mode = "run over";
         decision = run_->finishmi ? "finished" : run_->kazami ? "crashed" : "out of time";
+        ++runs;
+        (run_->finishmi ? finishes : run_->kazami ? crashes : timeouts) += 1;
         gas = brake = nitro = horn = false;
         steer = 0;
         tilt = 0;
@@ -435,6 +437,10 @@ void Autopilot::inspect(Inspector& in) const {
     in.field("lanechanges", lanechanges);
     in.field("brakeplanned", planDecel_);
     in.field("nearmisspasses", nearmisspasses);
+    in.field("runs", runs);
+    in.field("finishes", finishes);
+    in.field("crashes", crashes);
+    in.field("timeouts", timeouts);
     in.field("loop", loop);
     in.field("handbackoninput", handBackOnInput);
 }

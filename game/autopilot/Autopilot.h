@@ -53,6 +53,8 @@ public:
     int horns = 0;                 // horn presses this run
     int lanechanges = 0;
     int nearmisspasses = 0;        // passes it leaned into for a near miss
+    // Ends of run since the autopilot first took the wheel (carried from run to run).
+    int runs = 0, finishes = 0, crashes = 0, timeouts = 0;
 
     // Called when the player takes over (also by the hand-back check).
     void handBack();
