@@ -208,7 +208,19 @@ void buildCamera(Scene& scene, MenuRefs& refs) {
     pivot.addComponent<camera::kameratakipc>().kameratakip = &pivot;
     refs.menu->kameratakip = &pivot;
 
-    GameObject& target = scene.create("kamerahedef", &pivot.transform());
+    // pivot -> the sideways shift of an open sub-menu -> the target the camera follows.
+    GameObject& shift = scene.create("kamerakaydir", &pivot.transform());
+    auto& aside = shift.addComponent<Animator>();
+    AnimState toSide, toCentre;
+    toSide.duration = 0.45f;
+    toSide.positionTo = menuvalues::kCameraAside;
+    toCentre.duration = 0.45f;
+    toCentre.positionTo = Vec3{};
+    aside.states["kamerakaydirduzu"] = toSide;
+    aside.states["kamerakaydirtersi"] = toCentre;
+    refs.menu->kamerakaydir = &aside;
+
+    GameObject& target = scene.create("kamerahedef", &shift.transform());
     target.transform().setLocalPosition(menuvalues::kTargetHome);
     auto& anim = target.addComponent<Animator>();
     AnimState away, back;

@@ -17,10 +17,12 @@ inline constexpr std::array<int, 18> kCarPrices = {0,     4000,  7000,   10000, 
 // front three-quarter; the camera follows a target on the pivot.
 inline constexpr float kPivotStartYaw = 35;      // degrees
 inline constexpr engine::Vec3 kTargetHome{0, 0.55f, 0};
-inline constexpr engine::Vec3 kTargetTallCar{0, 0.95f, -0.6f};  // cars 14 and 15 step back a little
+inline constexpr engine::Vec3 kTargetTallCar{0, 0.6f, -1.3f};  // cars 14 and 15: the camera steps back
+// With a sub-menu open on the right the camera slides right, so the car stands left of it.
+inline constexpr engine::Vec3 kCameraAside{1.6f, 0, 0};
 inline constexpr float kCameraDistance = 6.4f;
-inline constexpr float kCameraHeight = 1.35f;
-inline constexpr float kCameraLookRatio = 0.35f;
+inline constexpr float kCameraHeight = 1.5f;
+inline constexpr float kCameraLookRatio = 0.05f;
 inline constexpr float kCameraRotationDamping = 6;
 inline constexpr float kCameraHeightDamping = 4;
 inline constexpr float kCameraFov = 48;

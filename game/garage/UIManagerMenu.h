@@ -223,6 +223,9 @@ public:
     engine::Animator* manevraanim = nullptr;
     engine::Animator* kornaanim = nullptr;
     engine::Animator* menukameraanim = nullptr;
+    // Slides the garage camera aside while a sub-menu is open, so the car stays in view beside
+    // it: "kamerakaydirduzu" aside, "kamerakaydirtersi" back.
+    engine::Animator* kamerakaydir = nullptr;
     engine::Button* solbuton = nullptr;
     engine::Button* sagbuton = nullptr;
     engine::Button* boyabutton = nullptr;

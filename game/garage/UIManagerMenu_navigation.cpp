@@ -106,6 +106,7 @@ void UIManagerMenu::closeSubMenu() {
         return;
     }
     sonmenu = 0;
+    play(kamerakaydir, "kamerakaydirtersi");
 }
 
 void UIManagerMenu::renkbutton() {
@@ -115,6 +116,7 @@ void UIManagerMenu::renkbutton() {
     sonmenu = 1;
     play(renkanim, "renklerduzu");
     play(reflectiveanim, "reflectiveduzu");
+    play(kamerakaydir, "kamerakaydirduzu");
 }
 
 void UIManagerMenu::motorbutton() {
@@ -126,6 +128,7 @@ void UIManagerMenu::motorbutton() {
     }
     sonmenu = 2;
     play(manevraanim, "manevraduzu");
+    play(kamerakaydir, "kamerakaydirduzu");
 }
 
 void UIManagerMenu::farbutton() {
@@ -137,6 +140,7 @@ void UIManagerMenu::farbutton() {
     }
     sonmenu = 3;
     play(kornaanim, "kornaduzu");
+    play(kamerakaydir, "kamerakaydirduzu");
 }
 
 void UIManagerMenu::refreshVideoButton() {

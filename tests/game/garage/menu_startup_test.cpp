@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "game/services/AdmobAds.h"
 #include "menu_fixture.h"
 
 using namespace garagetest;
@@ -147,5 +148,37 @@ TEST(MenuStartup, SavesTheGameNeverWritesOpenTheMenuWithFallbacks) {
         tapAndSettle(h, "buybutton");  // car 2 needs cities and money either way
         EXPECT_EQ(h.prefs().getInt("money"), c.money) << c.owned;
         EXPECT_TRUE(active(h, "inappobject"));
+    }
+}
+
+TEST(MenuStartup, TheCityAfterTheLastShowsTheLastCitysDistanceAndTime) {
+    SceneHarness h;
+    h.load(0);  // the splash's services object with its level tables
+    h.frame();
+    ASSERT_NE(AdmobAds::Instance, nullptr);
+    const int levels = static_cast<int>(AdmobAds::Instance->bolumkackm.size());
+    openMenu(h, [&](engine::PrefsStore& p) { p.setInt("kacinciharitaacik", levels + 1); });
+    UIManagerMenu& m = menu(h);
+    EXPECT_EQ(m.kacinciharitaacik, levels + 1);
+    EXPECT_EQ(m.gorevkonum->text, std::to_string(levels + 1));
+    EXPECT_EQ(m.gpskacincisehir->text, std::to_string(levels));
+    EXPECT_EQ(m.gorevyol->text, std::to_string(AdmobAds::Instance->bolumkackm.back()) + " KM");
+    EXPECT_EQ(m.gorevsure->text, std::to_string(AdmobAds::Instance->bolumsure.back()) + " SECONDS");
+    EXPECT_EQ(h.prefs().getInt("kacinciharitaacik"), levels + 1);
+}
+
+TEST(MenuStartup, TheDevicesBackKeyDoesNothing) {
+    SceneHarness h;
+    openMenuAfterIntro(h);
+    enterGarage(h);
+    UIManagerMenu& m = menu(h);
+    for (const char* key : {"Escape", "AC_Back", "PadBack"}) {
+        h.key(key, true);
+        h.frame();
+        h.key(key, false);
+        h.seconds(0.3);
+        EXPECT_FALSE(m.hanginext) << key;
+        EXPECT_TRUE(m.hangiileri) << key;
+        EXPECT_TRUE(active(h, "backbutton")) << key;
     }
 }
