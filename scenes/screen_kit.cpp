@@ -58,9 +58,9 @@ GameObject& logo(Scene& scene, GameObject& canvas, Vec2 offset, float scale) {
     Image& icon = fill(car, kBackdrop, ImageShape::Icon);
     icon.icon = "car";
     icon.iconColor = kBackdrop;
-    label(element(scene, "logonear", root, centre, {-120, -22}, {260, 96}), "NEAR", 84, true, kWhite,
+    label(element(scene, "logonear", root, centre, {-144, -22}, {260, 96}), "NEAR", 84, true, kWhite,
           TextAlign::MiddleRight);
-    label(element(scene, "logomiss", root, centre, {120, -22}, {260, 96}), "MISS", 84, true, kAccent,
+    label(element(scene, "logomiss", root, centre, {144, -22}, {260, 96}), "MISS", 84, true, kAccent,
           TextAlign::MiddleLeft);
     fill(element(scene, "logoline", root, centre, {0, -84}, {500, 6}), kAccent, ImageShape::Rounded, 3);
     return root;
@@ -92,7 +92,7 @@ GameObject& loadingBar(Scene& scene, GameObject& canvas, const std::string& fill
                        float initialWidth) {
     GameObject& track = element(scene, fillName + "track", canvas, {0.5f, 0.5f}, offset,
                                 {kBarTrackWidth + 8, kBarHeight + 8});
-    fill(track, kPanel, ImageShape::Rounded, (kBarHeight + 8) / 2);
+    fill(track, Color::fromBytes(44, 50, 70), ImageShape::Rounded, (kBarHeight + 8) / 2);
     GameObject& inner = element(scene, fillName + "inner", track, {0.5f, 0.5f}, {0, 0}, {kBarTrackWidth, kBarHeight});
     GameObject& bar = element(scene, fillName, inner, {0, 0.5f}, {0, 0}, {initialWidth, kBarHeight}, {0, 0.5f});
     fill(bar, kAccent, ImageShape::Rounded, kBarHeight / 2);

@@ -34,6 +34,9 @@ void attachServices(engine::Engine& engine, const platform::SandboxOptions& opti
     engine.service<platform::NotificationsService>().notifications =
         std::make_shared<platform::SandboxNotifications>(save, clock, &engine);
     engine.service<platform::MatchmakingService>().matchmaking = std::make_shared<platform::SandboxMatchmaking>(engine);
+    auto& ads = engine.service<platform::AdsService>();
+    ads.primary = std::make_shared<platform::SandboxAdNetwork>(engine, options.ads);
+    ads.second = std::make_shared<platform::SandboxPlacementAds>(engine, options.ads);
 }
 
 }  // namespace game

@@ -114,6 +114,45 @@ struct AdsService {
     std::shared_ptr<PlacementAdService> second;
 };
 
+// ---------------------------------------------------------------- desktop sandboxes
+// Real for a person at the keyboard: a banner is a strip centred on the top edge, an
+// interstitial a full-screen panel whose close button appears after a 3 s countdown, a rewarded
+// video a full-screen panel with an 8 s countdown and a close button that pays nothing before
+// the end. Requests fill about 1 s of unscaled game time later. The two services look
+// different (blue and white, purple and teal) and name themselves. The mode decides who closes
+// the panels (AdsMode). Events are raised at the start of a frame, before input.
+
+class SandboxAdNetwork : public AdNetwork {
+public:
+    SandboxAdNetwork(engine::Engine& engine, AdsMode mode);
+    ~SandboxAdNetwork() override;
+    void initialize(std::function<void()> onComplete) override;
+    std::shared_ptr<BannerView> createBanner(const std::string& id, BannerSize size, AdPosition position) override;
+    std::shared_ptr<InterstitialAd> createInterstitial(const std::string& id) override;
+    RewardedVideoAd& rewardedVideo() override;
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+class SandboxPlacementAds : public PlacementAdService {
+public:
+    SandboxPlacementAds(engine::Engine& engine, AdsMode mode);
+    ~SandboxPlacementAds() override;
+    void addListener(PlacementAdsListener* listener) override;
+    void removeListener(PlacementAdsListener* listener) override;
+    void initialize(const std::string& gameId, bool testMode) override;
+    bool isReady(const std::string& placementId) const override;
+    void show(const std::string& placementId) override;
+    using PlacementAdService::isReady;
+    using PlacementAdService::show;
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
 // ---------------------------------------------------------------- test fakes
 // Nothing happens by itself: the test finishes loads and plays videos, and each call raises its
 // events at once.

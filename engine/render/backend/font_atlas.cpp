@@ -54,6 +54,11 @@ const GlyphQuad* FontAtlas::glyph(uint32_t cp) const {
     return it == glyphs_.end() ? nullptr : &it->second;
 }
 
+bool FontAtlas::covers(uint32_t cp) const {
+    return glyphs_.count(cp) > 0 && info_ &&
+           stbtt_FindGlyphIndex(static_cast<const stbtt_fontinfo*>(info_), static_cast<int>(cp)) != 0;
+}
+
 float FontAtlas::kerning(uint32_t a, uint32_t b) const {
     if (!info_) return 0;
     return scale_ * static_cast<float>(stbtt_GetCodepointKernAdvance(static_cast<const stbtt_fontinfo*>(info_),

@@ -29,6 +29,8 @@ public:
     float whiteU = 0, whiteV = 0;                   // texture coordinate of the white block
     // Glyph of a code point ('?' or nothing for ones the font lacks).
     const GlyphQuad* glyph(uint32_t codepoint) const;
+    // Whether the atlas holds the face's own glyph for the code point (not the '?' stand-in).
+    bool covers(uint32_t codepoint) const;
     float kerning(uint32_t a, uint32_t b) const;
     ~FontAtlas();
 

@@ -1,0 +1,187 @@
+#include "platform/ads/sandbox_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/ui.h"
+
+namespace platform::sandbox {
+using namespace engine;
+
+const Look kPrimaryLook{Color::fromBytes(14, 34, 80), Color::fromBytes(37, 99, 235), Color::fromBytes(255, 255, 255),
+                        "SANDBOX AD NETWORK"};
+const Look kSecondLook{Color::fromBytes(36, 14, 58), Color::fromBytes(147, 51, 234), Color::fromBytes(45, 212, 191),
+                       "SECOND AD SERVICE - SANDBOX"};
+
+namespace {
+
+constexpr int kLayerOrder = 1000;  // above every screen of the game
+
+// The sandbox layer of the active scene, made persistent so it follows scene changes.
+GameObject* layer(Engine& engine) {
+    Scene* scene = engine.scene();
+    if (!scene) return nullptr;
+    if (GameObject* found = scene->findIncludingInactive("adsandbox")) return found;
+    GameObject& canvas = scene->create("adsandbox");
+    canvas.layer = 5;
+    canvas.addComponent<Canvas>().sortingOrder = kLayerOrder;
+    auto& rt = canvas.addComponent<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {0, 0};
+    canvas.dontDestroyOnLoad();
+    return &canvas;
+}
+
+GameObject& child(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+                  Vec2 pivot = {0.5f, 0.5f}) {
+    GameObject& obj = parent.scene().create(name, &parent.transform());
+    obj.layer = 5;
+    obj.addComponent<RectTransform>().place(anchor, offset, size, pivot);
+    return obj;
+}
+
+void stretch(GameObject& obj) {
+    auto* rt = obj.getComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+}
+
+Image& paint(GameObject& obj, Color c, ImageShape shape = ImageShape::Rect, bool blocksTouches = false) {
+    auto& img = obj.addComponent<Image>();
+    img.color = c;
+    img.shape = shape;
+    img.cornerRadius = 16;
+    img.raycastTarget = blocksTouches;
+    return img;
+}
+
+Text& write(GameObject& obj, const std::string& s, float size, bool bold, Color c,
+            TextAlign align = TextAlign::MiddleCenter) {
+    auto& t = obj.addComponent<Text>();
+    t.text = s;
+    t.fontSize = size;
+    t.bold = bold;
+    t.color = c;
+    t.alignment = align;
+    t.outline = false;
+    return t;
+}
+
+void destroyTree(GameObject*& obj) {
+    if (obj && !obj->destroyed()) obj->scene().destroy(*obj);
+    obj = nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- banner strip
+
+Strip::Strip(Engine& engine, const Look& look) {
+    GameObject* top = layer(engine);
+    if (!top) return;
+    root_ = &child(*top, "adsandboxbanner", {0.5f, 1}, {0, 0}, {640, 60}, {0.5f, 1});
+    paint(*root_, look.panel, ImageShape::Rect, true);
+    GameObject& badge = child(*root_, "adsandboxbannerbadge", {0, 0.5f}, {12, 0}, {52, 32}, {0, 0.5f});
+    paint(badge, look.band, ImageShape::Rounded);
+    write(child(badge, "adsandboxbannerad", {0.5f, 0.5f}, {0, 0}, {52, 32}), "Ad", 18, true, look.accent);
+    write(child(*root_, "adsandboxbannertext", {0, 0.5f}, {80, 0}, {540, 40}, {0, 0.5f}),
+          std::string(look.network) + "  -  test banner", 18, true, Color::fromBytes(255, 255, 255),
+          TextAlign::MiddleLeft);
+    root_->setActive(false);
+}
+
+void Strip::setVisible(bool visible) {
+    if (root_ && !root_->destroyed()) root_->setActive(visible);
+}
+
+void Strip::remove() { destroyTree(root_); }
+
+// ---------------------------------------------------------------- full-screen panel
+
+Panel::Panel(Engine& engine, const Look& look, const std::string& kind, double seconds, bool closableEarly)
+    : engine_(engine), start_(engine.time().unscaledTime), seconds_(seconds), closableEarly_(closableEarly) {
+    GameObject* top = layer(engine);
+    if (!top) return;
+    root_ = &child(*top, "adsandboxpanel", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    stretch(*root_);
+    paint(*root_, look.panel, ImageShape::Rect, true);  // takes every touch meant for the game
+    GameObject& band = child(*root_, "adsandboxband", {0.5f, 1}, {0, 0}, {0, 88}, {0.5f, 1});
+    auto* bandRect = band.getComponent<RectTransform>();
+    bandRect->anchorMin = {0, 1};
+    bandRect->anchorMax = {1, 1};
+    bandRect->sizeDelta = {0, 88};
+    paint(band, look.band);
+    write(child(band, "adsandboxnetwork", {0, 0.5f}, {32, 0}, {700, 48}, {0, 0.5f}), look.network, 28, true,
+          Color::fromBytes(255, 255, 255), TextAlign::MiddleLeft);
+    write(child(*root_, "adsandboxkind", {0.5f, 0.5f}, {0, 80}, {1000, 64}), kind, 48, true, look.accent);
+    write(child(*root_, "adsandboxnote", {0.5f, 0.5f}, {0, 24}, {1000, 32}),
+          closableEarly ? "Watch to the end for the reward; closing early pays nothing"
+                        : "A full-screen ad of the desktop sandbox",
+          20, false, Color::fromBytes(185, 192, 210));
+    GameObject& track = child(*root_, "adsandboxtrack", {0.5f, 0.5f}, {0, -40}, {600, 12});
+    paint(track, Color::fromBytes(255, 255, 255, 40), ImageShape::Rounded).cornerRadius = 6;
+    GameObject& fill = child(track, "adsandboxprogress", {0, 0.5f}, {0, 0}, {0, 12}, {0, 0.5f});
+    paint(fill, look.accent, ImageShape::Rounded).cornerRadius = 6;
+    progress_ = fill.getComponent<RectTransform>();
+    countdown_ = &write(child(*root_, "adsandboxcountdown", {0.5f, 0.5f}, {0, -90}, {800, 40}), "", 28, true,
+                        Color::fromBytes(255, 255, 255));
+    closeButton_ = &child(*root_, kCloseButton, {1, 1}, {-24, -100}, {168, 88}, {1, 1});
+    paint(*closeButton_, Color::fromBytes(20, 24, 38, 230), ImageShape::Rounded, true);
+    auto tapped = tapped_;
+    closeButton_->addComponent<Button>().onClick.push_back([tapped] { *tapped = true; });
+    write(child(*closeButton_, "adsandboxcloselabel", {0.5f, 0.5f}, {0, 0}, {168, 88}),
+          "Close", 24, true, Color::fromBytes(255, 255, 255));
+    closeButton_->setActive(closableEarly);
+    frame(AdsMode::Person);  // the first countdown text at once
+}
+
+bool Panel::countdownOver() const { return engine_.time().unscaledTime + 1e-9 >= start_ + seconds_; }
+
+bool Panel::frame(AdsMode mode) {
+    if (closed_) return true;
+    const double elapsed = engine_.time().unscaledTime - start_;
+    const bool over = countdownOver();
+    if (countdown_) {
+        int left = int(std::ceil(std::max(0.0, seconds_ - elapsed) - 1e-9));
+        countdown_->text = over ? (closableEarly_ ? "Reward earned - close to go on" : "You can close the ad")
+                                : (closableEarly_ ? "Reward in " : "Close in ") + std::to_string(left) + " s";
+    }
+    if (progress_) progress_->sizeDelta.x = float(600 * std::clamp(elapsed / seconds_, 0.0, 1.0));
+    if (closeButton_ && over) closeButton_->setActive(true);
+    bool closeNow = *tapped_ && (over || closableEarly_);
+    if (mode == AdsMode::Ready && over) closeNow = true;
+    if (mode == AdsMode::Skip && (closableEarly_ ? elapsed + 1e-9 >= kSkipAfterSeconds : over)) closeNow = true;
+    if (closeNow) {
+        completedAtClose_ = over;
+        close();
+    }
+    return closed_;
+}
+
+void Panel::close() {
+    closed_ = true;
+    destroyTree(root_);
+    closeButton_ = nullptr;
+    countdown_ = nullptr;
+    progress_ = nullptr;
+}
+
+// ---------------------------------------------------------------- pending events
+
+void Timeline::at(double due, std::function<void()> fire) { events_.push_back({due, seq_++, std::move(fire)}); }
+
+void Timeline::run(double now) {
+    for (;;) {
+        auto next = std::min_element(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+            return a.due < b.due || (a.due == b.due && a.seq < b.seq);
+        });
+        if (next == events_.end() || next->due > now + 1e-9) return;
+        auto fire = std::move(next->fire);
+        events_.erase(next);
+        fire();
+    }
+}
+
+}  // namespace platform::sandbox

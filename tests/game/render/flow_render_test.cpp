@@ -1,0 +1,184 @@
+// The splash and the level loading screen drawn through Mesa: the logo and the bar where the
+// layout puts them; and the UI font drawing every character of every locale table.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <stb/stb_image.h>
+
+#include "engine/app/app.h"
+#include "engine/app/backend/sdl_backend.h"
+#include "engine/render/backend/font_atlas.h"
+#include "engine/ui/ui.h"
+#include "game/flow/flow.h"
+#include "support/scene_harness.h"
+
+using namespace engine;
+
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    // Pixels of a screen rectangle that pass a colour test.
+    template <class F>
+    int count(Rect r, F f) const {
+        int n = 0;
+        for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.y + r.h)); ++y)
+            for (int x = std::max(0, int(r.x)); x < std::min(w, int(r.x + r.w)); ++x) {
+                const unsigned char* p = &rgb[(size_t(y) * w + x) * 3];
+                n += f(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return n;
+    }
+};
+
+bool accent(int r, int g, int b) { return r > 220 && g > 130 && g < 200 && b < 60; }
+bool white(int r, int g, int b) { return r > 225 && g > 225 && b > 225; }
+
+class FlowRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Options opt;
+        opt.frames = 1;
+        win = createSdlBackend();
+        std::string err;
+        if (!win->open(h.engine(), opt, err)) GTEST_SKIP() << "no GL context can be made here: " << err;
+        // The shipped texts, so the pictures read as a player sees them.
+        h.engine().service<platform::LocalisationService>().localisation =
+            std::make_shared<platform::TableLocalisation>(platform::loadLocaleTables("assets/locale"));
+    }
+    // Draws a frame and reads it back; with NEARMISS_SCREENSHOT_DIR set the picture is kept there
+    // as keepAs.png (scripts/screenshots retakes docs/screenshots/ so).
+    Picture draw(const std::string& keepAs = "") {
+        const char* dir = std::getenv("NEARMISS_SCREENSHOT_DIR");
+        const bool keep = dir && *dir && !keepAs.empty();
+        const std::string path = keep ? std::string(dir) + "/" + keepAs + ".png"
+                                      : "/tmp/nearmiss-flow-render-" + std::to_string(getpid()) + ".png";
+        h.frame();
+        win->draw(h.engine());
+        std::string err;
+        EXPECT_TRUE(win->screenshot(path, err)) << err;
+        Picture p;
+        int n = 0;
+        unsigned char* px = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
+        EXPECT_NE(px, nullptr);
+        if (px) p.rgb.assign(px, px + size_t(p.w) * p.h * 3);
+        stbi_image_free(px);
+        if (!keep) unlink(path.c_str());
+        return p;
+    }
+    Rect rectOf(const std::string& name) {
+        GameObject* o = h.object(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->getComponent<RectTransform>()->screenRect() : Rect{};
+    }
+    SceneHarness h;
+    std::unique_ptr<WindowBackend> win;
+};
+
+TEST_F(FlowRender, TheSplashDrawsTheLogoOverTheRoad) {
+    h.load(flow::kSplashScene);
+    Picture p = draw("splash");
+    ASSERT_EQ(p.w, 1280);
+    Rect near = rectOf("logonear"), miss = rectOf("logomiss"), badge = rectOf("logobadge");
+    EXPECT_GT(p.count(near, white), 1500) << "NEAR in white";
+    EXPECT_LT(p.count(near, accent), 50);
+    EXPECT_GT(p.count(miss, accent), 1500) << "MISS in the accent";
+    EXPECT_GT(p.count(badge, accent), int(0.5 * badge.w * badge.h)) << "the badge behind the car";
+    EXPECT_LT(near.y + near.h, 400) << "the logo stands above the middle";
+    // The road: dashed light lane lines on dark asphalt along the bottom, nothing like it above.
+    auto lane = [](int r, int g, int b) { return r > 180 && g > 180 && b > 180; };
+    EXPECT_GT(p.count({0, 570, 1280, 150}, lane), 3000);
+    EXPECT_EQ(p.count({0, 420, 1280, 120}, lane), 0);
+}
+
+TEST_F(FlowRender, TheLevelLoaderDrawsItsBarAtTheStagedWidthUnderTheBanner) {
+    h.engine().service<platform::AdsService>().primary =
+        std::make_shared<platform::SandboxAdNetwork>(h.engine(), platform::AdsMode::Person);
+    h.load(flow::kSplashScene);
+    h.frame();
+    h.prefs().setInt("hangibolumyuklenecek", 4);
+    h.load(flow::kLevelLoadingScene);
+    h.seconds(2.3);  // the bar at 180 units, the banner in since the second second
+    Picture p = draw("level_loader");
+    Rect bar = rectOf("loadingbar"), track = rectOf("loadingbarinner");
+    ASSERT_NEAR(bar.w, 180, 1);
+    // The fill covers its 180 units from the track's left end and stops there.
+    Rect filled{bar.x + 4, bar.y + 3, bar.w - 8, bar.h - 6};
+    EXPECT_GT(p.count(filled, accent), int(0.9 * filled.w * filled.h));
+    Rect rest{bar.x + bar.w + 4, track.y + 3, track.x + track.w - (bar.x + bar.w) - 8, track.h - 6};
+    EXPECT_EQ(p.count(rest, accent), 0) << "the track beyond the fill stays dark";
+    EXPECT_NEAR(bar.x, track.x, 1);
+    EXPECT_GT(p.count(rectOf("logomiss"), accent), 800) << "the logo above the bar";
+    EXPECT_GT(p.count(rectOf("loadingtext"), white), 30) << "the loading word over the bar";
+    Rect strip = rectOf("adsandboxbanner");
+    EXPECT_NEAR(strip.y, 0, 1);
+    auto bannerBlue = [](int r, int g, int b) { return std::abs(r - 14) < 8 && std::abs(g - 34) < 8 && std::abs(b - 80) < 8; };
+    EXPECT_GT(p.count(strip, bannerBlue), int(0.6 * strip.w * strip.h)) << "the network's banner strip on the top edge";
+}
+
+// The two services' panels, mid-countdown: each fills the screen in its own colours, names its
+// network, and (interstitial) hides its close button until the countdown ends.
+TEST_F(FlowRender, EachNetworksPanelFillsTheScreenInItsOwnColours) {
+    using namespace platform;
+    h.load(flow::kMenuScene);
+    SandboxAdNetwork primary(h.engine(), AdsMode::Person);
+    SandboxPlacementAds second(h.engine(), AdsMode::Person);
+    auto interstitial = primary.createInterstitial("unit");
+    interstitial->loadAd({});
+    primary.rewardedVideo().loadAd({}, "unit");
+    second.initialize("1000005", false);
+    h.seconds(1.1);
+    struct Band { int r, g, b; };
+    auto near = [](Band c) { return [c](int r, int g, int b) { return std::abs(r - c.r) < 10 && std::abs(g - c.g) < 10 && std::abs(b - c.b) < 10; }; };
+    const Rect band{0, 0, 1280, 80}, body{0, 150, 1280, 250};
+    struct Case { const char* picture; std::function<void()> show; Band band, panel; bool closeShown; } cases[] = {
+        {"ad_interstitial", [&] { interstitial->show(); }, {37, 99, 235}, {14, 34, 80}, false},
+        {"ad_rewarded_video", [&] { primary.rewardedVideo().show(); }, {37, 99, 235}, {14, 34, 80}, true},
+        {"ad_second_service_rewarded_video", [&] { second.show("rewardedVideo"); }, {147, 51, 234}, {36, 14, 58}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        c.show();
+        h.seconds(1.5);
+        Picture p = draw(c.picture);
+        EXPECT_GT(p.count(band, near(c.band)), int(0.7 * band.w * band.h));
+        EXPECT_GT(p.count(body, near(c.panel)), int(0.5 * body.w * body.h));
+        EXPECT_EQ(h.scene().find("adsandboxclose") != nullptr, c.closeShown);
+        h.seconds(9);
+        h.tap("adsandboxclose");
+        h.frame(3);
+        ASSERT_EQ(h.scene().find("adsandboxpanel"), nullptr);
+    }
+}
+
+// Every character of every table has a glyph of its own in both faces, so no label of any
+// language falls back to '?'.
+TEST_F(FlowRender, TheUiFontDrawsEveryCharacterOfEveryTable) {
+    gl::FontCache fonts;
+    std::string err;
+    ASSERT_TRUE(fonts.load(err)) << err;
+    auto tables = platform::loadLocaleTables("assets/locale");
+    ASSERT_GE(tables.size(), 8u);
+    for (bool bold : {false, true}) {
+        gl::FontAtlas* atlas = fonts.atlas(bold, 24);
+        ASSERT_NE(atlas, nullptr);
+        std::set<uint32_t> checked;
+        for (const auto& [code, table] : tables)
+            for (const auto& [key, text] : table)
+                for (uint32_t cp : gl::decodeUtf8(text))
+                    if (checked.insert(cp).second) {
+                        EXPECT_TRUE(atlas->covers(cp)) << code << " " << key << ": U+" << std::hex << cp;
+                    }
+        EXPECT_GT(checked.size(), 100u) << "Latin, Turkish and Cyrillic letters were all seen";
+        for (uint32_t cp : {0x131u, 0x130u, 0x15Fu, 0x11Fu, 0x416u})  // ı İ ş ğ Ж
+            EXPECT_TRUE(atlas->covers(cp)) << std::hex << cp;
+        EXPECT_FALSE(atlas->covers(0x4E2Du)) << "a character the atlas lacks is reported as such";
+    }
+}
+
+}  // namespace
