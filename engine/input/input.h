@@ -111,7 +111,7 @@ private:
     int pressId(const std::string& element);
     void apply(const InputEvent& e);
     void touch(int id, TouchPhase phase, Vec2 screen);
-    bool pressElement(const std::string& name);
+    bool pressElement(const std::string& name, bool quiet = false);  // quiet: no log when hidden
     bool releaseElement(const std::string& name);
     Vec2 toScreen(Vec2 reference) const;
     Vec2 toReference(Vec2 screen) const;

@@ -212,7 +212,8 @@ void InputSystem::apply(const InputEvent& e) {
             if (!keys_.insert(e.name).second) break;  // held already (key repeat)
             down_.insert(e.name);
             if (auto b = bindings.find(e.name); b != bindings.end())
-                if (keyHolds_[b->second]++ == 0) pressElement(b->second);
+                // A key whose button the layout hides (steering in tilt mode) presses nothing.
+                if (keyHolds_[b->second]++ == 0) pressElement(b->second, true);
             break;
         case T::KeyUp:
             if (!keys_.erase(e.name)) break;
@@ -231,13 +232,13 @@ void InputSystem::apply(const InputEvent& e) {
     }
 }
 
-bool InputSystem::pressElement(const std::string& name) {
+bool InputSystem::pressElement(const std::string& name, bool quiet) {
     int id = pressId(name);
     for (const Touch& t : touches_)
         if (t.fingerId == id && t.phase != TouchPhase::Ended) return false;  // held already
     std::optional<Vec2> c = elementCenter ? elementCenter(name) : std::nullopt;
     if (!c) {
-        logLine("input: no visible element '" + name + "' to press; ignored");
+        if (!quiet) logLine("input: no visible element '" + name + "' to press; ignored");
         return false;
     }
     touch(id, TouchPhase::Began, *c);

@@ -36,7 +36,7 @@ struct SdlInputState {
     std::map<SDL_JoystickID, PadState> pads;
     SDL_Sensor* accel = nullptr;
     float stickX = 0;
-    bool tiltLeft = false, tiltRight = false;
+    std::set<std::string> tiltLeft, tiltRight;  // keys and pad buttons held that tilt
     float sentTilt = 0;
 };
 
@@ -76,7 +76,7 @@ void pushTilt(Engine& e, float x) {
 void updateStickTilt(Engine& e) {
     SdlInputState& s = state(e);
     if (s.accel) return;
-    float x = s.stickX * kStickFullTilt + (s.tiltRight ? kKeyTilt : 0) - (s.tiltLeft ? kKeyTilt : 0);
+    float x = s.stickX * kStickFullTilt + (s.tiltRight.empty() ? 0 : kKeyTilt) - (s.tiltLeft.empty() ? 0 : kKeyTilt);
     pushTilt(e, std::clamp(x, -1.0f, 1.0f));
 }
 
@@ -104,6 +104,20 @@ const char* padButtonName(Uint8 b) {
     }
 }
 
+// Q/E, and the steering keys and D-pad too, tilt where no accelerometer is open: in tilt
+// steering the steering buttons are hidden, so the keyboard still drives (in button steering
+// the drive model ignores tilt and the same keys press the buttons).
+void keyTilt(Engine& e, const std::string& name, bool down) {
+    static const std::set<std::string> left{"Q", "Left", "A", "PadLeft"}, right{"E", "Right", "D", "PadRight"};
+    SdlInputState& s = state(e);
+    for (auto [keys, held] : {std::pair{&left, &s.tiltLeft}, std::pair{&right, &s.tiltRight}}) {
+        if (!keys->count(name)) continue;
+        if (down) held->insert(name);
+        else held->erase(name);
+        updateStickTilt(e);
+    }
+}
+
 void openPad(Engine& e, int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
     SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
@@ -121,7 +135,10 @@ void closePad(Engine& e, SDL_JoystickID id) {
     SdlInputState& s = state(e);
     auto it = s.pads.find(id);
     if (it == s.pads.end()) return;
-    for (const std::string& b : it->second.held) pushKey(e, false, b);  // let go of what it held
+    for (const std::string& b : it->second.held) {  // let go of what it held
+        pushKey(e, false, b);
+        keyTilt(e, b, false);
+    }
     SDL_GameControllerClose(it->second.pad);
     s.pads.erase(it);
     s.stickX = 0;
@@ -219,8 +236,7 @@ void handleEvent(const SDL_Event& ev, Engine& engine) {
             bool down = ev.type == SDL_KEYDOWN;
             std::string name = keyName(ev.key.keysym.sym);
             pushKey(engine, down, name);
-            if (name == "Q") s.tiltLeft = down, updateStickTilt(engine);
-            if (name == "E") s.tiltRight = down, updateStickTilt(engine);
+            keyTilt(engine, name, down);
             return;
         }
         case SDL_CONTROLLERDEVICEADDED: openPad(engine, ev.cdevice.which); return;
@@ -236,6 +252,7 @@ void handleEvent(const SDL_Event& ev, Engine& engine) {
                 else pad->second.held.erase(name);
             }
             pushKey(engine, down, name);
+            keyTilt(engine, name, down);
             return;
         }
         case SDL_CONTROLLERAXISMOTION: {

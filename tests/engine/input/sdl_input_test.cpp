@@ -99,4 +99,26 @@ TEST_F(SdlInputTest, KeysControllerButtonsAndKeyTilt) {
     EXPECT_FLOAT_EQ(in().acceleration().x, 0);
 }
 
+// In tilt steering the steering buttons are hidden; the arrows, A/D and the D-pad tilt as Q/E do,
+// and a tilt stays while any key of its side is held.
+TEST_F(SdlInputTest, SteeringKeysTiltTooSoTheKeyboardDrivesInTiltMode) {
+    struct Case { SDL_Keycode key; float g; } cases[] = {{SDLK_LEFT, -0.5f}, {SDLK_a, -0.5f}, {SDLK_RIGHT, 0.5f}, {SDLK_d, 0.5f}};
+    for (const Case& c : cases) {
+        send(key(SDL_KEYDOWN, c.key));
+        frame();
+        EXPECT_FLOAT_EQ(in().acceleration().x, c.g) << SDL_GetKeyName(c.key);
+        send(key(SDL_KEYUP, c.key));
+        frame();
+        EXPECT_FLOAT_EQ(in().acceleration().x, 0) << SDL_GetKeyName(c.key);
+    }
+    send(key(SDL_KEYDOWN, SDLK_LEFT));
+    send(key(SDL_KEYDOWN, SDLK_q));
+    send(key(SDL_KEYUP, SDLK_LEFT));
+    frame();
+    EXPECT_FLOAT_EQ(in().acceleration().x, -0.5f) << "Q still held";
+    send(key(SDL_KEYUP, SDLK_q));
+    frame();
+    EXPECT_FLOAT_EQ(in().acceleration().x, 0);
+}
+
 }  // namespace
