@@ -11,10 +11,10 @@ using namespace menuui;
 
 namespace {
 void buildIntro(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
-    GameObject& logo = element(scene, "supercarlogo", canvas, kTopCentre, {0, -70}, {900, 150}, {0.5f, 1});
-    labelAt(scene, "logotitle", logo, kTopCentre, {0, 0}, {900, 110}, "NEAR MISS", 96, true,
-            TextAlign::MiddleCenter, kAccent);
-    menu.localise(labelAt(scene, "logosubtitle", logo, kBottomCentre, {0, 0}, {900, 40}, "Highway traffic racer",
+    // The game's logo as the splash shows it, with the tagline under it.
+    GameObject& logo = element(scene, "supercarlogo", canvas, kTopCentre, {0, -16}, {900, 220}, {0.5f, 1});
+    kit::logo(scene, logo, {0, 24}, 0.75f);
+    menu.localise(labelAt(scene, "logosubtitle", logo, kBottomCentre, {0, 4}, {900, 40}, "Highway traffic racer",
                           kButtonText, true, TextAlign::MiddleCenter, kSecondary),
                   "tagline");
     menu.supercarlogo = &logo;

@@ -34,21 +34,8 @@ Animator& pair(GameObject& obj, const std::string& show, const std::string& hide
 }
 }  // namespace
 
-GameObject& element(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                    Vec2 pivot) {
-    GameObject& obj = scene.create(name, &parent.transform());
-    obj.layer = 5;
-    obj.addComponent<RectTransform>().place(anchor, offset, size, pivot);
-    return obj;
-}
-
 Text& label(GameObject& obj, const std::string& text, float size, bool bold, TextAlign align, Color color) {
-    auto& t = obj.addComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.bold = bold;
-    t.alignment = align;
-    t.color = color;
+    Text& t = kit::label(obj, text, size, bold, color, align);
     t.outline = true;
     t.tabularDigits = true;
     return t;
@@ -60,28 +47,36 @@ Text& labelAt(Scene& scene, const std::string& name, GameObject& parent, Vec2 an
 }
 
 Image& panelFace(GameObject& obj, Color color, bool target) {
-    auto& img = obj.addComponent<Image>();
-    img.color = color;
-    img.shape = ImageShape::Rounded;
-    img.cornerRadius = 16;
+    Image& img = kit::fill(obj, color, ImageShape::Rounded, 16);
     img.raycastTarget = target;
     return img;
 }
 
 Image& icon(GameObject& obj, const std::string& name, Color color) {
-    auto& img = obj.addComponent<Image>();
-    img.shape = ImageShape::Icon;
+    Image& img = kit::fill(obj, color, ImageShape::Icon);
     img.icon = name;
-    img.color = color;
     img.iconColor = color;
-    img.raycastTarget = false;
     return img;
 }
 
-Button& button(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
-               const std::string& iconName, const std::string& caption, std::function<void()> onClick, Color face) {
+namespace {
+// The face every button stands on, and the Button with its click handler.
+GameObject& face(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
+                 Color color) {
     GameObject& obj = element(scene, name, parent, anchor, offset, size);
-    panelFace(obj, face, true);
+    panelFace(obj, color, true);
+    return obj;
+}
+Button& clickable(GameObject& obj, std::function<void()> onClick) {
+    auto& b = obj.addComponent<Button>();
+    if (onClick) b.onClick.push_back(std::move(onClick));
+    return b;
+}
+}  // namespace
+
+Button& button(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
+               const std::string& iconName, const std::string& caption, std::function<void()> onClick, Color color) {
+    GameObject& obj = face(scene, name, parent, anchor, offset, size, color);
     const bool both = !iconName.empty() && !caption.empty();
     if (!iconName.empty()) {
         const float side = std::min(size.y, size.x) * (both ? 0.5f : 0.6f);
@@ -95,21 +90,16 @@ Button& button(Scene& scene, const std::string& name, GameObject& parent, Vec2 a
         label(cap, caption, garage::fittingFontSize(caption, size.x - left - 8, kButtonText), true,
               both ? TextAlign::MiddleLeft : TextAlign::MiddleCenter);
     }
-    auto& b = obj.addComponent<Button>();
-    if (onClick) b.onClick.push_back(std::move(onClick));
-    return b;
+    return clickable(obj, std::move(onClick));
 }
 
 Button& tileButton(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                   const std::string& iconName, const std::string& caption, std::function<void()> onClick, Color face) {
-    GameObject& obj = element(scene, name, parent, anchor, offset, size);
-    panelFace(obj, face, true);
+                   const std::string& iconName, const std::string& caption, std::function<void()> onClick, Color color) {
+    GameObject& obj = face(scene, name, parent, anchor, offset, size, color);
     icon(element(scene, name + "_icon", obj, kTopCentre, {0, -14}, {44, 44}, {0.5f, 1}), iconName, kWhite);
     GameObject& cap = element(scene, name + "_text", obj, kBottomCentre, {0, 10}, {size.x - 12, 28}, {0.5f, 0});
     label(cap, caption, garage::fittingFontSize(caption, size.x - 16, kSmall + 2), true);
-    auto& b = obj.addComponent<Button>();
-    if (onClick) b.onClick.push_back(std::move(onClick));
-    return b;
+    return clickable(obj, std::move(onClick));
 }
 
 Animator& slidePair(GameObject& obj, const std::string& show, const std::string& hide, Vec2 away, bool startShown) {

@@ -7,17 +7,18 @@
 #include <string>
 
 #include "engine/ui/ui.h"
+#include "scenes/screen_kit.h"
 
 namespace scenes::menuui {
 
-inline constexpr engine::Color kPanel = engine::Color::fromBytes(20, 24, 38, 224);
-inline constexpr engine::Color kEdge = engine::Color::fromBytes(255, 255, 255, 31);
-inline constexpr engine::Color kAccent = engine::Color::fromBytes(251, 165, 0);
-inline constexpr engine::Color kSecondary = engine::Color::fromBytes(185, 192, 210);
+using kit::element;  // a UI object under parent, placed at anchor + offset with a size and pivot
+using kit::kAccent;
+using kit::kPanel;
+using kit::kSecondary;
+using kit::kWhite;
 inline constexpr engine::Color kMoney = engine::Color::fromBytes(255, 214, 64);
 inline constexpr engine::Color kGood = engine::Color::fromBytes(92, 214, 120);
 inline constexpr engine::Color kBad = engine::Color::fromBytes(240, 84, 84);
-inline constexpr engine::Color kWhite{1, 1, 1, 1};
 
 inline constexpr engine::Vec2 kTopLeft{0, 1}, kTopCentre{0.5f, 1}, kTopRight{1, 1};
 inline constexpr engine::Vec2 kBottomLeft{0, 0}, kBottomCentre{0.5f, 0}, kBottomRight{1, 0};
@@ -26,11 +27,7 @@ inline constexpr engine::Vec2 kMidLeft{0, 0.5f}, kMidRight{1, 0.5f}, kCentre{0.5
 // Type sizes at the reference resolution.
 inline constexpr float kHeading = 36, kButtonText = 24, kSmall = 18, kNumber = 28;
 
-// A UI object under parent, placed at anchor + offset with a size and pivot.
-engine::GameObject& element(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
-                            engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 size,
-                            engine::Vec2 pivot = {0.5f, 0.5f});
-// A text on obj (outlined, tabular digits).
+// A text on obj, outlined for legibility over the 3D garage, with tabular digits.
 engine::Text& label(engine::GameObject& obj, const std::string& text, float size, bool bold,
                     engine::TextAlign align = engine::TextAlign::MiddleCenter, engine::Color color = kWhite);
 // A text in its own child element, pivoted on its anchor (the offset insets it from there).

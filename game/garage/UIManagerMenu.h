@@ -266,6 +266,8 @@ private:
     // A colour: already bought -> click and paint; short of money -> purchase panel; else buy.
     void paidColour(int flag, int price, engine::Color paint, int keyValue);
     void paintSelected(engine::Color paint);
+    void hideSubMenu(int which);
+    void openSubMenu(int which);
     void showOwnedView(int c);
     void showLockedView(int c);
     void writeOwnedCars();

@@ -94,54 +94,40 @@ void UIManagerMenu::backbutton() {
     }
 }
 
-void UIManagerMenu::closeSubMenu() {
-    if (sonmenu == 3) {
-        play(kornaanim, "kornatersi");
-    } else if (sonmenu == 2) {
-        play(manevraanim, "manevratersi");
-    } else if (sonmenu == 1) {
+void UIManagerMenu::hideSubMenu(int which) {
+    if (which == 3) play(kornaanim, "kornatersi");
+    if (which == 2) play(manevraanim, "manevratersi");
+    if (which == 1) {
         play(renkanim, "renklertersi");
         play(reflectiveanim, "reflectivetersi");
-    } else {
-        return;
     }
+}
+
+void UIManagerMenu::closeSubMenu() {
+    if (sonmenu < 1 || sonmenu > 3) return;
+    hideSubMenu(sonmenu);
     sonmenu = 0;
     play(kamerakaydir, "kamerakaydirtersi");
 }
 
-void UIManagerMenu::renkbutton() {
+// Opens sub-menu `which` (1 colours, 2 performance, 3 horn and lights) after hiding the other
+// one open; the one already open plays its show state again.
+void UIManagerMenu::openSubMenu(int which) {
     clickcal();
-    if (sonmenu == 3) play(kornaanim, "kornatersi");
-    if (sonmenu == 2) play(manevraanim, "manevratersi");
-    sonmenu = 1;
-    play(renkanim, "renklerduzu");
-    play(reflectiveanim, "reflectiveduzu");
+    if (sonmenu != which) hideSubMenu(sonmenu);
+    sonmenu = which;
+    if (which == 1) {
+        play(renkanim, "renklerduzu");
+        play(reflectiveanim, "reflectiveduzu");
+    }
+    if (which == 2) play(manevraanim, "manevraduzu");
+    if (which == 3) play(kornaanim, "kornaduzu");
     play(kamerakaydir, "kamerakaydirduzu");
 }
 
-void UIManagerMenu::motorbutton() {
-    clickcal();
-    if (sonmenu == 3) play(kornaanim, "kornatersi");
-    if (sonmenu == 1) {
-        play(renkanim, "renklertersi");
-        play(reflectiveanim, "reflectivetersi");
-    }
-    sonmenu = 2;
-    play(manevraanim, "manevraduzu");
-    play(kamerakaydir, "kamerakaydirduzu");
-}
-
-void UIManagerMenu::farbutton() {
-    clickcal();
-    if (sonmenu == 2) play(manevraanim, "manevratersi");
-    if (sonmenu == 1) {
-        play(renkanim, "renklertersi");
-        play(reflectiveanim, "reflectivetersi");
-    }
-    sonmenu = 3;
-    play(kornaanim, "kornaduzu");
-    play(kamerakaydir, "kamerakaydirduzu");
-}
+void UIManagerMenu::renkbutton() { openSubMenu(1); }
+void UIManagerMenu::motorbutton() { openSubMenu(2); }
+void UIManagerMenu::farbutton() { openSubMenu(3); }
 
 void UIManagerMenu::refreshVideoButton() {
     if (!butunarabalaracikmi) {

@@ -5,6 +5,7 @@
 
 #include "engine/input/input.h"
 #include "game/garage/UIManagerMenu.h"
+#include "game/garage/angles.h"
 #include "game/garage/menudatabase.h"
 
 namespace garage {
@@ -12,16 +13,6 @@ using namespace engine;
 
 clicksolsag* clicksolsag::Instance = nullptr;
 int clicksolsag::arabasayisi = 18;
-
-namespace {
-// Interpolation between two angles along the shorter arc, degrees; t clamped to 0..1.
-float lerpAngle(float from, float to, float t) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return from + d * std::clamp(t, 0.0f, 1.0f);
-}
-}  // namespace
 
 void clicksolsag::inspect(Inspector& in) const {
     in.field("suankiaraba", suankiaraba);

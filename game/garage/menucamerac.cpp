@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/garage/angles.h"
+
 namespace garage {
 using namespace engine;
 
 namespace {
 float headingOf(const Transform& t) { return t.eulerAngles().y; }
 
-float lerpAngle(float from, float to, float t) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return from + d * std::clamp(t, 0.0f, 1.0f);
-}
 }  // namespace
 
 void menucamerac::inspect(Inspector& in) const {

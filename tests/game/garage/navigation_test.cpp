@@ -1,0 +1,79 @@
+// Into and out of the garage and between its sub-menus.
+#include <gtest/gtest.h>
+
+#include "menu_fixture.h"
+
+using namespace garagetest;
+
+TEST(GarageNavigation, FirstNextPressOpensTheGarage) {
+    SceneHarness h;
+    openMenuAfterIntro(h);
+    UIManagerMenu& m = menu(h);
+    enterGarage(h);
+    EXPECT_TRUE(m.hangiileri);
+    EXPECT_FALSE(m.hanginext);
+    EXPECT_EQ(m.hangimenu, 0);
+    EXPECT_TRUE(active(h, "menuvideobutton"));
+    EXPECT_FALSE(m.solbuton->interactable);
+    EXPECT_TRUE(m.sagbuton->interactable);
+    const std::pair<engine::Animator*, const char*> played[] = {
+        {m.solbutonsaga, "solbutonsagaduzu"}, {m.sagbutonsola, "sagbutonsoladuzu"}, {m.coloranim, "colorbuttonduzu"},
+        {m.anim, "girispaneltersi"},          {m.hediyeanim, "hediyebuttontersi"}, {m.backbutonanim, "backbuttonduzu"},
+        {m.sharebuttonanim, "sharebuttonduzu"}};
+    for (auto [a, s] : played) EXPECT_EQ(a->lastPlayed(), s);
+    EXPECT_TRUE(active(h, "solClicked"));
+    EXPECT_FALSE(active(h, "girispanel"));
+}
+
+TEST(GarageNavigation, SubMenusReplaceEachOther) {
+    SceneHarness h;
+    openMenuAfterIntro(h);
+    enterGarage(h);
+    UIManagerMenu& m = menu(h);
+    struct Step { const char* tap; int sonmenu; std::vector<std::string> shown, hidden; };
+    const Step steps[] = {
+        {"renkbutton", 1, {"renkler", "reflective"}, {"manevra", "korna"}},
+        {"motorbutton", 2, {"manevra"}, {"renkler", "reflective", "korna"}},
+        {"farbutton", 3, {"korna"}, {"renkler", "reflective", "manevra"}},
+        {"renkbutton", 1, {"renkler", "reflective"}, {"manevra", "korna"}},
+    };
+    for (const Step& s : steps) {
+        tapAndSettle(h, s.tap);
+        EXPECT_EQ(m.sonmenu, s.sonmenu) << s.tap;
+        for (const auto& n : s.shown) EXPECT_TRUE(active(h, n)) << s.tap << " " << n;
+        for (const auto& n : s.hidden) EXPECT_FALSE(active(h, n)) << s.tap << " " << n;
+    }
+    const int shows = m.renkanim->playCount();
+    tapAndSettle(h, "renkbutton");  // already open: shown again, nothing hidden
+    EXPECT_EQ(m.renkanim->playCount(), shows + 1);
+    EXPECT_EQ(m.renkanim->lastPlayed(), "renklerduzu");
+    EXPECT_NE(m.manevraanim->lastPlayed(), "manevraduzu");
+}
+
+TEST(GarageNavigation, BackFromTheGarageReturnsToTheCarInUse) {
+    SceneHarness h;
+    openMenuAfterIntro(h, [](engine::PrefsStore& p) {
+        p.setString("hangiarabalaracik", "111000000000000000");
+        p.setString("aracrenkleri1", "00000001");
+    });
+    enterGarage(h);
+    UIManagerMenu& m = menu(h);
+    browseTo(h, 3);
+    tapAndSettle(h, "motorbutton");
+    tapAndSettle(h, "backbutton");
+    EXPECT_TRUE(m.hanginext);
+    EXPECT_FALSE(m.hangiileri);
+    EXPECT_EQ(m.sonmenu, 0);
+    EXPECT_EQ(UIManagerMenu::hangiaraba, 1);
+    EXPECT_EQ(carousel(h).suankiaraba, 1);
+    EXPECT_EQ(stats(h).hangiaraba, 0);
+    EXPECT_EQ(m.aracrenkleristring, "00000001");
+    EXPECT_FALSE(m.renkkilitleri[7]->activeSelf());
+    EXPECT_TRUE(active(h, "girispanel"));
+    EXPECT_FALSE(active(h, "manevra"));
+    EXPECT_FALSE(active(h, "solClicked"));
+    EXPECT_EQ(h.prefs().getInt("multiplayeroyunmu"), 2);
+    // And in again: car 1 with its arrows.
+    enterGarage(h);
+    EXPECT_FALSE(m.solbuton->interactable);
+}
