@@ -33,6 +33,14 @@ void bolumayarlama::awake() {
     rs.fogColor = look.fog;
     rs.fogStart = look.fogStart;
     rs.fogEnd = look.fogEnd;
+    applySavedQuality();
+}
+
+// The saved graphics choice draws the run (a level started straight away has no menu to apply
+// it); without one the engine's current level stands.
+void bolumayarlama::applySavedQuality() {
+    if (!Prefs::hasKey(save::keys::goruntukalitesiiyimi)) return;
+    QualitySettings::setLevel(Prefs::getInt(save::keys::goruntukalitesiiyimi) != 0 ? 1 : 0);
 }
 
 }  // namespace world

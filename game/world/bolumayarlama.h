@@ -22,10 +22,14 @@ class bolumayarlama : public engine::Component {
 public:
     const char* typeName() const override { return "bolumayarlama"; }
     void inspect(engine::Inspector& in) const override;
-    // Picks the look, stores it at once, and sets the scene's sky, ambient colour and fog.
+    // Picks the look, stores it at once, and sets the scene's sky, ambient colour and fog; then
+    // selects the engine's quality level from the saved "goruntukalitesiiyimi" when there is one.
     void awake() override;
 
     int kacinciskybox = 3;  // the look applied by this load: 3 or 4
+
+private:
+    void applySavedQuality();
 };
 
 }  // namespace world

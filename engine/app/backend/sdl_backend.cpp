@@ -44,7 +44,7 @@ public:
             SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
             SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
             SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own targets
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // the scene is drawn straight into the window
             window_ = SDL_CreateWindow("Near Miss", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
             if (!window_) continue;
             context_ = SDL_GL_CreateContext(window_);
@@ -66,6 +66,14 @@ public:
             error = "renderer: " + error;
             close();
             return false;
+        }
+        // Screenshots read a kept copy of the last frame; only runs that take one pay for it.
+        renderer_.keepFrames(!opt.screenshot.empty());
+        // SDL's off-screen driver draws into a surface made once at the window's first size.
+        if (const char* d = SDL_GetCurrentVideoDriver(); d && std::string(d) == "offscreen") {
+            int sw = 0, sh = 0;
+            SDL_GL_GetDrawableSize(window_, &sw, &sh);
+            renderer_.setSurfaceSize(sw, sh);
         }
         updateScreenSize();
         sdlinput::init(engine);
@@ -135,7 +143,7 @@ public:
         std::vector<uint8_t> px;
         int w = 0, h = 0;
         if (!open_ || !renderer_.readPixels(px, w, h)) {
-            error = "screenshot " + path + ": no frame has been drawn";
+            error = "screenshot " + path + ": no frame has been kept (frames are kept when the run asks for a screenshot)";
             return false;
         }
         return gl::writePng(path, px, w, h, error);

@@ -22,33 +22,8 @@ namespace engine::gl {
 
 namespace {
 
-const char* kMeshVS = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aM0;
-layout(location = 4) in vec4 aM1;
-layout(location = 5) in vec4 aM2;
-layout(location = 6) in vec4 aM3;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    mat4 M = mat4(aM0, aM1, aM2, aM3);
-    vec4 w = M * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    // Inverse transpose of a rotation-scale matrix: R * S^-1 = M3 * S^-2.
-    mat3 R = mat3(M);
-    vec3 s2 = vec3(dot(R[0], R[0]), dot(R[1], R[1]), dot(R[2], R[2]));
-    vNormal = R * (aNormal / max(s2, vec3(1e-8)));
-    vColor = aColor;
-    gl_Position = uViewProj * w;
-}
-)";
-
 // Shared by the mesh, particle and sky shaders: the sky gradient and linear fog.
-const char* kCommonFS = R"(
+const char* kCommon = R"(
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
@@ -68,33 +43,29 @@ float fogVisibility(vec3 world) {  // 1 clear .. 0 fully fogged
 vec3 applyFog(vec3 c, vec3 world) { return mix(uFogColor, c, fogVisibility(world)); }
 )";
 
-const char* kMeshFS = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-uniform vec4 uColor;
+// Meshes are lit per vertex: the models are flat-shaded (one normal per face), so sun and
+// ambient come out as they would per pixel. Shiny materials (specular or reflection, at the
+// good quality level) and see-through ones are lit per pixel (PER_PIXEL), since a highlight
+// lives inside a face. Fog is always per pixel: road faces run hundreds of metres.
+const char* kMeshLight = R"(
 uniform vec4 uSpec;
 uniform vec4 uReflect;
 uniform vec4 uEmission;
 uniform float uShininess;
 uniform int uMode;     // 0 lit, 1 unlit, 2 emissive
 uniform int uQuality;  // 0 fast, 1 good
-uniform int uBackCull; // transparent pass: faces turned away (by their normal) are not drawn
 uniform vec3 uSunDir;  // the direction the light travels
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-out vec4 fragColor;
-void main() {
-    vec4 base = uColor * vColor;
+vec3 shade(vec4 base, vec3 normal, vec3 world) {
     vec3 col = base.rgb;
-    if (uBackCull == 1 && dot(vNormal, uCamPos - vWorld) < 0.0) discard;
     if (uMode == 0) {
-        vec3 N = normalize(vNormal);
+        vec3 N = normalize(normal);
         vec3 L = -normalize(uSunDir);
-        vec3 V = normalize(uCamPos - vWorld);
         float nl = max(dot(N, L), 0.0);
         col = base.rgb * (uAmbient + uSunColor * nl);
         if (uQuality > 0) {
+            vec3 V = normalize(uCamPos - world);
             vec3 H = normalize(L + V);
             float e = mix(4.0, 160.0, clamp(uShininess, 0.0, 1.0));
             float sp = pow(max(dot(N, H), 0.0), e) * (nl > 0.0 ? 1.0 : 0.0);
@@ -105,33 +76,108 @@ void main() {
     } else if (uMode == 2) {
         col = base.rgb * 1.2;
     }
-    col += uEmission.rgb;
-    fragColor = vec4(applyFog(col, vWorld), base.a);
+    return col + uEmission.rgb;
 }
 )";
 
-const char* kSkyVS = R"(
-out vec2 vNdc;
+const char* kMeshVS = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+uniform mat4 uViewProj;
+uniform vec4 uColor;
+out vec3 vWorld;
+#ifdef PER_PIXEL
+out vec3 vNormal;
+out vec4 vBase;
+#else
+out vec4 vLit;
+#endif
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    mat4 M = mat4(aM0, aM1, aM2, aM3);
+    vec4 w = M * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    // Inverse transpose of a rotation-scale matrix: R * S^-1 = M3 * S^-2.
+    mat3 R = mat3(M);
+    vec3 s2 = vec3(dot(R[0], R[0]), dot(R[1], R[1]), dot(R[2], R[2]));
+    vec3 normal = R * (aNormal / max(s2, vec3(1e-8)));
+    vec4 base = uColor * aColor;
+#ifdef PER_PIXEL
+    vNormal = normal;
+    vBase = base;
+#else
+    vLit = vec4(shade(base, normal, w.xyz), base.a);
+#endif
+    gl_Position = uViewProj * w;
+}
+)";
+
+// Opaque meshes have no discard, so hidden pixels are rejected before they are shaded. The
+// see-through pass (BACK_CULL) skips faces turned away by their normal, not by winding, which
+// keeps meshes of either winding visible.
+const char* kMeshFS = R"(
+in vec3 vWorld;
+#ifdef PER_PIXEL
+in vec3 vNormal;
+in vec4 vBase;
+#else
+in vec4 vLit;
+#endif
+out vec4 fragColor;
+void main() {
+#ifdef BACK_CULL
+    if (dot(vNormal, uCamPos - vWorld) < 0.0) discard;
+#endif
+#ifdef PER_PIXEL
+    vec4 lit = vec4(shade(vBase, vNormal, vWorld), vBase.a);
+#else
+    vec4 lit = vLit;
+#endif
+    fragColor = vec4(applyFog(lit.rgb, vWorld), lit.a);
+}
+)";
+
+// The sky: a grid over the screen at the far plane. The gradient and the sun's wide glow are
+// smooth, so they are worked out at the grid's corners; only the small sun disc is per pixel.
+constexpr int kSkyCols = 8, kSkyRows = 24;
+const char* kSkyVS = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uSunTo;  // unit vector toward the sun
+uniform vec3 uSkySun;
+out vec3 vColor;
+out vec3 vDir;
+const int kCols = 8;
+const int kRows = 24;
+void main() {
+    int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+    int cx = cell - (cell / kCols) * kCols, cy = cell / kCols;
+    // Two triangles per cell: corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+    int ox = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int oy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    vec2 p = vec2(float(cx + ox) / float(kCols), float(cy + oy) / float(kRows)) * 2.0 - 1.0;
+    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec3 d = normalize(w.xyz / w.w - uCamPos);
+    float s = max(dot(d, uSunTo), 0.0);
+    vColor = skyColor(d) + uSkySun * (pow(s, 12.0) * 0.25);
+    vDir = d;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFS = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uSunDir;
+in vec3 vColor;
+in vec3 vDir;
+uniform vec3 uSunTo;
 uniform vec3 uSkySun;
 out vec4 fragColor;
 void main() {
-    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(w.xyz / w.w - uCamPos);
-    vec3 c = skyColor(d);
-    float s = max(dot(d, -normalize(uSunDir)), 0.0);
-    c += uSkySun * (pow(s, 900.0) * 4.0 + pow(s, 12.0) * 0.25);
-    fragColor = vec4(c, 1.0);
+    // The disc, s^900 written as e^(900 (s - 1)) (the same near s = 1, where it shows).
+    float s = dot(normalize(vDir), uSunTo);
+    fragColor = vec4(vColor + uSkySun * (4.0 * exp2(1298.4 * (min(s, 1.0) - 1.0))), 1.0);
 }
 )";
 
@@ -283,12 +329,39 @@ Mat4 inverse(const Mat4& a) {
     return r;
 }
 
+// The mesh shader built once per pass kind, with its per-draw uniform locations.
+struct MeshProgram {
+    GLuint id = 0;
+    GLint uColor = -1, uSpec = -1, uReflect = -1, uEmission = -1, uShininess = -1, uMode = -1;
+    GLint uSunColor = -1, uAmbient = -1, uQuality = -1;
+    int look = -1;  // the material look whose values the uniforms hold, this pass
+    bool build(const std::string& defines, bool gles, std::string& error) {
+        const bool perPixel = defines.find("PER_PIXEL") != std::string::npos;
+        std::string vs = defines + kCommon + (perPixel ? "" : kMeshLight) + kMeshVS;
+        std::string fs = defines + kCommon + (perPixel ? kMeshLight : "") + kMeshFS;
+        id = buildProgram(vs.c_str(), fs.c_str(), gles, error);
+        if (!id) return false;
+        auto at = [this](const char* n) { return glGetUniformLocation(id, n); };
+        uColor = at("uColor");
+        uSpec = at("uSpec");
+        uReflect = at("uReflect");
+        uEmission = at("uEmission");
+        uShininess = at("uShininess");
+        uMode = at("uMode");
+        uSunColor = at("uSunColor");
+        uAmbient = at("uAmbient");
+        uQuality = at("uQuality");
+        return true;
+    }
+};
+
 }  // namespace
 
 struct Renderer::Impl {
     bool gles = true;
     bool ready = false;
-    GLuint meshProg = 0, skyProg = 0, billboardProg = 0, blurProg = 0, compositeProg = 0;
+    MeshProgram meshOpaque, meshShiny, meshSeeThrough;
+    GLuint skyProg = 0, billboardProg = 0, blurProg = 0, compositeProg = 0;
     GLuint emptyVao = 0, instanceVbo = 0, billboardVao = 0, billboardVbo = 0;
     size_t instanceCapacity = 0, billboardCapacity = 0;
     RenderTarget scene, blurA, blurB, frame;
@@ -303,6 +376,8 @@ struct Renderer::Impl {
     Xorshift shakeRng;
     uint64_t frameNo = 0;
     bool haveFrame = false;
+    bool keepFrames = false;
+    int surfaceWidth = 0, surfaceHeight = 0;  // the window surface's pixels; 0 = follows the frame
     bool loggedGlError = false;
     RenderStats stats;
 
@@ -315,10 +390,11 @@ struct Renderer::Impl {
     void shutdown();
     GpuMesh* upload(const MeshPtr& mesh);
     void collect(Scene& scene, float farClip);
-    void drawOpaqueAndTransparent(const RenderSettings& rs, int quality);
+    void drawOpaqueAndTransparent(const RenderSettings& rs, const Camera& cam, int quality);
     void drawSky(const RenderSettings& rs, const Camera& cam);
     void drawBillboards(Scene& scene);
-    void postProcess(const Camera* cam, int quality, int width, int height);
+    void postProcess(const Camera* cam, int quality, int width, int height, GLuint out);
+    void blit(GLuint from, GLuint to, int fw, int fh, int tw, int th, GLenum filter);
     void setCommon(GLuint prog, const RenderSettings& rs, const Camera& cam);
     bool visible(Vec3 c, float r) const;
     float setupView(const Camera& cam, const RenderSettings& rs, int quality, float aspect);
@@ -333,6 +409,11 @@ Renderer::~Renderer() = default;
 
 bool Renderer::init(bool gles, std::string& error) { return impl_->init(gles, error); }
 void Renderer::shutdown() { impl_->shutdown(); }
+void Renderer::keepFrames(bool keep) { impl_->keepFrames = keep; }
+void Renderer::setSurfaceSize(int width, int height) {
+    impl_->surfaceWidth = width;
+    impl_->surfaceHeight = height;
+}
 void Renderer::render(Engine& engine, int width, int height, float uiScale) {
     impl_->render(engine, width, height, uiScale);
 }
@@ -357,10 +438,12 @@ bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
 
 bool Renderer::Impl::init(bool gl_es, std::string& error) {
     gles = gl_es;
-    std::string common = kCommonFS;
-    std::string meshFs = common + kMeshFS, skyFs = common + kSkyFS, bbFs = common + kBillboardFS;
-    meshProg = buildProgram(kMeshVS, meshFs.c_str(), gles, error);
-    if (meshProg) skyProg = buildProgram(kSkyVS, skyFs.c_str(), gles, error);
+    std::string common = kCommon;
+    std::string skyVs = common + kSkyVS, skyFs = std::string(kSkyFS), bbFs = common + kBillboardFS;
+    if (!meshOpaque.build("", gles, error) || !meshShiny.build("#define PER_PIXEL\n", gles, error) ||
+        !meshSeeThrough.build("#define PER_PIXEL\n#define BACK_CULL\n", gles, error))
+        return false;
+    skyProg = buildProgram(skyVs.c_str(), skyFs.c_str(), gles, error);
     if (skyProg) billboardProg = buildProgram(kBillboardVS, bbFs.c_str(), gles, error);
     if (billboardProg) blurProg = buildProgram(kQuadVS, kBlurFS, gles, error);
     if (blurProg) compositeProg = buildProgram(kQuadVS, kCompositeFS, gles, error);
@@ -391,7 +474,7 @@ void Renderer::Impl::shutdown() {
         glDeleteBuffers(1, &m.ibo);
     }
     meshes.clear();
-    for (GLuint p : {meshProg, skyProg, billboardProg, blurProg, compositeProg}) glDeleteProgram(p);
+    for (GLuint p : {meshOpaque.id, meshShiny.id, meshSeeThrough.id, skyProg, billboardProg, blurProg, compositeProg}) glDeleteProgram(p);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &billboardVao);
     glDeleteBuffers(1, &instanceVbo);
@@ -553,7 +636,7 @@ void Renderer::Impl::setCommon(GLuint prog, const RenderSettings& rs, const Came
     glUniform3f(glGetUniformLocation(prog, "uSunDir"), sd.x, sd.y, sd.z);
 }
 
-void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, int quality) {
+void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, const Camera& cam, int quality) {
     // One instance buffer for the whole frame, filled in draw order.
     instanceData.resize(items.size() * 16);
     for (size_t i = 0; i < items.size(); ++i) std::memcpy(&instanceData[i * 16], items[i].model.m, 64);
@@ -565,22 +648,21 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, int qual
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
 
-    GLuint p = meshProg;
-    glUniform3f(glGetUniformLocation(p, "uSunColor"), rs.sunColor.r, rs.sunColor.g, rs.sunColor.b);
-    glUniform3f(glGetUniformLocation(p, "uAmbient"), rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
-    glUniform1i(glGetUniformLocation(p, "uQuality"), quality);
-    GLint uColor = glGetUniformLocation(p, "uColor"), uSpec = glGetUniformLocation(p, "uSpec"),
-          uReflect = glGetUniformLocation(p, "uReflect"), uEmission = glGetUniformLocation(p, "uEmission"),
-          uShin = glGetUniformLocation(p, "uShininess"), uMode = glGetUniformLocation(p, "uMode"),
-          uCull = glGetUniformLocation(p, "uBackCull");
+    for (MeshProgram* p : {&meshOpaque, &meshShiny, &meshSeeThrough}) {
+        setCommon(p->id, rs, cam);
+        glUniform3f(p->uSunColor, rs.sunColor.r, rs.sunColor.g, rs.sunColor.b);
+        glUniform3f(p->uAmbient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+        glUniform1i(p->uQuality, quality);
+        p->look = -1;
+    }
     auto optional = [](const Material& m, const char* prop) {
         return m.hasColor(prop) ? m.getColor(prop) : Color{0, 0, 0, 0};
     };
 
-    int curLook = -1;
+    MeshProgram* prog = &meshOpaque;
+    glUseProgram(prog->id);
     GpuMesh* curMesh = nullptr;
     bool blending = false;
-    glUniform1i(uCull, 0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     size_t i = 0;
@@ -589,11 +671,17 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, int qual
         size_t j = i + 1;
         while (j < items.size() && items[j].look == it.look && items[j].mesh == it.mesh) ++j;
         bool transparent = it.queue >= 2500 || it.material->shader == Shader::Transparent;
+        const Material& m = *it.material;
+        Color sp = optional(m, "_SpecColor"), r = optional(m, "_ReflectColor");
+        int mode = m.shader == Shader::Unlit || m.shader == Shader::Sky ? 1 : m.shader == Shader::Emissive ? 2 : 0;
+        bool shiny = quality > 0 && mode == 0 && (sp.r + sp.g + sp.b > 0 || r.r + r.g + r.b > 0);
+        MeshProgram* want = transparent ? &meshSeeThrough : shiny ? &meshShiny : &meshOpaque;
+        if (want != prog) {
+            prog = want;
+            glUseProgram(prog->id);
+        }
         if (transparent != blending) {
             blending = transparent;
-            // A see-through box shows its near side only; culling by normal, not winding,
-            // keeps meshes of either winding visible.
-            glUniform1i(uCull, blending ? 1 : 0);
             if (blending) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -603,18 +691,15 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, int qual
                 glDepthMask(GL_TRUE);
             }
         }
-        if (it.look != curLook) {
-            const Material& m = *it.material;
-            Color c = m.color(), s = optional(m, "_SpecColor"), r = optional(m, "_ReflectColor"),
-                  e = optional(m, "_EmissionColor");
-            glUniform4f(uColor, c.r, c.g, c.b, c.a);
-            glUniform4f(uSpec, s.r, s.g, s.b, s.a);
-            glUniform4f(uReflect, r.r, r.g, r.b, r.a);
-            glUniform4f(uEmission, e.r, e.g, e.b, e.a);
-            glUniform1f(uShin, m.shininess);
-            int mode = m.shader == Shader::Unlit || m.shader == Shader::Sky ? 1 : m.shader == Shader::Emissive ? 2 : 0;
-            glUniform1i(uMode, mode);
-            curLook = it.look;
+        if (it.look != prog->look) {
+            Color c = m.color(), e = optional(m, "_EmissionColor");
+            glUniform4f(prog->uColor, c.r, c.g, c.b, c.a);
+            glUniform4f(prog->uSpec, sp.r, sp.g, sp.b, sp.a);
+            glUniform4f(prog->uReflect, r.r, r.g, r.b, r.a);
+            glUniform4f(prog->uEmission, e.r, e.g, e.b, e.a);
+            glUniform1f(prog->uShininess, m.shininess);
+            glUniform1i(prog->uMode, mode);
+            prog->look = it.look;
         }
         if (it.mesh != curMesh) {
             glBindVertexArray(it.mesh->vao);
@@ -641,11 +726,13 @@ void Renderer::Impl::drawSky(const RenderSettings& rs, const Camera& cam) {
     Color sun = rs.skybox ? (rs.skybox->hasColor("_SunColor") ? rs.skybox->getColor("_SunColor") : rs.sunColor)
                           : Color{0, 0, 0, 0};
     glUniform3f(glGetUniformLocation(skyProg, "uSkySun"), sun.r, sun.g, sun.b);
+    Vec3 to = -rs.sunDirection.normalized();
+    glUniform3f(glGetUniformLocation(skyProg, "uSunTo"), to.x, to.y, to.z);
     // Drawn after the opaque pass at the far plane, so only uncovered pixels pay for it.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyCols * kSkyRows * 6);
     ++stats.drawCalls;
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
@@ -733,7 +820,7 @@ void Renderer::Impl::drawBillboards(Scene& sc) {
     glDisable(GL_BLEND);
 }
 
-void Renderer::Impl::postProcess(const Camera* cam, int quality, int width, int height) {
+void Renderer::Impl::postProcess(const Camera* cam, int quality, int width, int height, GLuint out) {
     float blurMix = 0;
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(emptyVao);
@@ -759,7 +846,7 @@ void Renderer::Impl::postProcess(const Camera* cam, int quality, int width, int 
         glDrawArrays(GL_TRIANGLES, 0, 3);
         stats.drawCalls += 2;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
     glViewport(0, 0, width, height);
     glUseProgram(compositeProg);
     glActiveTexture(GL_TEXTURE0);
@@ -817,13 +904,11 @@ void Renderer::Impl::drawScene(Scene& sc, const Camera& cam, int quality, float 
     size_t split = std::find_if(items.begin(), items.end(), [](const DrawItem& d) { return d.queue >= 2500; }) - items.begin();
     std::vector<DrawItem> transparent(items.begin() + static_cast<long>(split), items.end());
     items.resize(split);
-    setCommon(meshProg, rs, cam);
-    drawOpaqueAndTransparent(rs, quality);
+    drawOpaqueAndTransparent(rs, cam, quality);
     drawSky(rs, cam);
     if (!transparent.empty()) {
         items = std::move(transparent);
-        setCommon(meshProg, rs, cam);
-        drawOpaqueAndTransparent(rs, quality);
+        drawOpaqueAndTransparent(rs, cam, quality);
     }
     setCommon(billboardProg, rs, cam);
     drawBillboards(sc);
@@ -856,6 +941,11 @@ void Renderer::Impl::countErrors() {
     }
 }
 
+// The frame goes straight to the window when nothing needs the scene as a picture: no blur,
+// full resolution, and a window surface of the frame's size. The fast level draws the scene
+// smaller and stretches it onto the window with one blit; only a blur takes the scene through
+// its own target and the composite. The UI is drawn at full resolution on top. A surface that
+// did not follow a resize (an off-screen window) gets the frame composed in a target of its own.
 void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale) {
     auto t0 = std::chrono::steady_clock::now();
     while (glGetError() != GL_NO_ERROR) {}  // only this frame's errors count
@@ -866,14 +956,18 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     int quality = QualitySettings::level();
     float resScale = quality == 0 ? 0.7f : 1.0f;
     int sw = std::max(1, static_cast<int>(width * resScale)), sh = std::max(1, static_cast<int>(height * resScale));
-    frame.ensure(width, height, false);
-    scene.ensure(sw, sh, true);
     stats.width = sw;
     stats.height = sh;
 
     Scene* sc = engine.scene();
     Camera* cam = sc ? Camera::main() : nullptr;
-    glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+    const bool fits = surfaceWidth <= 0 || (width == surfaceWidth && height == surfaceHeight);
+    const bool blurred = cam && cam->blur && quality > 0 && cam->blurAmount > 0;
+    const bool direct = !blurred && sw == width && sh == height;
+    if (!fits) frame.ensure(width, height, direct);
+    const GLuint out = fits ? 0 : frame.fbo;
+    if (!direct) scene.ensure(sw, sh, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, direct ? out : scene.fbo);
     glViewport(0, 0, sw, sh);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -884,26 +978,41 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) drawScene(*sc, *cam, quality, static_cast<float>(width) / static_cast<float>(height));
-    postProcess(cam, quality, width, height);
+    if (blurred) {
+        postProcess(cam, quality, width, height, out);
+    } else if (!direct) {
+        blit(scene.fbo, out, sw, sh, width, height, GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
     if (sc) {
         int elements = 0, tris = 0;
         stats.drawCalls += ui.draw(*sc, width, height, uiScale, elements, tris);
         stats.uiElements = elements;
         stats.triangles += tris;
     }
-
-    // Show the frame; it stays in `frame` for screenshots.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!fits) {
+        blit(frame.fbo, 0, width, height, width, height, GL_NEAREST);  // what the surface holds of it
+        haveFrame = true;
+    } else if (keepFrames && frame.ensure(width, height, false)) {
+        // A kept frame stays readable for screenshots after the window's buffers swap.
+        blit(0, frame.fbo, width, height, width, height, GL_NEAREST);
+        haveFrame = true;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    haveFrame = true;
 
     if (frameNo % 120 == 0) collectGarbage();
     countErrors();
     stats.frames = frameNo;
     stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     renderStats() = stats;
+}
+
+void Renderer::Impl::blit(GLuint from, GLuint to, int fw, int fh, int tw, int th, GLenum filter) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, fw, fh, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, filter);
 }
 
 }  // namespace engine::gl

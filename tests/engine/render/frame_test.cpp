@@ -263,8 +263,8 @@ TEST_F(FrameTest, MeshesUploadOnceAndSharedMaterialsDrawInstanced) {
     frame();
     RenderStats again = renderStats();
     EXPECT_EQ(again.meshUploads, 0);
-    // One instanced draw for the cars, the sky, the composite.
-    EXPECT_EQ(again.drawCalls, 3);
+    // One instanced draw for the cars, then the sky; the frame goes straight to the window.
+    EXPECT_EQ(again.drawCalls, 2);
 
     mesh->version++;
     frame();
@@ -272,11 +272,11 @@ TEST_F(FrameTest, MeshesUploadOnceAndSharedMaterialsDrawInstanced) {
 
     cars[1]->material();
     frame();
-    EXPECT_EQ(renderStats().drawCalls, 3) << "an unedited material copy still batches with its original";
+    EXPECT_EQ(renderStats().drawCalls, 2) << "an unedited material copy still batches with its original";
 
     cars[0]->material()->setColor(Color{1, 0, 0, 1});
     Image8 img = frame();
-    EXPECT_EQ(renderStats().drawCalls, 4) << "a renderer with its own material draws apart";
+    EXPECT_EQ(renderStats().drawCalls, 3) << "a renderer with its own material draws apart";
     EXPECT_GT(img.ink(0, 0, FrameTest::kW, FrameTest::kH, 100), 0);
 }
 
@@ -301,6 +301,7 @@ TEST(FrameBackendTest, EsAndDesktopContextsDrawTheSameScene) {
         Options opt;
         opt.width = 160;
         opt.height = 90;
+        opt.screenshot = "/tmp/nearmiss_render_ctx_" + std::to_string(getpid()) + ".png";
         std::string err;
         bool ok = win->open(eng, opt, err);
         unsetenv("NEARMISS_GL");
@@ -318,7 +319,7 @@ TEST(FrameBackendTest, EsAndDesktopContextsDrawTheSameScene) {
         eng.scenes().loadScene(0);
         eng.frame(1 / 60.0);
         win->draw(eng);
-        std::string path = "/tmp/nearmiss_render_ctx_" + std::to_string(getpid()) + ".png";
+        const std::string& path = opt.screenshot;
         ASSERT_TRUE(win->screenshot(path, err)) << err;
         Image8 img;
         ASSERT_TRUE(decodePng(path, img));
@@ -340,6 +341,7 @@ TEST(FrameBackendTest, ScreenshotBeforeAnyFrameFails) {
     Options opt;
     opt.width = 64;
     opt.height = 64;
+    opt.screenshot = "/tmp/never.png";
     std::string err;
     if (!win->open(eng, opt, err)) GTEST_SKIP() << "no GL context can be made here: " << err;
     EXPECT_EQ(Screen::width(), 64);

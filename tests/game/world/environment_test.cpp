@@ -145,6 +145,20 @@ TEST(TreeMaterials, OnlyTheFirstTwoReturnToTheShaderQueue) {
     }
 }
 
+// A level draws at the saved graphics choice; with none saved it keeps the engine's level.
+TEST(Quality, ALevelAppliesTheSavedGraphicsChoice) {
+    struct Case { int saved; int before; int after; };  // saved -1: no key
+    for (Case c : {Case{-1, 0, 0}, Case{-1, 1, 1}, Case{0, 1, 0}, Case{1, 0, 1}, Case{7, 0, 1}}) {
+        SceneHarness h;
+        if (c.saved >= 0) h.prefs().setInt("goruntukalitesiiyimi", c.saved);
+        QualitySettings::setLevel(c.before);
+        h.load(5);
+        h.frame(1);
+        EXPECT_EQ(QualitySettings::level(), c.after) << "saved " << c.saved << ", level before " << c.before;
+    }
+    QualitySettings::setLevel(1);
+}
+
 TEST(Quality, TheSplashSelectsQualityOneAndALevelKeepsTheChosenLevel) {
     SceneHarness h;
     QualitySettings::setLevel(0);
