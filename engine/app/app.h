@@ -34,6 +34,9 @@ struct Options {
     std::string signin = ""; // yes|no
     int width = 1280, height = 720;
     bool fullscreen = false;
+    // A window copies every frame aside so screenshot() can read it after the swap (one
+    // full-frame copy each); the game turns this off unless --screenshot asks for a picture.
+    bool keepFrames = true;
     bool autopilot = false;      // the autopilot drives every run
     bool autopilotLoop = false;  // ... and restarts after every end of run
     bool help = false;

@@ -144,7 +144,9 @@ int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory&
         if (!windowed) return fail("this build has no window; run with --headless");
         window = windowed();
         std::string err;
-        if (!window || !window->open(engine, opt, err))
+        Options windowOpt = opt;
+        windowOpt.keepFrames = !opt.screenshot.empty();
+        if (!window || !window->open(engine, windowOpt, err))
             return fail("cannot open a window (" + err + "); run with --headless to play without a display");
     } else {
         Screen::setSize(opt.width, opt.height);

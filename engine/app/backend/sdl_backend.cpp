@@ -67,8 +67,8 @@ public:
             close();
             return false;
         }
-        // Screenshots read a kept copy of the last frame; only runs that take one pay for it.
-        renderer_.keepFrames(!opt.screenshot.empty());
+        // Screenshots read a kept copy of the last frame; the game keeps frames only for one.
+        renderer_.keepFrames(opt.keepFrames);
         // SDL's off-screen driver draws into a surface made once at the window's first size.
         if (const char* d = SDL_GetCurrentVideoDriver(); d && std::string(d) == "offscreen") {
             int sw = 0, sh = 0;
@@ -143,7 +143,7 @@ public:
         std::vector<uint8_t> px;
         int w = 0, h = 0;
         if (!open_ || !renderer_.readPixels(px, w, h)) {
-            error = "screenshot " + path + ": no frame has been kept (frames are kept when the run asks for a screenshot)";
+            error = "screenshot " + path + ": no frame has been kept";
             return false;
         }
         return gl::writePng(path, px, w, h, error);

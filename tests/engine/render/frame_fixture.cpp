@@ -28,20 +28,18 @@ bool decodePng(const std::string& path, Image8& out) {
 void FrameTest::SetUp() {
     // The offscreen driver draws through EGL without any X server; an explicit choice wins.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    shot = (std::filesystem::temp_directory_path() /
-            ("nearmiss_render_" + std::to_string(getpid()) + ".png")).string();
     Options opt;
     opt.width = width;
     opt.height = height;
     opt.frames = 1;
-    opt.screenshot = shot;  // a run that takes a screenshot keeps its frames readable
     win = createSdlBackend();
     std::string err;
     if (!win->open(eng, opt, err)) {
         win.reset();
-        shot.clear();
         GTEST_SKIP() << "no GL context can be made here: " << err;
     }
+    shot = (std::filesystem::temp_directory_path() /
+            ("nearmiss_render_" + std::to_string(getpid()) + ".png")).string();
 }
 
 void FrameTest::TearDown() {

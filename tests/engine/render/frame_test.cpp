@@ -301,7 +301,6 @@ TEST(FrameBackendTest, EsAndDesktopContextsDrawTheSameScene) {
         Options opt;
         opt.width = 160;
         opt.height = 90;
-        opt.screenshot = "/tmp/nearmiss_render_ctx_" + std::to_string(getpid()) + ".png";
         std::string err;
         bool ok = win->open(eng, opt, err);
         unsetenv("NEARMISS_GL");
@@ -319,7 +318,7 @@ TEST(FrameBackendTest, EsAndDesktopContextsDrawTheSameScene) {
         eng.scenes().loadScene(0);
         eng.frame(1 / 60.0);
         win->draw(eng);
-        const std::string& path = opt.screenshot;
+        std::string path = "/tmp/nearmiss_render_ctx_" + std::to_string(getpid()) + ".png";
         ASSERT_TRUE(win->screenshot(path, err)) << err;
         Image8 img;
         ASSERT_TRUE(decodePng(path, img));
@@ -341,7 +340,6 @@ TEST(FrameBackendTest, ScreenshotBeforeAnyFrameFails) {
     Options opt;
     opt.width = 64;
     opt.height = 64;
-    opt.screenshot = "/tmp/never.png";
     std::string err;
     if (!win->open(eng, opt, err)) GTEST_SKIP() << "no GL context can be made here: " << err;
     EXPECT_EQ(Screen::width(), 64);

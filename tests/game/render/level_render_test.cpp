@@ -43,7 +43,6 @@ protected:
         h.prefs().setInt("kontrolsensor", 0);  // touch steering: every control button shown
         Options opt;
         opt.frames = 1;
-        opt.screenshot = "level.png";  // keeps frames readable; each test names its own file
         win = createSdlBackend();
         std::string err;
         if (!win->open(h.engine(), opt, err)) GTEST_SKIP() << "no GL context can be made here: " << err;
