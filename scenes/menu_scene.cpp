@@ -88,6 +88,8 @@ void buildPendingPanels(Scene& scene, MenuRefs& refs) {
     GameObject& video = element(scene, "inappvideobutton", purchase, kBottomCentre, {0, 24}, {300, 88}, {0.5f, 0});
     panelFace(video, kAccent, true);
     menu.inappvideobutton = &video.addComponent<Button>();
+    button(scene, "inappcarpi", purchase, kTopRight, {-24 - 44, -24 - 44}, {88, 88}, "back", "",
+           [&menu] { menu.inappcarpi(); });
     purchase.setActive(false);
     menu.inappobject = &purchase;
     buildMenuPurchasePanel(scene, refs, purchase);

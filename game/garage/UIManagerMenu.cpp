@@ -219,6 +219,12 @@ void UIManagerMenu::inappbutton() {
     setupPurchasePanel();
 }
 
+void UIManagerMenu::inappcarpi() {
+    playSound(clicksound);
+    show(haritaarkaplan, false);
+    show(inappobject, false);
+}
+
 // ---------------------------------------------------------------- helpers
 void UIManagerMenu::play(Animator* a, const char* state) {
     if (a) a->play(state);

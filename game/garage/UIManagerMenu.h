@@ -67,6 +67,7 @@ public:
     // Opens the purchase panel: click, backdrop haritaarkaplan, panel inappobject; its video
     // button only while a rewarded video is ready and videoreklambikere holds.
     void inappbutton();
+    void inappcarpi();  // closes the purchase panel: click, hide haritaarkaplan and inappobject
 
     // ---- garage: car change, purchase, grant (UIManagerMenu_garage.cpp)
     // Makes car `sayi` (1..18) the selected car and refreshes the garage panel for it.

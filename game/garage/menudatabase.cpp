@@ -22,6 +22,9 @@ int clampIndex(int k) { return std::clamp(k, 0, save::kCarCount - 1); }
 }  // namespace
 
 void menudatabase::inspect(Inspector& in) const {
+    std::string blocks;
+    for (const std::string& b : kayitlidegerler) blocks += (blocks.empty() ? "" : " ") + b;
+    in.field("kayitlidegerler", blocks);
     in.field("kayitlidegerlerlong", kayitlidegerlerlong);
     in.field("hangiaraba", hangiaraba);
     in.field("sondegerler", std::vector<int>(sondegerler.begin(), sondegerler.end()));

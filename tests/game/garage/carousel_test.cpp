@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/resources/resources.h"
+#include "game/garage/menuaracsesleri.h"
 #include "menu_fixture.h"
 
 using namespace garagetest;
@@ -150,4 +152,23 @@ TEST(Carousel, OpensOnTheSelectedCarAfterARun) {
     enterGarage(h);
     EXPECT_TRUE(menu(h).solbuton->interactable);
     EXPECT_TRUE(menu(h).sagbuton->interactable);
+}
+
+TEST(GarageEngineSound, PlaysTheShownCarsEngineFadedInAndOut) {
+    SceneHarness h;
+    openMenuAfterIntro(h);
+    auto* sounds = h.find<garage::menuaracsesleri>();
+    ASSERT_NE(sounds, nullptr);
+    auto* src = sounds->gameObject().getComponent<engine::AudioSource>();
+    sounds->aracsayisi(5);
+    EXPECT_EQ(src->clip, engine::Resources::loadClip("aracmotorsesleri/motorseslerihazir5"));
+    EXPECT_TRUE(src->isPlaying());
+    h.frame();
+    EXPECT_LT(src->volume, 0.2f);
+    h.seconds(1);
+    EXPECT_FLOAT_EQ(src->volume, sounds->fullVolume);
+    sounds->motorsesikapat();
+    h.seconds(1);
+    EXPECT_FLOAT_EQ(src->volume, 0);
+    EXPECT_FALSE(src->isPlaying());
 }

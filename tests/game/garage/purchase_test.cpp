@@ -113,3 +113,20 @@ TEST(CarPurchase, GrantOfAllCarsOwnsEveryCarButLeavesTheShownViewAlone) {
     tapAndSettle(h, "sagClicked");
     EXPECT_FALSE(active(h, "kilitresmi"));
 }
+
+TEST(CarPurchase, TheRefusalSoundsTheErrorAndThePanelCloses) {
+    SceneHarness h;
+    openWith(h, 100, 3);
+    enterGarage(h);
+    tapAndSettle(h, "sagClicked");
+    UIManagerMenu& m = menu(h);
+    const int errors = m.errorsound->playCount();
+    tapAndSettle(h, "buybutton");
+    EXPECT_EQ(m.errorsound->playCount(), errors + 1);
+    EXPECT_TRUE(active(h, "haritaarkaplan"));
+    EXPECT_TRUE(active(h, "inappobject"));
+    tapAndSettle(h, "inappcarpi");
+    EXPECT_FALSE(active(h, "haritaarkaplan"));
+    EXPECT_FALSE(active(h, "inappobject"));
+    EXPECT_TRUE(active(h, "buybutton"));
+}
