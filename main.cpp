@@ -6,6 +6,7 @@
 #include "engine/app/app.h"
 #include "engine/app/backend/sdl_backend.h"
 #include "game/autopilot/autopilot_setup.h"
+#include "game/run/run_summary.h"
 #include "game/services/services_setup.h"
 #include "platform/notifications/notifications.h"
 #include "platform/platform.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     engine::GameSetup setup;
     setup.registerResources = scenes::registerResources;
     setup.registerScenes = scenes::registerScenes;
+    setup.summarize = run::summary;
     setup.attachServices = [](engine::Engine& e, const engine::Options& o) {
         game::attachServices(e, platform::sandboxOptions(o.headless, o.clock, o.ads, o.store, o.signin));
         // In a window the autopilot is the attract mode: it plays on until the player takes over.

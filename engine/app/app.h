@@ -39,6 +39,7 @@ struct Options {
     bool keepFrames = true;
     bool autopilot = false;      // the autopilot drives every run
     bool autopilotLoop = false;  // ... and restarts after every end of run
+    bool summary = false;        // print the game's end-of-run summary to stdout at exit
     bool help = false;
 };
 
@@ -53,6 +54,8 @@ struct GameSetup {
     // After prefs, before scene 0. A std::runtime_error thrown here stops the game: its message
     // is printed as the one line and the exit code is 2.
     std::function<void(Engine&, const Options&)> attachServices;
+    // A few lines a person reads at exit (--summary): what the run came to.
+    std::function<std::string(Engine&)> summarize;
 };
 
 // A window, GL, audio and device input; provided by the backends library.

@@ -34,6 +34,7 @@ std::string usageText() {
            "  --autopilot           the car drives itself; in a window any touch or key takes over,\n"
            "                        and it restarts after each end of run\n"
            "  --autopilot-loop      the autopilot restarts after each end of run headless too\n"
+           "  --summary             print what the run came to (level, car, distance, score, end) at exit\n"
            "  --help                this text\n";
 }
 
@@ -100,6 +101,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--autopilot") o.autopilot = true;
+        else if (a == "--summary") o.summary = true;
         else if (a == "--autopilot-loop") o.autopilot = o.autopilotLoop = true;
         else if (a == "--scene") {
             if (!need(i, v)) return false;

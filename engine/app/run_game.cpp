@@ -187,6 +187,7 @@ int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory&
     if (window && !opt.screenshot.empty() && !window->screenshot(opt.screenshot, err)) return fail(err);
     if (!opt.record.empty() && !input.writeRecording(opt.record, err)) return fail(err);
     if (!opt.report.empty() && !writeReport(engine, opt.report, err)) return fail(err);
+    if (opt.summary && setup.summarize) std::fputs(setup.summarize(engine).c_str(), stdout);
     return 0;
 }
 

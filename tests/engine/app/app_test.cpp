@@ -22,9 +22,10 @@ TEST(CommandLine, AcceptsTheDocumentedOptions) {
     std::string err;
     ASSERT_TRUE(parseCommandLine({"--headless", "--scene", "4", "--seconds", "2.5", "--seed", "9", "--prefs", "/tmp/p.db",
                                   "--input", "in.txt", "--record", "rec.txt", "--report", "r.json", "--clock",
-                                  "2026-12-23T10:00:00", "--ads", "skip"},
+                                  "2026-12-23T10:00:00", "--ads", "skip", "--summary"},
                                  o, err))
         << err;
+    EXPECT_TRUE(o.summary);
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, 4);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
