@@ -7,10 +7,6 @@
 namespace scenes {
 using namespace engine;
 
-void buildMenuCityMap(Scene&, MenuRefs&, GameObject&) {}
-void buildMenuSettings(Scene&, MenuRefs&, GameObject&) {}
-void buildMenuRewards(Scene&, MenuRefs&, GameObject&) {}
-void buildMenuLobby(Scene&, MenuRefs&, GameObject&) {}
 void buildMenuPurchasePanel(Scene&, MenuRefs&, GameObject&) {}
 void buildMenuShare(Scene&, MenuRefs&, GameObject&) {}
 

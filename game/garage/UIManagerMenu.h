@@ -15,6 +15,9 @@
 //   UIManagerMenu_navigation.cpp  garage entry and exit, the three garage sub-menus
 //   UIManagerMenu_labels.cpp   the localised labels (dilayarla)
 //   UIManagerMenu_ads.cpp      banner, interstitial and video readiness through AdmobAds
+//   game/menu/UIManagerMenu_citymap.cpp, _settings.cpp, _wheel.cpp, _lobby.cpp  the city map
+//                              and run start, settings, the daily wheel and gift panel, the
+//                              wager lobby
 //   UIManagerMenu_pending.cpp  empty places for the steps of the city map, settings, wheel,
 //                              lobby, purchases, menu videos, sharing and sign-in; each moves
 //                              to its own file when it is built (delete its line there).
@@ -29,8 +32,12 @@
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/menu/wheel_sectors.h"
 
 class AdmobAds;
+namespace mainmenu {
+class sehirbutonu;
+}
 
 class UIManagerMenu : public engine::Component {
 public:
@@ -129,17 +136,72 @@ public:
     void showInterstitial();         // interstitial before the city map
     void bannerac();
     void bannerkapat();
+    void setRewardReceiver(int receiver);  // bolumayarla: 0 the run, 2 the menu, 3 nobody
+    void showRewardedVideo();              // rewardedgoster: one video, paid to the receiver set
 
-    // ---- steps built elsewhere (UIManagerMenu_pending.cpp until they are)
-    void bolumegirisdeneme();        // opens the city map
+    // ---- city map and run start (game/menu/UIManagerMenu_citymap.cpp)
+    void bolumegirisdeneme();            // opens the city map
+    // Starts a run in city c: refused with the error sound when c < 1 or not open yet. The car
+    // driven is the selected one when owned, else car 1.
     void citybuttons(int kacincisehir);
-    void startbutton();
+    void startbutton();                  // a run in the highest open city
+    int ownedCarOrFirst() const;         // the selected car when owned, else car 1
+    int levelKilometres(int city) const; // the level tables, city 1 upwards (held in range)
+    int levelSeconds(int city) const;
+
+    // ---- settings (game/menu/UIManagerMenu_settings.cpp)
     void settingbuton();
     void settingbutontersi();
+    void musicslider();
+    void soundslider();
+    void musicopen();
+    void musicclose();
+    void soundopen();
+    void soundclose();
+    void graphicfast();
+    void graphicgood();
+    void dilsaga();
+    void dilsola();
+    void dilorta();
+    void showLanguageFlag();  // the current language's flag and name on the language button
+    void acclerationbutton();
+    void touchbutton();
+    void egimslider();     // tilt sensitivity slider changed: "egimhassasiyeti"
+    void egimmerkezle();   // "centre here": the device's tilt now is straight ahead ("egimmerkezi")
+    void solakbutton();    // left-handed layout of the run's buttons ("solakmi" 1)
+    void saglakbutton();   // right-handed layout ("solakmi" 0)
+
+    // ---- daily wheel and gift panel (game/menu/UIManagerMenu_wheel.cpp)
+    void gunlukgiris();
+    void gunlukgiristersi();
+    void zarbutton();
+    void gunlukgiristakemoney();
+    void sayim();  // the countdown tick, every second of game time from 1 s after creation
+    void hediyebutton();
+    void hediyebuttontersi();
+    // Starts the in-app purchase of a product (the wheel's all-cars offer); the purchasing
+    // service's part of the menu.
+    void buyProduct(const std::string& productId);
+
+    // ---- wager lobby (game/menu/UIManagerMenu_lobby.cpp)
+    void multiplayerpaneliac();  // opens the lobby panel (the mirror of multiplayerpanelitersi)
+    // Chooses a stake of h thousand: refused with the error sound when h < 1, with the purchase
+    // panel and the error sound when the money is short; otherwise the waiting picture opens and
+    // the matchmaking looks for an opponent, who calls multiplayerbaslat.
+    void multiplayerbutton(int hangimulti);
+    void multiplayerbaslat();
+    void multiplayerkontrol();
+    void multiplayerbitir();
+    void multiplayerprogressiptal();
+    void multiplayercarpi();
+    void multiplayerpanelitersi();
+
+    // ---- steps built elsewhere (UIManagerMenu_pending.cpp until they are)
     void videoizlendiadmobad();      // a rewarded video watched to the end, paid to the menu
     void arabavideosuizle();         // a rewarded video for the car on show
     void setupSettings();            // creation: saved volumes, language, control mode
     void setupLuckyWheel();          // creation: the wheel's countdown and its tick
+    void applySavedSettings();       // creation: music, sounds and graphics as saved
     void startSignIn();              // start-up of the first menu visit of a launch
     void setupPurchases();           // start-up: the in-app products
     void setupPurchasePanel();       // inappbutton: the panel's contents
@@ -184,6 +246,24 @@ public:
     // scene): the same values it carries. Set by the scene.
     std::vector<int> fallbackLevelSeconds;
     std::vector<int> fallbackLevelKilometres;
+
+    // ---- settings, wheel and lobby state
+    bool digersesler = true;
+    int kacincidil = 0;
+    std::vector<std::string> dilcodes;  // language codes, same order as dilflags (scene)
+    float egimhassasiyeti = 1;
+    int gerisayim = 0;
+    int gerisayimsaniye = 0;
+    int saat = 0, dakika = 0, saniye = 0;
+    std::string gerisayimtext;
+    std::string sistemsaati, sistemtarihi, eskisistemsaati, eskisistemtarihi;
+    bool wheelfortunehazirmi = false;
+    int kacinciwheelfortune = 0;
+    std::string reminderstring1;
+    mainmenu::WheelPrizes wheelprizes{};  // what each sector pays (scene)
+    bool digeroyuncugeldimi = false;
+    bool multiplayerprogressbikere = false;
+    int kabuledilenstake = 0;  // stake (thousands) accepted in this visit; 0 none
 
     // ---- scene references
     engine::Text* moneytext = nullptr;
@@ -250,6 +330,46 @@ public:
     engine::Slider* hSlider = nullptr;
     std::vector<engine::GameObject*> farlar;     // headlight flares (tag "farlar")
     std::vector<engine::GameObject*> farizleri;  // headlight beams (tag "lightbeam")
+    // city map
+    std::vector<mainmenu::sehirbutonu*> sehirbutonlari;  // one per level, city 1 first
+    engine::ScrollView* haritascroll = nullptr;
+    // settings
+    engine::Slider* mSlider = nullptr;
+    engine::Slider* sSlider = nullptr;
+    engine::Slider* egimsliderobject = nullptr;
+    std::vector<engine::GameObject*> dilflags;  // one flag per language, children of dilbutton
+    engine::GameObject* dilbutton = nullptr;
+    engine::Text* dilismi = nullptr;            // the language's own name beside the flag
+    engine::Image* touchimage = nullptr;
+    engine::Image* accimage = nullptr;
+    engine::Image* saglakimage = nullptr;
+    engine::Image* solakimage = nullptr;
+    engine::Image* musicopenimage = nullptr;
+    engine::Image* musicloseimage = nullptr;
+    engine::Image* soundopenimage = nullptr;
+    engine::Image* soundcloseimage = nullptr;
+    engine::Image* graphicfastimage = nullptr;
+    engine::Image* graphicgoodimage = nullptr;
+    // daily wheel and gift panel
+    engine::Text* gerisayimtextcanvas = nullptr;
+    engine::Text* moregametext = nullptr;
+    engine::Button* gerisayimbutton = nullptr;
+    engine::GameObject* wheelfortune = nullptr;
+    engine::GameObject* wheelfortuneici = nullptr;
+    engine::Animator* zartextanim = nullptr;
+    engine::Animator* gunlukpanelanim = nullptr;
+    engine::Animator* gunlukgirisanim = nullptr;
+    engine::Animator* hediyepanelianim = nullptr;
+    engine::Button* hediyevideobutton = nullptr;
+    engine::Button* facebookbutton = nullptr;
+    engine::Button* youtubebutton = nullptr;
+    // wager lobby
+    engine::GameObject* waitingimage = nullptr;
+    engine::Text* waitingtext = nullptr;
+    engine::GameObject* countdownmultiplayer = nullptr;
+    engine::Button* backbuttonmultiplayer = nullptr;
+    engine::Button* inappbuttonmultiplayer = nullptr;
+    engine::Animator* multiplayeranim = nullptr;
 
     // The headlight view flag of a pivot yaw in degrees: the camera sees the car from the front.
     static bool frontView(float yawDegrees);

@@ -16,3 +16,11 @@ void UIManagerMenu::bannerac() {
 void UIManagerMenu::bannerkapat() {
     if (AdmobAds::Instance) AdmobAds::Instance->bannerkapat();
 }
+
+void UIManagerMenu::setRewardReceiver(int receiver) {
+    if (AdmobAds::Instance) AdmobAds::Instance->bolumayarla(receiver);
+}
+
+void UIManagerMenu::showRewardedVideo() {
+    if (AdmobAds::Instance) AdmobAds::Instance->rewardedgoster();
+}

@@ -36,6 +36,11 @@ void UIManagerMenu::garagebutton() {
 }
 
 void UIManagerMenu::backbutton() {
+    // During the wager countdown back aborts it, so no race starts behind the player's back.
+    if (digeroyuncugeldimi) {
+        multiplayerbitir();
+        return;
+    }
     Prefs::setInt(keys::multiplayeroyunmu, 2);
     multiplayeroyunmu = 2;
     if (hangimenu == 2) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace menu {
+namespace mainmenu {
 
 int nextLanguage(int index, int n) {
     if (n < 1) return 0;
@@ -25,4 +25,4 @@ std::optional<float> savedVolume(float stored) {
     return std::clamp(stored, 0.0f, 1.0f);
 }
 
-}  // namespace menu
+}  // namespace mainmenu

@@ -7,7 +7,7 @@
 #pragma once
 #include <optional>
 
-namespace menu {
+namespace mainmenu {
 
 // Language stepping over n languages (n >= 1), wrapping at both ends: the right arrow and the
 // flag button go to index + 1 (0 after the last), the left arrow to index - 1 (the last before 0).
@@ -20,4 +20,4 @@ std::optional<int> savedLanguage(int stored, int n);
 // A saved volume for a 0..1 slider: clamped into 0..1; nullopt when not a number.
 std::optional<float> savedVolume(float stored);
 
-}  // namespace menu
+}  // namespace mainmenu

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace menu {
+namespace mainmenu {
 
 inline constexpr int kStakeUnit = 1000;         // money per stake step
 inline constexpr float kWagerCountdownSeconds = 20;
@@ -13,4 +13,4 @@ inline bool stakeValid(int thousands) { return thousands >= 1; }
 inline int64_t stakeMoney(int thousands) { return int64_t(thousands) * kStakeUnit; }
 inline bool stakeAffordable(int money, int thousands) { return stakeValid(thousands) && money >= stakeMoney(thousands); }
 
-}  // namespace menu
+}  // namespace mainmenu

@@ -5,7 +5,7 @@
 
 #include "game/save/save_formats.h"
 
-namespace menu {
+namespace mainmenu {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::string reminderText(int spins) {
     return std::to_string(spins + 1) + "/10 for Lamborghini";
 }
 
-}  // namespace menu
+}  // namespace mainmenu

@@ -13,7 +13,7 @@
 
 #include "platform/platform.h"
 
-namespace menu {
+namespace mainmenu {
 
 inline constexpr int kSpinWaitSeconds = 21600;  // 6 h between spins
 inline constexpr int kDaySeconds = 86400;
@@ -40,4 +40,4 @@ std::string countdownText(int seconds);
 // The reminder after a spin, by spins taken so far (the new count).
 std::string reminderText(int spins);
 
-}  // namespace menu
+}  // namespace mainmenu

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace menu {
+namespace mainmenu {
 
 int wheelSector(float angleDegrees) {
     double a = static_cast<double>(angleDegrees);
@@ -23,4 +23,4 @@ double wheelSectorCentre(int sector) {
     return c >= 360.0 ? c - 360.0 : c;
 }
 
-}  // namespace menu
+}  // namespace mainmenu

@@ -2,7 +2,7 @@
 #pragma once
 #include <array>
 
-namespace menu {
+namespace mainmenu {
 
 inline constexpr int kWheelSectorCount = 16;
 inline constexpr double kWheelSectorDegrees = 22.5;
@@ -24,4 +24,4 @@ int wheelSector(float angleDegrees);
 // Centre angle of a sector (1..16), where the artwork draws its prize.
 double wheelSectorCentre(int sector);
 
-}  // namespace menu
+}  // namespace mainmenu

@@ -11,7 +11,7 @@
 #include "game/menu/wheel_countdown.h"
 #include "game/menu/wheel_sectors.h"
 
-using namespace menu;
+using namespace mainmenu;
 
 namespace {
 

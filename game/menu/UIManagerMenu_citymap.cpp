@@ -1,0 +1,87 @@
+// The city map and the start of a run: one button per level, the cities done, the city on
+// offer with its distance and time, and the cities not open yet.
+#include <algorithm>
+
+#include "engine/prefs/prefs.h"
+#include "game/garage/UIManagerMenu.h"
+#include "game/menu/sehirbutonu.h"
+#include "game/save/save_keys.h"
+#include "game/services/AdmobAds.h"
+
+using namespace engine;
+namespace keys = save::keys;
+
+namespace {
+constexpr int kLevelLoadingScene = 8;
+int levelSceneOf(int city) { return city % 5 + 3; }
+}  // namespace
+
+int UIManagerMenu::levelKilometres(int city) const {
+    if (AdmobAds::Instance) return AdmobAds::Instance->bolumkmal(city);
+    if (fallbackLevelKilometres.empty()) return 0;
+    return fallbackLevelKilometres[size_t(std::clamp(city - 1, 0, int(fallbackLevelKilometres.size()) - 1))];
+}
+
+int UIManagerMenu::levelSeconds(int city) const {
+    if (AdmobAds::Instance) return AdmobAds::Instance->bolumsureal(city);
+    if (fallbackLevelSeconds.empty()) return 0;
+    return fallbackLevelSeconds[size_t(std::clamp(city - 1, 0, int(fallbackLevelSeconds.size()) - 1))];
+}
+
+int UIManagerMenu::ownedCarOrFirst() const {
+    const bool owned = hangiaraba >= 1 && size_t(hangiaraba) <= hangiarabalaracik.size() &&
+                       hangiarabalaracik[size_t(hangiaraba - 1)] != 0;
+    return owned ? hangiaraba : 1;
+}
+
+void UIManagerMenu::bolumegirisdeneme() {
+    bannerkapat();
+    show(menuvideobutton, false);
+    show(menuvideobuttongercek, false);
+    Prefs::setInt(keys::multiplayeroyunmu, 0);
+    multiplayeroyunmu = 0;
+    show(haritaarkaplan, true);
+    clickcal();
+    hangimenu = 1;
+    play(nextbutton2, "scroolviewduzu");
+    if (hanginext) {
+        for (auto [a, s] : {std::pair{nextanim, "nextbuttontersi"}, {anim2, "ustimagetersi"}, {anim, "girispaneltersi"},
+                            {hediyeanim, "hediyebuttontersi"}, {backbutonanim, "backbuttonduzu"}})
+            play(a, s);
+    } else {
+        for (auto [a, s] : {std::pair{solbutonsaga, "solbutonsagatersi"}, {sagbutonsola, "sagbutonsolatersi"},
+                            {coloranim, "colorbuttontersi"}, {sharebuttonanim, "sharebuttontersi"},
+                            {nextanim, "nextbuttontersi"}, {anim2, "ustimagetersi"}})
+            play(a, s);
+    }
+    // The buttons show where each city stands; the map opens on the city on offer.
+    for (mainmenu::sehirbutonu* b : sehirbutonlari)
+        if (b) b->goster(kacinciharitaacik, levelKilometres(b->sehir), levelSeconds(b->sehir));
+    if (haritascroll && !sehirbutonlari.empty()) {
+        const float per = haritascroll->contentSize.x / float(sehirbutonlari.size());
+        haritascroll->scrollBy({-haritascroll->offset.x + per * float(std::max(0, kacinciharitaacik - 2)), 0});
+    }
+}
+
+void UIManagerMenu::citybuttons(int kacincisehir) {
+    // A city below 1 is no city: refused like one not open yet.
+    if (kacincisehir < 1 || kacinciharitaacik < kacincisehir) {
+        playSound(errorsound);
+        return;
+    }
+    Prefs::setInt(keys::multiplayeroyunmu, 0);
+    multiplayeroyunmu = 0;
+    setRewardReceiver(0);
+    bannerac();
+    Prefs::setInt(keys::kacincisehir, kacincisehir);
+    clickcal();
+    // The run drives an owned car: a locked car on show (after an aborted wager countdown, say)
+    // gives car 1, as the wager race does.
+    Prefs::setInt(keys::kacinciaraba, ownedCarOrFirst());
+    Prefs::setInt(keys::hangibolumyuklenecek, levelSceneOf(kacincisehir));
+    Prefs::setInt(keys::kacinciharitaoynanan, kacincisehir);
+    Engine::current().scenes().loadSceneAsync(kLevelLoadingScene);
+}
+
+// The same as the highest open city's button, which is always open.
+void UIManagerMenu::startbutton() { citybuttons(std::max(1, kacinciharitaacik)); }

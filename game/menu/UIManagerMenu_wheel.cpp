@@ -1,0 +1,175 @@
+// The daily panel with the lucky wheel (one spin every six hours, counted down on the spin
+// button, a reminder notification for the next one) and the gift panel.
+#include "engine/prefs/prefs.h"
+#include "game/garage/UIManagerMenu.h"
+#include "game/menu/menu_texts.h"
+#include "game/menu/wheel_countdown.h"
+#include "game/save/save_keys.h"
+#include "platform/notifications/notifications.h"
+#include "platform/platform.h"
+
+using namespace engine;
+namespace keys = save::keys;
+
+namespace {
+constexpr int kReminderId = 1;
+constexpr const char* kReminderTitle = "*** FREE CAR ***";
+constexpr float kSpinSpeed = 3;        // degrees per frame at the start of a spin
+constexpr float kSpinSlowdown = 5;     // the speed falls by frame time / this, so 0.2 per second
+constexpr int kFreeCarSpin = 10;       // the tenth spin unlocks car 18
+constexpr const char* kAllCarsOffer = "allcars5dollar";
+
+platform::LocalTime deviceNow() {
+    auto* s = Engine::current().findService<platform::ClockService>();
+    return s && s->clock ? s->clock->now() : platform::LocalTime{};
+}
+
+void scheduleReminder(const std::string& text, bool cancelFirst) {
+    auto* s = Engine::current().findService<platform::NotificationsService>();
+    if (!s || !s->notifications) return;
+    if (cancelFirst) s->notifications->cancelAll();
+    s->notifications->schedule(kReminderId, kReminderTitle, text, mainmenu::kSpinWaitSeconds);
+}
+
+std::optional<std::string> storedString(const char* key) {
+    if (!Prefs::hasKey(key)) return std::nullopt;
+    return Prefs::getString(key);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- countdown
+
+void UIManagerMenu::setupLuckyWheel() {
+    const platform::LocalTime now = deviceNow();
+    sistemsaati = mainmenu::clockTimeOf(now);
+    sistemtarihi = mainmenu::clockDateOf(now);
+    std::optional<std::string> savedTime = storedString(keys::eskisistemsaati);
+    std::optional<std::string> savedDate = storedString(keys::eskisistemtarihi);
+    eskisistemsaati = savedTime.value_or("");
+    eskisistemtarihi = savedDate.value_or("");
+    const mainmenu::CountdownStart start = mainmenu::countdownAtStart(savedTime, savedDate, now);
+    gerisayimsaniye = start.gerisayimsaniye;
+    if (start.restart) {
+        // First menu start ever, or a saved pair that cannot be trusted: the wait starts now.
+        Prefs::setString(keys::eskisistemsaati, sistemsaati);
+        Prefs::setString(keys::eskisistemtarihi, sistemtarihi);
+        scheduleReminder(mainmenu::reminderText(Prefs::getInt(keys::kacwheelfortune)), false);
+    }
+    gerisayim = start.gerisayim();
+    invokeRepeating("sayim", &UIManagerMenu::sayim, 1, 1);
+}
+
+void UIManagerMenu::sayim() {
+    if (gerisayim <= 0) {
+        gerisayimtext = mainmenu::text("spin");
+        if (gerisayimbutton) gerisayimbutton->interactable = true;
+    } else {
+        const int g = --gerisayim;
+        saat = g / 3600;
+        dakika = g % 3600 / 60;
+        saniye = g % 60;
+        gerisayimtext = mainmenu::countdownText(g);
+    }
+    if (gerisayimtextcanvas) gerisayimtextcanvas->text = gerisayimtext;
+    if (moregametext) moregametext->text = gerisayimtext;
+}
+
+void UIManagerMenu::gunlukgiristakemoney() {
+    gerisayimsaniye = 0;
+    const platform::LocalTime now = deviceNow();
+    Prefs::setString(keys::eskisistemsaati, mainmenu::clockTimeOf(now));
+    Prefs::setString(keys::eskisistemtarihi, mainmenu::clockDateOf(now));
+    gerisayim = mainmenu::kSpinWaitSeconds;
+    if (gerisayimbutton) gerisayimbutton->interactable = false;
+}
+
+// ---------------------------------------------------------------- spin
+
+void UIManagerMenu::zarbutton() {
+    if (gerisayim > 0 || wheelfortunehazirmi) {
+        play(zartextanim, "zartextduzu");
+        playSound(errorsound);
+        return;
+    }
+    const int before = kacwheelfortune++;
+    if (before == kFreeCarSpin - 1 && hangiarabalaracik.size() >= 18) {
+        hangiarabalaracik[17] = 1;
+        writeOwnedCars();
+    }
+    Prefs::setInt(keys::kacwheelfortune, kacwheelfortune);
+    // The spin's advertisement pays nobody; the menu gets its rewards back when the wheel stops.
+    setRewardReceiver(3);
+    if (rewardedVideoReady()) showRewardedVideo();
+    else showInterstitial();
+    if (wheelfortuneici) wheelfortuneici->transform().rotate({0, 0, float(Rand::range(0, 359))});
+    playSound(casinosound);
+    clickcal();
+    if (music) music->mute = true;
+    show(wheelfortune, true);
+    // Every spin starts at full speed (a second spin in one visit would otherwise stop at once).
+    wheelfortunehiz = kSpinSpeed;
+    wheelfortunehazirmi = true;
+    gunlukgiristakemoney();
+    reminderstring1 = mainmenu::reminderText(kacwheelfortune);
+    scheduleReminder(reminderstring1, true);
+}
+
+void UIManagerMenu::updateLuckyWheel() {
+    if (!wheelfortunehazirmi) return;
+    wheelfortunehiz -= Time::deltaTime() / kSpinSlowdown;
+    if (wheelfortuneici) wheelfortuneici->transform().rotate({0, 0, wheelfortunehiz});
+    if (wheelfortunehiz > 0) return;
+    const float angle = wheelfortuneici ? wheelfortuneici->transform().localEulerAngles().z : 0;
+    kacinciwheelfortune = mainmenu::wheelSector(angle);
+    const mainmenu::WheelPrize& prize = wheelprizes[size_t(kacinciwheelfortune - 1)];
+    if (prize.allCarsOffer) {
+        playSound(award2sound);
+        buyProduct(kAllCarsOffer);
+    } else {
+        awardcal();
+        moneydatabase(prize.money);
+    }
+    show(wheelfortune, false);
+    wheelfortunehazirmi = false;
+    // The music comes back only when the player has it on.
+    if (music) music->mute = !muzikacikmi;
+    // The spin's advertisement is long over: menu videos pay the menu again.
+    setRewardReceiver(2);
+}
+
+// ---------------------------------------------------------------- panels
+
+void UIManagerMenu::gunlukgiris() {
+    clickcal();
+    for (auto [a, s] : {std::pair{anim, "girispaneltersi"}, {anim2, "ustimagetersi"}, {nextanim, "nextbuttontersi"},
+                        {gunlukgirisanim, "gunlukgiristersi"}, {hediyeanim, "hediyebuttontersi"},
+                        {gunlukpanelanim, "gunlukpanelduzu"}})
+        play(a, s);
+}
+
+void UIManagerMenu::gunlukgiristersi() {
+    clickcal();
+    for (auto [a, s] : {std::pair{gunlukpanelanim, "gunlukpaneltersi"}, {anim, "girispanelduzu"},
+                        {anim2, "ustimageduzu"}, {nextanim, "nextbuttonduzu"}, {gunlukgirisanim, "gunlukgirisduzu"},
+                        {hediyeanim, "hediyebuttonduzu"}})
+        play(a, s);
+}
+
+void UIManagerMenu::hediyebutton() {
+    bannerac();
+    clickcal();
+    for (auto [a, s] : {std::pair{anim, "girispaneltersi"}, {nextanim, "nextbuttontersi"},
+                        {hediyeanim, "hediyebuttontersi"}, {hediyepanelianim, "hediyepaneliduzu"}})
+        play(a, s);
+    if (hediyevideobutton) hediyevideobutton->interactable = rewardedVideoReady() && videoreklambikere;
+    if (facebookbutton && !Prefs::hasKey(keys::facebookbutton)) facebookbutton->interactable = true;
+    if (youtubebutton && !Prefs::hasKey(keys::youtubebutton)) youtubebutton->interactable = true;
+}
+
+void UIManagerMenu::hediyebuttontersi() {
+    bannerkapat();
+    clickcal();
+    for (auto [a, s] : {std::pair{anim, "girispanelduzu"}, {nextanim, "nextbuttonduzu"},
+                        {hediyeanim, "hediyebuttonduzu"}, {hediyepanelianim, "hediyepanelitersi"}})
+        play(a, s);
+}

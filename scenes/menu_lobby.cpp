@@ -1,0 +1,92 @@
+// The wager lobby: its button on the main panel (the steering wheel turning), the panel with the
+// stakes, the waiting picture while the opponent is looked for, and the countdown shown over the
+// garage once the opponent has come.
+#include "game/garage/UIManagerMenu.h"
+#include "scenes/menu_panel_values.h"
+#include "scenes/menu_scene.h"
+#include "scenes/menu_ui_kit.h"
+
+namespace scenes {
+using namespace engine;
+using namespace menuui;
+
+namespace {
+std::string stakeText(int thousands) { return std::to_string(thousands) + ".000"; }
+
+void buildLobbyButton(Scene& scene, UIManagerMenu& menu) {
+    GameObject* panel = scene.findIncludingInactive("girispanel");
+    if (!panel) return;
+    // Under the main panel beside the daily button, sliding with the panel.
+    Button& b = button(scene, "multiplayerpaneliac", *panel, kBottomLeft, {104 + 130, -24 - 44}, {260, 88}, "", "",
+                       [&menu] { menu.multiplayerpaneliac(); }, Color::fromBytes(46, 150, 80));
+    GameObject& wheel = element(scene, "multiplayerdireksiyon", b.gameObject(), kMidLeft, {40, 0}, {52, 52});
+    icon(wheel, "wheel", kWhite);
+    menu.multiplayerdireksiyon = &wheel;
+    menu.localise(labelAt(scene, "multiplayerpaneliacyazi", b.gameObject(), kMidLeft, {72, 0}, {180, 60}, "WAGER RACE", kButtonText, true,
+                  TextAlign::MiddleLeft), "wager");
+}
+
+void buildWaiting(Scene& scene, GameObject& panel, UIManagerMenu& menu) {
+    GameObject& wait = element(scene, "waitingimage", panel, kCentre, {}, {620, 300});
+    panelFace(wait, Color::fromBytes(12, 14, 24, 248), true);
+    icon(element(scene, "waitingicon", wait, kTopCentre, {0, -70}, {80, 80}), "wheel", kAccent);
+    menu.waitingtext = &labelAt(scene, "waitingtext", wait, kCentre, {0, -20}, {580, 60}, "", kHeading, true);
+    auto& pulse = menu.waitingtext->gameObject().addComponent<Animator>();
+    AnimState beat;
+    beat.duration = 1.2f;
+    beat.loop = true;
+    beat.ease = AnimState::Ease::InOutCubic;
+    beat.alphaFrom = 1;
+    beat.alphaTo = 0.4f;
+    pulse.states["pulse"] = beat;
+    pulse.defaultState = "pulse";
+    button(scene, "multiplayercarpi", wait, kTopRight, {-16 - 32, -16 - 32}, {64, 64}, "back", "",
+           [&menu] { menu.multiplayercarpi(); });
+    wait.setActive(false);
+    menu.waitingimage = &wait;
+}
+
+void buildLobbyPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
+    GameObject& panel = element(scene, "multiplayerpanel", canvas, kCentre, {0, -20}, {900, 520});
+    panelFace(panel);
+    menu.localise(labelAt(scene, "multiplayerbaslik", panel, kTopLeft, {28, -22}, {600, 48}, "WAGER RACE", kHeading, true,
+                  TextAlign::MiddleLeft), "wager_race");
+    menu.localise(labelAt(scene, "multiplayeraciklama", panel, kTopLeft, {28, -74}, {840, 40},
+                  "STAKE YOUR MONEY, BEAT THE OTHER CAR TO THE FINISH", kSmall, false, TextAlign::MiddleLeft, kSecondary), "wager_hint");
+    menu.backbuttonmultiplayer = &button(scene, "multiplayerpanelitersi", panel, kTopRight, {-24 - 36, -18 - 36},
+                                         {72, 72}, "back", "", [&menu] {
+                                             menu.multiplayerkontrol();
+                                             menu.multiplayerpanelitersi();
+                                         });
+    for (size_t i = 0; i < menuvalues::kStakes.size(); ++i) {
+        const int stake = menuvalues::kStakes[i];
+        const float x = 28 + 135 + float(i % 3) * 286, y = -160 - float(i / 3) * 130;
+        Button& b = button(scene, "multiplayerbutton/" + std::to_string(stake), panel, kTopLeft, {x, y}, {270, 110},
+                           "coin", stakeText(stake), [&menu, stake] { menu.multiplayerbutton(stake); });
+        b.gameObject().getComponent<Image>()->color = Color::fromBytes(38, 44, 66, 255);
+    }
+    menu.inappbuttonmultiplayer = &button(scene, "inappbutton", panel, kBottomRight, {-28 - 150, 24 + 40}, {300, 80},
+                                          "cart", "MORE MONEY", [&menu] { menu.inappbutton(); });
+    buildWaiting(scene, panel, menu);
+    menu.multiplayeranim = &slidePair(panel, "multiplayeranimationduzu", "multiplayeranimationtersi", {0, -720});
+}
+
+void buildCountdown(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
+    GameObject& box = element(scene, "countdownmultiplayer", canvas, kTopCentre, {0, -24}, {420, 170}, {0.5f, 1});
+    panelFace(box);
+    label(box, "20", 80, true, TextAlign::MiddleCenter, kAccent);  // the display's own text: the seconds left
+    menu.localise(labelAt(scene, "countdowncaption", box, kTopCentre, {0, -8}, {400, 30}, "OPPONENT FOUND  -  PICK YOUR CAR",
+                  kSmall, true, TextAlign::MiddleCenter, kSecondary), "opponent_found");
+    box.setActive(false);
+    menu.countdownmultiplayer = &box;
+}
+}  // namespace
+
+void buildMenuLobby(Scene& scene, MenuRefs& refs, GameObject& canvas) {
+    UIManagerMenu& menu = *refs.menu;
+    buildLobbyButton(scene, menu);
+    buildLobbyPanel(scene, canvas, menu);
+    buildCountdown(scene, canvas, menu);
+}
+
+}  // namespace scenes

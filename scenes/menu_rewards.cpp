@@ -1,0 +1,140 @@
+// The reward corner: the daily button on the main panel (the small wheel turning, the countdown
+// under it), the daily panel with the prizes and the spin button, the wheel shown while a spin
+// runs, and the gift panel with its video and social buttons.
+#include "game/garage/UIManagerMenu.h"
+#include "game/menu/carkgostergesi.h"
+#include "scenes/menu_panel_values.h"
+#include "scenes/menu_scene.h"
+#include "scenes/menu_ui_kit.h"
+
+namespace scenes {
+using namespace engine;
+using namespace menuui;
+
+namespace {
+// Sector faces alternate two warm colours; the all-cars sector stands out in the accent.
+Color sectorColour(int sector, bool offer) {
+    if (offer) return kAccent;
+    return sector % 2 ? Color::fromBytes(196, 52, 64) : Color::fromBytes(38, 72, 148);
+}
+
+std::string prizeText(const mainmenu::WheelPrize& p) { return p.allCarsOffer ? "ALL CARS" : std::to_string(p.money); }
+
+void buildDailyButton(Scene& scene, UIManagerMenu& menu) {
+    GameObject* panel = scene.findIncludingInactive("girispanel");
+    if (!panel) return;
+    // Under the main panel, sliding with it.
+    GameObject& group = element(scene, "gunlukgirisobject", *panel, kBottomLeft, {44, -24 - 44}, {88, 88});
+    Button& b = button(scene, "gunlukgiris", group, kCentre, {}, {88, 88}, "", "", [&menu] { menu.gunlukgiris(); },
+                       kAccent);
+    GameObject& wheel = element(scene, "kucukwheelfortune", b.gameObject(), kCentre, {0, 10}, {52, 52});
+    icon(wheel, "wheel", kWhite);
+    menu.kucukwheelfortune = &wheel;
+    menu.moregametext = &labelAt(scene, "moregametext", b.gameObject(), kBottomCentre, {0, 4}, {86, 22}, "", 14, true);
+    menu.gunlukgirisanim = &fadePair(group, "gunlukgirisduzu", "gunlukgiristersi", true);
+}
+
+void buildDailyPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
+    GameObject& panel = element(scene, "gunlukpanel", canvas, kCentre, {0, -20}, {900, 520});
+    panelFace(panel);
+    menu.localise(labelAt(scene, "gunlukbaslik", panel, kTopLeft, {28, -22}, {600, 48}, "LUCKY WHEEL", kHeading, true,
+                  TextAlign::MiddleLeft), "lucky_wheel");
+    button(scene, "gunlukgiristersi", panel, kTopRight, {-24 - 36, -18 - 36}, {72, 72}, "back", "",
+           [&menu] { menu.gunlukgiristersi(); });
+    // The prizes, as the wheel carries them: four rows of four, sector 1 first.
+    for (int k = 1; k <= mainmenu::kWheelSectorCount; ++k) {
+        const mainmenu::WheelPrize& p = menu.wheelprizes[size_t(k - 1)];
+        const int row = (k - 1) / 4, col = (k - 1) % 4;
+        GameObject& cell = element(scene, "odul" + std::to_string(k), panel, kTopLeft,
+                                   {28 + 60 + col * 128.0f, -100 - row * 62.0f}, {120, 54});
+        panelFace(cell, sectorColour(k, p.allCarsOffer));
+        label(cell, prizeText(p), kSmall, true);
+    }
+    GameObject& spin = element(scene, "zarbuttonobject", panel, kMidRight, {-28 - 170, 40}, {340, 120});
+    menu.gerisayimbutton = &button(scene, "zarbutton", spin, kCentre, {}, {340, 120}, "", "", [&menu] { menu.zarbutton(); },
+                                   kAccent);
+    menu.gerisayimtextcanvas = &labelAt(scene, "gerisayimtextcanvas", menu.gerisayimbutton->gameObject(), kCentre, {},
+                                        {320, 80}, "", 44, true);
+    menu.gerisayimbutton->interactable = false;  // the first tick decides
+    GameObject& cue = element(scene, "zartext", panel, kMidRight, {-28 - 170, -60}, {340, 50});
+    menu.localise(label(cue, "NOT YET", kButtonText, true, TextAlign::MiddleCenter, kBad), "not_yet");
+    auto& cueAnim = cue.addComponent<Animator>();
+    AnimState pop;
+    pop.duration = 1.6f;
+    pop.alphaFrom = 1.0f;
+    pop.alphaTo = 0.0f;
+    pop.ease = AnimState::Ease::InCubic;
+    pop.activeAtEnd = false;
+    cueAnim.states["zartextduzu"] = pop;
+    cue.getComponent<RectTransform>()->alpha = 0;
+    cue.setActive(false);
+    menu.zartextanim = &cueAnim;
+    labelAt(scene, "gunlukipucu", panel, kBottomRight, {-28, 30}, {560, 40}, "ONE SPIN EVERY 6 HOURS  -  10 SPINS WIN CAR 18",
+            kSmall, false, TextAlign::MiddleRight, kSecondary);
+    menu.gunlukpanelanim = &slidePair(panel, "gunlukpanelduzu", "gunlukpaneltersi", {0, -720});
+}
+
+// The wheel over everything while it spins: a dark backdrop, the disc with its sixteen plates
+// and rim lights, and the pointer at the top.
+void buildWheel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
+    GameObject& overlay = element(scene, "wheelfortune", canvas, kCentre, {}, {4000, 4000});
+    panelFace(overlay, Color::fromBytes(8, 10, 18, 200), true).shape = ImageShape::Rect;
+    GameObject& rim = element(scene, "wheelrim", overlay, kCentre, {0, -20}, {470, 470});
+    panelFace(rim, Color::fromBytes(255, 214, 64)).shape = ImageShape::Circle;
+    GameObject& disc = element(scene, "wheelfortuneici", overlay, kCentre, {0, -20}, {440, 440});
+    panelFace(disc, Color::fromBytes(28, 32, 50)).shape = ImageShape::Circle;
+    menu.wheelfortuneici = &disc;
+    auto& drawer = disc.addComponent<mainmenu::carkgostergesi>();
+    drawer.disk = &disc.transform();
+    for (int k = 1; k <= mainmenu::kWheelSectorCount; ++k) {
+        const mainmenu::WheelPrize& p = menu.wheelprizes[size_t(k - 1)];
+        GameObject& plate = element(scene, "carkodul" + std::to_string(k), disc, kCentre, {}, {92, 40});
+        panelFace(plate, sectorColour(k, p.allCarsOffer)).cornerRadius = 12;
+        label(plate, prizeText(p), 16, true);
+        drawer.plates[size_t(k - 1)] = &plate.transform();
+        GameObject& light = element(scene, "carkisik" + std::to_string(k), disc, kCentre, {}, {16, 16});
+        panelFace(light, kWhite).shape = ImageShape::Circle;
+        drawer.lights[size_t(k - 1)] = &light.transform();
+    }
+    GameObject& hub = element(scene, "wheelhub", disc, kCentre, {}, {110, 110});
+    panelFace(hub, kAccent).shape = ImageShape::Circle;
+    icon(element(scene, "wheelhubicon", hub, kCentre, {}, {70, 70}), "star", kWhite);
+    GameObject& pointer = element(scene, "wheelpointer", overlay, kCentre, {0, 225}, {36, 64});
+    panelFace(pointer, kWhite).cornerRadius = 10;
+    overlay.setActive(false);
+    menu.wheelfortune = &overlay;
+}
+
+void buildGiftPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
+    if (GameObject* gift = scene.findIncludingInactive("hediyebutton"))
+        if (auto* b = gift->getComponent<Button>()) b->onClick.push_back([&menu] { menu.hediyebutton(); });
+    GameObject& panel = element(scene, "hediyepaneli", canvas, kCentre, {0, -20}, {760, 420});
+    panelFace(panel);
+    menu.localise(labelAt(scene, "hediyebaslik", panel, kTopLeft, {28, -22}, {500, 48}, "GIFTS", kHeading, true,
+                  TextAlign::MiddleLeft), "gifts");
+    button(scene, "hediyebuttontersi", panel, kTopRight, {-24 - 36, -18 - 36}, {72, 72}, "back", "",
+           [&menu] { menu.hediyebuttontersi(); });
+    // The rewards behind these three belong to the services: each button is named after the
+    // handler that pays it.
+    auto row = [&](const char* handler, const char* iconName, const char* text, float y) {
+        Button& b = button(scene, handler, panel, kTopCentre, {0, y}, {560, 88}, iconName, text, nullptr);
+        b.interactable = false;
+        return &b;
+    };
+    menu.hediyevideobutton = row("videoizle3000", "video", "WATCH A VIDEO  +3000", -120);
+    menu.facebookbutton = row("facebooklike", "share", "LIKE US  +5000", -220);
+    menu.youtubebutton = row("youtobebutton", "video", "OUR CHANNEL  +3000", -320);
+    menu.hediyepanelianim = &slidePair(panel, "hediyepaneliduzu", "hediyepanelitersi", {0, -720});
+}
+}  // namespace
+
+void buildMenuRewards(Scene& scene, MenuRefs& refs, GameObject& canvas) {
+    UIManagerMenu& menu = *refs.menu;
+    menu.wheelprizes = menuvalues::kWheelPrizes;
+    buildDailyButton(scene, menu);
+    buildDailyPanel(scene, canvas, menu);
+    buildGiftPanel(scene, canvas, menu);
+    buildWheel(scene, canvas, menu);
+}
+
+}  // namespace scenes

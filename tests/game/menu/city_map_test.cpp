@@ -1,0 +1,157 @@
+// The city map and the start of a run: which cities start, the keys handed to the run, the
+// error answer, the start button, the rating prompt's place, and what back leads to.
+#include <gtest/gtest.h>
+
+#include "game/menu/sehirbutonu.h"
+#include "menu_rest_fixture.h"
+
+using namespace menutest;
+
+namespace {
+
+TEST(CityMap, OpenCitiesStartTheirLevelAndOthersAnswerWithTheErrorSound) {
+    struct Case { int open, city; bool starts; int level; } cases[] = {
+        {1, 1, true, 4}, {6, 5, true, 3}, {6, 6, true, 4}, {6, 3, true, 6},
+        {4, 5, false, 0}, {1, 2, false, 0}, {4, 0, false, 0}, {4, -1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SceneHarness h;
+        openMenuAfterIntro(h, [&](engine::PrefsStore& p) { p.setInt("kacinciharitaacik", c.open); });
+        openCityMap(h);
+        const uint64_t errors = plays(h, "errorsound");
+        menu(h).citybuttons(c.city);
+        if (c.starts) {
+            EXPECT_EQ(sceneAfterLoad(h), 8) << c.city;
+            EXPECT_EQ(h.prefs().getInt("hangibolumyuklenecek"), c.level) << c.city;
+            EXPECT_EQ(h.prefs().getInt("kacincisehir"), c.city);
+            EXPECT_EQ(h.prefs().getInt("kacinciharitaoynanan"), c.city);
+            EXPECT_EQ(h.prefs().getInt("multiplayeroyunmu"), 0);
+            EXPECT_EQ(h.prefs().getInt("kacinciaraba"), 1);
+        } else {
+            EXPECT_EQ(plays(h, "errorsound"), errors + 1) << c.city;
+            EXPECT_FALSE(h.prefs().hasKey("kacincisehir")) << c.city;
+            EXPECT_FALSE(h.prefs().hasKey("hangibolumyuklenecek")) << c.city;
+            EXPECT_EQ(sceneAfterLoad(h), 2) << c.city;
+        }
+    }
+}
+
+TEST(CityMap, ButtonsShowDoneOnOfferAndLockedAndATapStartsTheCity) {
+    SceneHarness h;
+    openMenuAfterIntro(h, [](engine::PrefsStore& p) { p.setInt("kacinciharitaacik", 3); });
+    openCityMap(h);
+    ASSERT_EQ(menu(h).sehirbutonlari.size(), 50u);
+    using D = mainmenu::sehirbutonu::Durum;
+    const D want[5] = {D::Done, D::Done, D::OnOffer, D::Locked, D::Locked};
+    for (int c = 1; c <= 5; ++c) EXPECT_EQ(menu(h).sehirbutonlari[size_t(c - 1)]->durum, want[c - 1]) << c;
+    EXPECT_EQ(menu(h).sehirbutonlari[2]->bilgi->text, "3 KM  140 S");  // city 3 of the tables
+    EXPECT_TRUE(menu(h).sehirbutonlari[3]->kilit->activeSelf());
+    EXPECT_TRUE(menu(h).sehirbutonlari[0]->tik->activeSelf());
+    h.tap("citybuttons/3");  // a real touch on the card on offer
+    EXPECT_EQ(sceneAfterLoad(h), 8);
+    EXPECT_EQ(h.prefs().getInt("hangibolumyuklenecek"), 6);
+}
+
+TEST(CityMap, StartButtonAlwaysDrivesTheHighestOpenCity) {
+    for (int open : {1, 7, 50}) {
+        SceneHarness h;
+        openMenuAfterIntro(h, [&](engine::PrefsStore& p) { p.setInt("kacinciharitaacik", open); });
+        openCityMap(h);
+        h.tap("startbutton");
+        EXPECT_EQ(sceneAfterLoad(h), 8);
+        EXPECT_EQ(h.prefs().getInt("kacincisehir"), open);
+        EXPECT_EQ(h.prefs().getInt("hangibolumyuklenecek"), open % 5 + 3);
+    }
+}
+
+TEST(CityMap, RatingPromptOnlyOnTheSecondFourthAndSixthMenuStart) {
+    for (int before = 0; before <= 7; ++before) {
+        for (bool rated : {false, true}) {
+            SceneHarness h;
+            openMenuAfterIntro(h, [&](engine::PrefsStore& p) {
+                p.setInt("menukacincigiris", before);
+                if (rated) p.setInt("rateyapildimi", 1);
+            });
+            openCityMap(h);
+            const bool shown = !rated && (before == 1 || before == 3 || before == 5);
+            EXPECT_EQ(active(h, "ratepleaseobject"), shown) << before << " " << rated;
+        }
+    }
+}
+
+TEST(CityMap, BackLeadsToTheScreenTheMapWasOpenedFrom) {
+    SceneHarness h;
+    openMenuAfterIntro(h);
+    openCityMap(h);
+    EXPECT_EQ(menu(h).hangimenu, 1);
+    tapAndSettle(h, "backbutton");
+    EXPECT_EQ(menu(h).hangimenu, 0);
+    EXPECT_FALSE(active(h, "scroolview"));
+    EXPECT_TRUE(active(h, "solClicked"));  // the garage again
+    EXPECT_EQ(h.prefs().getInt("multiplayeroyunmu"), 2);
+    tapAndSettle(h, "backbutton");
+    EXPECT_TRUE(active(h, "girispanel"));  // and the main panel
+    EXPECT_TRUE(menu(h).hanginext);
+}
+
+TEST(CityMap, BackFromTheGarageShowsTheCarInUseWithItsColourLocks) {
+    SceneHarness h;
+    openMenuAfterIntro(h, [](engine::PrefsStore& p) {
+        p.setString("hangiarabalaracik", "111000000000000000");
+        p.setString("aracrenkleri1", "10000000");
+        p.setString("aracrenkleri3", "01000000");
+    });
+    enterGarage(h);
+    browseTo(h, 3);
+    EXPECT_EQ(UIManagerMenu::hangiaraba, 3);
+    tapAndSettle(h, "backbutton");
+    enterGarage(h);
+    EXPECT_EQ(carousel(h).suankiaraba, 1);
+    EXPECT_EQ(UIManagerMenu::hangiaraba, 1);
+    EXPECT_EQ(menu(h).aracrenkleristring, "10000000");
+}
+
+TEST(CityMap, WithCar15TheMapAndBackLeaveThePaintButtonDisabled) {
+    SceneHarness h;
+    openMenuAfterIntro(h, [](engine::PrefsStore& p) { p.setString("hangiarabalaracik", "111111111111111111"); });
+    enterGarage(h);
+    browseTo(h, 15);
+    ASSERT_FALSE(menu(h).boyabutton->interactable);
+    tapAndSettle(h, "garagebutton");
+    tapAndSettle(h, "backbutton");
+    EXPECT_FALSE(menu(h).boyabutton->interactable);
+    browseTo(h, 13);
+    tapAndSettle(h, "garagebutton");
+    tapAndSettle(h, "backbutton");
+    EXPECT_TRUE(menu(h).boyabutton->interactable);
+}
+
+TEST(CityMap, ARunNeverStartsInALockedCar) {
+    SceneHarness h;
+    openMenuAfterIntro(h, [](engine::PrefsStore& p) {
+        p.setString("hangiarabalaracik", "100000000000000000");
+        p.setInt("kacinciharitaacik", 2);
+    });
+    enterGarage(h);
+    browseTo(h, 4);  // locked, on show
+    menu(h).startbutton();
+    EXPECT_EQ(sceneAfterLoad(h), 8);
+    EXPECT_EQ(h.prefs().getInt("kacinciaraba"), 1);
+}
+
+TEST(CityMap, TheBackKeyAndEscapeDoNothingInTheMenu) {
+    SceneHarness h;
+    openMenuAfterIntro(h);
+    openCityMap(h);
+    for (const char* key : {"Escape", "AC Back", "PadB", "PadStart"}) {
+        h.key(key, true);
+        h.frame();
+        h.key(key, false);
+        h.seconds(0.4);
+    }
+    EXPECT_EQ(menu(h).hangimenu, 1);
+    EXPECT_TRUE(active(h, "scroolview"));
+    EXPECT_EQ(h.scene().buildIndex(), 2);
+}
+
+}  // namespace
