@@ -23,8 +23,9 @@ mainmenu::sehirbutonu& cityButton(Scene& scene, GameObject& content, UIManagerMe
     auto& c = o.addComponent<mainmenu::sehirbutonu>();
     c.sehir = city;
     c.yuz = o.getComponent<Image>();
-    labelAt(scene, "citycaption", o, kTopCentre, {0, -14}, {160, 30}, "CITY", kSmall, true, TextAlign::MiddleCenter,
-            kSecondary);
+    menu.localise(labelAt(scene, "citycaption", o, kTopCentre, {0, -14}, {160, 30}, "City", kSmall, true,
+                          TextAlign::MiddleCenter, kSecondary),
+                  "city");
     c.numara = &labelAt(scene, "citynumber", o, kCentre, {0, 18}, {160, 80}, std::to_string(city), 64, true);
     c.bilgi = &labelAt(scene, "cityinfo", o, kBottomCentre, {0, 20}, {170, 34}, "", kSmall, true);
     c.tik = &element(scene, "citydone", o, kBottomCentre, {0, 36}, {44, 44});
@@ -38,8 +39,9 @@ mainmenu::sehirbutonu& cityButton(Scene& scene, GameObject& content, UIManagerMe
 void buildMenuCityMap(Scene& scene, MenuRefs& refs, GameObject& map) {
     UIManagerMenu& menu = *refs.menu;
     panelFace(map);
-    labelAt(scene, "haritabaslik", map, kTopLeft, {28, -22}, {600, 44}, "CITY MAP", kHeading, true,
-            TextAlign::MiddleLeft);
+    menu.localise(labelAt(scene, "haritabaslik", map, kTopLeft, {28, -22}, {600, 44}, "City map", kHeading, true,
+                          TextAlign::MiddleLeft),
+                  "city_map");
 
     GameObject& view = element(scene, "haritascroll", map, kCentre, {0, 6}, {1052, 280});
     panelFace(view, Color::fromBytes(0, 0, 0, 60), true);
@@ -54,8 +56,9 @@ void buildMenuCityMap(Scene& scene, MenuRefs& refs, GameObject& map) {
     menu.haritascroll = &scroll;
     for (int c = 1; c <= cities; ++c) menu.sehirbutonlari.push_back(&cityButton(scene, content, menu, c));
 
-    labelAt(scene, "haritaipucu", map, kBottomLeft, {28, 40}, {600, 40}, "DRAG TO SCROLL, THEN PICK AN OPEN CITY",
-            kSmall, false, TextAlign::MiddleLeft, kSecondary);
+    menu.localise(labelAt(scene, "haritaipucu", map, kBottomLeft, {28, 40}, {560, 40}, "Drag to scroll", kSmall, false,
+                          TextAlign::MiddleLeft, kSecondary),
+                  "map_hint");
     Button& start = button(scene, "startbutton", map, kBottomRight, {-24 - 150, 24 + 44}, {300, 88}, "car", "DRIVE",
                            [&menu] { menu.startbutton(); }, kAccent);
     menu.localise(*start.gameObject().transform().find("startbutton_text")->gameObject().getComponent<Text>(), "drive");

@@ -66,7 +66,9 @@ void buildLobbyPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
         b.gameObject().getComponent<Image>()->color = Color::fromBytes(38, 44, 66, 255);
     }
     menu.inappbuttonmultiplayer = &button(scene, "inappbutton", panel, kBottomRight, {-28 - 150, 24 + 40}, {300, 80},
-                                          "cart", "MORE MONEY", [&menu] { menu.inappbutton(); });
+                                          "cart", "more_money", [&menu] { menu.inappbutton(); });
+    if (Transform* t = menu.inappbuttonmultiplayer->gameObject().transform().find("inappbutton_text"))
+        menu.localise(*t->gameObject().getComponent<Text>(), "more_money");
     buildWaiting(scene, panel, menu);
     menu.multiplayeranim = &slidePair(panel, "multiplayeranimationduzu", "multiplayeranimationtersi", {0, -720});
 }

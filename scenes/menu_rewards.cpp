@@ -18,7 +18,15 @@ Color sectorColour(int sector, bool offer) {
     return sector % 2 ? Color::fromBytes(196, 52, 64) : Color::fromBytes(38, 72, 148);
 }
 
-std::string prizeText(const mainmenu::WheelPrize& p) { return p.allCarsOffer ? "ALL CARS" : std::to_string(p.money); }
+// A prize label: the money, or a car for the all-cars offer (the same in every language).
+void prizeLabel(Scene& scene, GameObject& obj, const mainmenu::WheelPrize& p, float size) {
+    if (!p.allCarsOffer) {
+        label(obj, std::to_string(p.money), size, true);
+        return;
+    }
+    const float h = obj.getComponent<RectTransform>()->sizeDelta.y * 0.8f;
+    icon(element(scene, obj.name() + "icon", obj, kCentre, {}, {h * 1.6f, h}), "car", kWhite);
+}
 
 void buildDailyButton(Scene& scene, UIManagerMenu& menu) {
     GameObject* panel = scene.findIncludingInactive("girispanel");
@@ -48,7 +56,7 @@ void buildDailyPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
         GameObject& cell = element(scene, "odul" + std::to_string(k), panel, kTopLeft,
                                    {28 + 60 + col * 128.0f, -100 - row * 62.0f}, {120, 54});
         panelFace(cell, sectorColour(k, p.allCarsOffer));
-        label(cell, prizeText(p), kSmall, true);
+        prizeLabel(scene, cell, p, kSmall);
     }
     GameObject& spin = element(scene, "zarbuttonobject", panel, kMidRight, {-28 - 170, 40}, {340, 120});
     menu.gerisayimbutton = &button(scene, "zarbutton", spin, kCentre, {}, {340, 120}, "", "", [&menu] { menu.zarbutton(); },
@@ -69,8 +77,9 @@ void buildDailyPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     cue.getComponent<RectTransform>()->alpha = 0;
     cue.setActive(false);
     menu.zartextanim = &cueAnim;
-    labelAt(scene, "gunlukipucu", panel, kBottomRight, {-28, 30}, {560, 40}, "ONE SPIN EVERY 6 HOURS  -  10 SPINS WIN CAR 18",
-            kSmall, false, TextAlign::MiddleRight, kSecondary);
+    menu.localise(labelAt(scene, "gunlukipucu", panel, kBottomRight, {-28, 30}, {840, 40}, "wheel_hint", kSmall, false,
+                          TextAlign::MiddleRight, kSecondary),
+                  "wheel_hint");
     menu.gunlukpanelanim = &slidePair(panel, "gunlukpanelduzu", "gunlukpaneltersi", {0, -720});
 }
 
@@ -90,7 +99,7 @@ void buildWheel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
         const mainmenu::WheelPrize& p = menu.wheelprizes[size_t(k - 1)];
         GameObject& plate = element(scene, "carkodul" + std::to_string(k), disc, kCentre, {}, {92, 40});
         panelFace(plate, sectorColour(k, p.allCarsOffer)).cornerRadius = 12;
-        label(plate, prizeText(p), 16, true);
+        prizeLabel(scene, plate, p, 16);
         drawer.plates[size_t(k - 1)] = &plate.transform();
         GameObject& light = element(scene, "carkisik" + std::to_string(k), disc, kCentre, {}, {16, 16});
         panelFace(light, kWhite).shape = ImageShape::Circle;
@@ -116,14 +125,16 @@ void buildGiftPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
            [&menu] { menu.hediyebuttontersi(); });
     // The rewards behind these three belong to the services: each button is named after the
     // handler that pays it.
-    auto row = [&](const char* handler, const char* iconName, const char* text, float y) {
-        Button& b = button(scene, handler, panel, kTopCentre, {0, y}, {560, 88}, iconName, text, nullptr);
+    auto row = [&](const char* handler, const char* iconName, const char* key, float y) {
+        Button& b = button(scene, handler, panel, kTopCentre, {0, y}, {560, 88}, iconName, key, nullptr);
+        if (Transform* t = b.gameObject().transform().find(std::string(handler) + "_text"))
+            if (auto* text = t->gameObject().getComponent<Text>()) menu.localise(*text, key);
         b.interactable = false;
         return &b;
     };
-    menu.hediyevideobutton = row("videoizle3000", "video", "WATCH A VIDEO  +3000", -120);
-    menu.facebookbutton = row("facebooklike", "share", "LIKE US  +5000", -220);
-    menu.youtubebutton = row("youtobebutton", "video", "OUR CHANNEL  +3000", -320);
+    menu.hediyevideobutton = row("videoizle3000", "video", "gift_video", -120);
+    menu.facebookbutton = row("facebooklike", "share", "gift_like", -220);
+    menu.youtubebutton = row("youtobebutton", "video", "gift_channel", -320);
     menu.hediyepanelianim = &slidePair(panel, "hediyepaneliduzu", "hediyepanelitersi", {0, -720});
 }
 }  // namespace

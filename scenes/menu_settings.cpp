@@ -103,14 +103,14 @@ void buildMenuSettings(Scene& scene, MenuRefs& refs, GameObject& panel) {
     auto y = [](int row) { return kRowTop - kRowStep * row; };
 
     m.localise(rowLabel(scene, panel, "musiclabel", "Music", 0), "music", 8);
-    m.musicopenimage = &option(scene, panel, "musicopen", "ON", x, y(0), 100, [&m] { m.musicopen(); }, m, "");
-    m.musicloseimage = &option(scene, panel, "musicclose", "OFF", x + 110, y(0), 100, [&m] { m.musicclose(); }, m, "");
+    m.musicopenimage = &option(scene, panel, "musicopen", "On", x, y(0), 100, [&m] { m.musicopen(); }, m, "on");
+    m.musicloseimage = &option(scene, panel, "musicclose", "Off", x + 110, y(0), 100, [&m] { m.musicclose(); }, m, "off");
     m.mSlider = &volume(scene, panel, "mSlider", x + 240, y(0), 370, m.musicobject ? m.musicobject->getComponent<AudioSource>()->volume : 1, 0, 1);
     m.mSlider->onValueChanged.push_back([&m](float) { m.musicslider(); });
 
     m.localise(rowLabel(scene, panel, "soundlabel", "Sound", 1), "sound", 28);
-    m.soundopenimage = &option(scene, panel, "soundopen", "ON", x, y(1), 100, [&m] { m.soundopen(); }, m, "");
-    m.soundcloseimage = &option(scene, panel, "soundclose", "OFF", x + 110, y(1), 100, [&m] { m.soundclose(); }, m, "");
+    m.soundopenimage = &option(scene, panel, "soundopen", "On", x, y(1), 100, [&m] { m.soundopen(); }, m, "on");
+    m.soundcloseimage = &option(scene, panel, "soundclose", "Off", x + 110, y(1), 100, [&m] { m.soundclose(); }, m, "off");
     m.sSlider = &volume(scene, panel, "sSlider", x + 240, y(1), 370, m.clicksound ? m.clicksound->volume : 1, 0, 1);
     m.sSlider->onValueChanged.push_back([&m](float) { m.soundslider(); });
 

@@ -113,7 +113,8 @@ TEST(GarageToRun, BuyPaintAndTuneCarTwoThenDriveIt) {
     tapAndSettle(h, "motorbutton");
     tapAndSettle(h, "powerbutton");
     EXPECT_EQ(h.prefs().getInt("money"), 20000 - 4000 - 500 - 500);
-    tapAndSettle(h, "garagebutton");  // on to the run (the map's start)
+    tapAndSettle(h, "garagebutton");  // on to the city map
+    tapAndSettle(h, "startbutton");   // and the run in the city on offer
     EXPECT_EQ(h.prefs().getInt("kacinciaraba"), 2);
     EXPECT_EQ(h.prefs().getInt("multiplayeroyunmu"), 0);
     const int level = h.prefs().getInt("hangibolumyuklenecek");
