@@ -2,6 +2,7 @@
 // sound cues.
 #include "game/garage/UIManagerMenu.h"
 
+#include <climits>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "game/save/save_formats.h"
+#include "game/save/stored_values.h"
 #include "game/save/save_keys.h"
 #include "game/services/AdmobAds.h"
 
@@ -59,7 +61,7 @@ void UIManagerMenu::awake() {
     kilitresmiobject = scene().findWithTag("kilitresmi");
     loadOwnedCars();
     if (Prefs::hasKey(keys::money)) {
-        money = Prefs::getInt(keys::money);
+        money = save::readInt(keys::money, 0, 0, INT_MAX);
         if (moneytext) moneytext->text = std::to_string(money);
     }
     if (Prefs::hasKey(keys::muzikacikmi)) muzikacikmi = Prefs::getInt(keys::muzikacikmi) != 0;
@@ -77,7 +79,7 @@ void UIManagerMenu::awake() {
     }
     loadCityTexts();
     if (Prefs::hasKey(keys::butunarabalaracildimi)) butunarabalaracikmi = true;
-    if (Prefs::hasKey(keys::kullanilanaraba)) kullanilanaraba = Prefs::getInt(keys::kullanilanaraba);
+    kullanilanaraba = save::readInt(keys::kullanilanaraba, kullanilanaraba, 0, kacarabavar - 1);
     // A car in use that is not a car or not owned (a save the game never writes) is car 1.
     if (kullanilanaraba < 0 || kullanilanaraba >= kacarabavar || !hangiarabalaracik[kullanilanaraba]) kullanilanaraba = 0;
     show(kilitresmiobject, false);
@@ -86,9 +88,9 @@ void UIManagerMenu::awake() {
     dilayarla();
     setupSettings();
     loadVideoCount();
-    if (Prefs::hasKey(keys::kacwheelfortune)) kacwheelfortune = Prefs::getInt(keys::kacwheelfortune);
-    menukacincigiris = Prefs::getInt(keys::menukacincigiris);
-    Prefs::setInt(keys::menukacincigiris, menukacincigiris + 1);
+    kacwheelfortune = save::readInt(keys::kacwheelfortune, kacwheelfortune, 0, INT_MAX);
+    menukacincigiris = save::readInt(keys::menukacincigiris, 0, 0, INT_MAX);
+    Prefs::setInt(keys::menukacincigiris, save::saturatingAdd(menukacincigiris, 1));
 }
 
 void UIManagerMenu::loadOwnedCars() {
@@ -99,7 +101,7 @@ void UIManagerMenu::loadOwnedCars() {
 
 void UIManagerMenu::loadCityTexts() {
     if (Prefs::hasKey(keys::kacinciharitaacik)) {
-        kacinciharitaacik = Prefs::getInt(keys::kacinciharitaacik);
+        kacinciharitaacik = save::readInt(keys::kacinciharitaacik, kacinciharitaacik, 1, INT_MAX);
         if (gpskacincisehir) gpskacincisehir->text = std::to_string(kacinciharitaacik - 1);
     }
     if (gorevkonum) gorevkonum->text = std::to_string(kacinciharitaacik);
@@ -120,7 +122,7 @@ void UIManagerMenu::loadVideoCount() {
         Prefs::setInt(keys::kacvideo, 0);
         return;
     }
-    kacvideoizlendi = Prefs::getInt(keys::kacvideo);
+    kacvideoizlendi = save::readInt(keys::kacvideo, 0, 0, INT_MAX);
     if (textvideoust) textvideoust->text = std::to_string(kacvideoizlendi);
     if (kacvideoizlendi >= 100) {
         hangiarabalaracik[13] = 1;
