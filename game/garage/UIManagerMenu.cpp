@@ -61,7 +61,7 @@ void UIManagerMenu::awake() {
     kilitresmiobject = scene().findWithTag("kilitresmi");
     loadOwnedCars();
     if (Prefs::hasKey(keys::money)) {
-        money = save::readInt(keys::money, 0, 0, INT_MAX);
+        money = save::readInt(keys::money, 0);
         if (moneytext) moneytext->text = std::to_string(money);
     }
     if (Prefs::hasKey(keys::muzikacikmi)) muzikacikmi = Prefs::getInt(keys::muzikacikmi) != 0;
