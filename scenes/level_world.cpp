@@ -238,7 +238,7 @@ void countryside(Kit& k, GameObject& seg, Holder& s, Holder& t, Seeded& r, int j
     const LevelLook& L = k.look;
     for (int f = 0; f < 3; ++f) {  // fields in strips of the level's greens and straw
         assets::MeshBuilder b("field");
-        b.flat(0, r.range(25, 45), 0, r.range(40, 70), 0, f % 2 ? L.groundFar : Color::fromBytes(196, 178, 96));
+        b.flat(0, r.range(25, 45), 0, r.range(40, 70), 0, f % 2 ? L.groundFar : Color::fromBytes(150, 134, 74));  // straw, lit
         piece(k, s, b.mesh, {kRightNear + 8 + f * 40.0f, -0.02f, r.range(0, 140)});
     }
     const float z = r.range(30, 180);
@@ -252,7 +252,7 @@ void countryside(Kit& k, GameObject& seg, Holder& s, Holder& t, Seeded& r, int j
 
 void coast(Kit& k, GameObject& seg, Holder& s, Holder& t, Seeded& r, int) {
     const LevelLook& L = k.look;
-    piece(k, s, assets::sea(Color::fromBytes(52, 118, 168), 160, 216), {kRightNear + 30, 0, -10});
+    piece(k, s, assets::sea(Color::fromBytes(44, 104, 150), 170, 216), {kRightNear + 16, 0, -10});
     hills(k, s, r, 2, false);
     treesAlong(k, t, r, 12, 4, 40);
     std::vector<Vec3> hubs;

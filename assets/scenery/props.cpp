@@ -1,5 +1,7 @@
 #include "assets/scenery/props.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "assets/scenery/mesh_builder.h"
@@ -127,10 +129,15 @@ MeshPtr cabin(Color wall, Color roof) {
     return b.mesh;
 }
 
+// Water and its beach lie just above the verge (y = -0.05) and below the road, so the verge
+// does not cover them; lighter swell lines run along the shore.
 MeshPtr sea(Color water, float w, float l) {
     MeshBuilder b("sea");
-    b.flat(0, w, 0, l, -0.3f, water);
-    b.flat(-12, 0, 0, l, -0.1f, Color::fromBytes(236, 220, 170));  // beach
+    b.flat(0, w, 0, l, -0.03f, water);
+    b.flat(-12, 0, 0, l, -0.02f, Color::fromBytes(214, 198, 156));  // beach
+    const Color swell{std::min(1.0f, water.r * 1.45f), std::min(1.0f, water.g * 1.3f), std::min(1.0f, water.b * 1.15f), 1};
+    for (float x : {6.0f, 17.0f, 31.0f, 49.0f, 72.0f})
+        if (x + 0.8f < w) b.flat(x, x + 0.8f, 0, l, -0.025f, swell);
     return b.mesh;
 }
 
