@@ -21,16 +21,18 @@ std::string startLanguage(const std::map<std::string, platform::LocaleTable>& ta
 void attachServices(engine::Engine& engine, const platform::SandboxOptions& options) {
     const std::string assets = platform::assetDirectory();
     engine.service<platform::DeploymentService>().deployment = platform::loadDeployment(assets + "/config/deployment.json");
+    // The chosen language is remembered beside the save (nowhere with an in-memory save);
+    // notifications live in the save's own file, in a table of their own.
+    auto* prefs = engine.findService<engine::PrefsService>();
+    std::string save = prefs && prefs->store ? prefs->store->location() : std::string();
+    const bool onDisk = !save.empty() && save != ":memory:";
     auto tables = platform::loadLocaleTables(assets + "/locale");
     std::string language = startLanguage(tables);
-    engine.service<platform::LocalisationService>().localisation =
-        std::make_shared<platform::TableLocalisation>(std::move(tables), language);
+    engine.service<platform::LocalisationService>().localisation = std::make_shared<platform::DesktopLocalisation>(
+        std::move(tables), language, onDisk ? save + ".language" : std::string());
 
     auto clock = std::make_shared<platform::SandboxClock>(&engine, options.clock);
     engine.service<platform::ClockService>().clock = clock;
-    // Notifications live beside the save, in its own file's table (in memory with an in-memory save).
-    auto* prefs = engine.findService<engine::PrefsService>();
-    std::string save = prefs && prefs->store ? prefs->store->location() : std::string();
     engine.service<platform::NotificationsService>().notifications =
         std::make_shared<platform::SandboxNotifications>(save, clock, &engine);
     engine.service<platform::MatchmakingService>().matchmaking = std::make_shared<platform::SandboxMatchmaking>(engine);

@@ -22,6 +22,40 @@ std::string TableLocalisation::text(const std::string& key) const {
 
 namespace {
 
+std::string rememberedCode(const std::string& path) {
+    if (path.empty()) return "";
+    std::ifstream in(path, std::ios::binary);
+    std::string code;
+    std::getline(in, code);
+    return code;
+}
+
+}  // namespace
+
+DesktopLocalisation::DesktopLocalisation(std::map<std::string, LocaleTable> t, std::string startLanguage,
+                                         std::string rememberPath)
+    : TableLocalisation(std::move(t), std::move(startLanguage)), rememberPath_(std::move(rememberPath)) {
+    std::string code = rememberedCode(rememberPath_);
+    if (tables.count(code)) TableLocalisation::setLanguage(code);
+}
+
+void DesktopLocalisation::setLanguage(const std::string& code) {
+    TableLocalisation::setLanguage(code);
+    if (rememberPath_.empty()) return;
+    // Written aside and renamed over, so a killed process leaves the old choice or the new one.
+    const std::string aside = rememberPath_ + ".new";
+    std::error_code ec;
+    {
+        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+        out << code << "\n";
+        if (!out) ec = std::make_error_code(std::errc::io_error);
+    }
+    if (!ec) std::filesystem::rename(aside, rememberPath_, ec);
+    if (ec) engine::logLine("localisation: cannot remember the language in " + rememberPath_ + ": " + ec.message());
+}
+
+namespace {
+
 LocaleTable readTable(const std::filesystem::path& file) {
     const std::string name = file.string();
     std::ifstream in(file, std::ios::binary);

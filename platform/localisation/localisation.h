@@ -40,6 +40,20 @@ private:
     std::string current_;
 };
 
+// The desktop service: the tables, and the language last switched to remembered in a small
+// file beside the save (rememberPath; empty = remember nothing), so a chosen language comes back
+// at the next launch as a phone's does. A remembered code without a table is ignored; a file
+// that cannot be written costs one log line and nothing else.
+class DesktopLocalisation : public TableLocalisation {
+public:
+    // Starts in the remembered language, else in startLanguage.
+    DesktopLocalisation(std::map<std::string, LocaleTable> tables, std::string startLanguage, std::string rememberPath);
+    void setLanguage(const std::string& code) override;
+
+private:
+    std::string rememberPath_;
+};
+
 // Reads every "<code>.json" of dir: each a JSON object from key to string. The English table
 // must be there. Throws ConfigError naming the file for a missing English table, a file that is
 // not JSON, or a value that is not a string.

@@ -35,6 +35,26 @@ TEST(Localisation, ReadsTheCurrentLanguageAndFallsBackToEnglishThenToTheKey) {
     }
 }
 
+TEST(Localisation, TheDesktopServiceComesBackInTheLanguageLastChosen) {
+    const std::map<std::string, LocaleTable> tables = {{"en", {{"spin", "SPIN"}}}, {"tr", {{"spin", "ÇEVİR"}}}};
+    TempDir dir;
+    const std::string file = dir.file("prefs.db.language");
+    EXPECT_EQ(DesktopLocalisation(tables, "en", file).language(), "en") << "nothing remembered yet";
+    DesktopLocalisation(tables, "en", file).setLanguage("tr");
+    DesktopLocalisation again(tables, "en", file);
+    EXPECT_EQ(again.language(), "tr");
+    EXPECT_EQ(again.text("spin"), "ÇEVİR");
+    struct Case { const char* stored; const char* start; const char* comesBack; } cases[] = {
+        {"xx\n", "en", "en"}, {"", "tr", "tr"}, {"../../etc/passwd", "en", "en"}, {"tr", "en", "tr"}};
+    for (const Case& c : cases) {
+        writeFile(file, c.stored);
+        EXPECT_EQ(DesktopLocalisation(tables, c.start, file).language(), c.comesBack) << c.stored;
+    }
+    DesktopLocalisation forgetful(tables, "en", "");
+    forgetful.setLanguage("tr");
+    EXPECT_EQ(DesktopLocalisation(tables, "en", "").language(), "en") << "an in-memory save remembers nothing";
+}
+
 TEST(Localisation, LoadsEveryTableOfADirectoryByItsCode) {
     TempDir dir;
     writeFile(dir.file("en.json"), R"({"loading": "Loading"})");

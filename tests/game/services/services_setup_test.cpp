@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/app/app.h"
+#include "engine/prefs/prefs.h"
 #include "engine/prefs/temp_dir.h"
 #include "game/services/services_setup.h"
 #include "scenes/scenes.h"
@@ -32,6 +33,21 @@ TEST(ServicesSetup, TheShippedAssetsAttachTheTablesTheSettingsAndBothAdSandboxes
     auto& ads = e.service<AdsService>();
     EXPECT_NE(dynamic_cast<SandboxAdNetwork*>(ads.primary.get()), nullptr);
     EXPECT_NE(dynamic_cast<SandboxPlacementAds*>(ads.second.get()), nullptr);
+}
+
+TEST(ServicesSetup, TheLanguageChosenInOneLaunchIsTheNextLaunchsBesideItsSave) {
+    TempDir dir;
+    auto launch = [&](const char* choose) {
+        engine::Engine e;
+        e.service<engine::PrefsService>().store = engine::openPrefsFile(dir.file("prefs.db"));
+        game::attachServices(e, sandboxOptions(true, "", "", "", ""));
+        auto& loc = *e.service<LocalisationService>().localisation;
+        std::string at = loc.language();
+        if (choose) loc.setLanguage(choose);
+        return at;
+    };
+    launch("ru");
+    EXPECT_EQ(launch(nullptr), "ru");
 }
 
 TEST(ServicesSetup, StartsInTheSystemLanguageWhenATableHasIt) {
