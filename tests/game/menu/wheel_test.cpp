@@ -1,0 +1,193 @@
+// The daily wheel in the menu: the countdown restored from the saved clock strings and shown on
+// the spin button, the spin and its prize, the reminder, the tenth spin's car, and the gift panel.
+#include <gtest/gtest.h>
+
+#include "game/menu/wheel_countdown.h"
+#include "game/services/AdmobAds.h"
+#include "menu_rest_fixture.h"
+
+using namespace menutest;
+
+namespace {
+
+// The menu opened at `now` on a store holding the countdown's saved pair (when given).
+void openAt(SceneHarness& h, platform::LocalTime now, const char* savedTime = nullptr, const char* savedDate = nullptr,
+            const std::function<void(engine::PrefsStore&)>& more = {}) {
+    h.clock().time = now;
+    openMenuAfterIntro(h, [&](engine::PrefsStore& p) {
+        if (savedTime) p.setString("eskisistemsaati", savedTime);
+        if (savedDate) p.setString("eskisistemtarihi", savedDate);
+        if (more) more(p);
+    });
+}
+
+const platform::LocalTime kTen{2026, 12, 23, 10, 0, 0};
+
+TEST(Wheel, CountdownAtMenuStartAndOnTheSpinButton) {
+    struct Case {
+        const char *time, *date;
+        platform::LocalTime now;
+        int left;
+        const char* label;  // after the first tick
+    } cases[] = {
+        {nullptr, nullptr, kTen, 21600, "05:59:59"},  // first start ever
+        {"10:00:00", "12/23/2026", {2026, 12, 23, 13, 30, 0}, 9000, "02:29:59"},
+        {"23:00:00", "12/22/2026", {2026, 12, 23, 1, 0, 0}, 14400, "03:59:59"},
+        {"03:30:00", "12/23/2026", kTen, 0, "spin"},
+        {"05:00:00", "12/23/2026", kTen, 3600, "00:59:59"},
+        {"10:00:00", "12/20/2026", {2026, 12, 23, 9, 0, 0}, 0, "spin"},  // another date
+        {"23:00:00", "10/23/2026", kTen, 0, "spin"},                     // two months later
+        // Values the game never writes: the menu opens, the wait stays within 6 h.
+        {"99:99:99", "12/23/2026", kTen, 21600, "05:59:59"},
+        {"10:00:00", "garbage", kTen, 21600, "05:59:59"},
+        {"10:00:00", "01/05/2027", kTen, 21600, "05:59:59"},  // a date in the future
+        {"12:00:00", "12/23/2026", kTen, 21600, "05:59:59"},  // the clock set back since
+    };
+    for (const Case& c : cases) {
+        SceneHarness h;
+        openAt(h, c.now, c.time, c.date);
+        EXPECT_EQ(menu(h).gerisayim, c.left) << (c.time ? c.time : "first");
+        h.seconds(1.0);  // the first tick, 1 s after creation (0.5 s already ran)
+        EXPECT_EQ(menu(h).gerisayimtextcanvas->text, c.label) << (c.time ? c.time : "first");
+        EXPECT_EQ(menu(h).moregametext->text, c.label);
+        EXPECT_EQ(menu(h).gerisayimbutton->interactable, c.left == 0);
+        // A restarted wait is saved at once, as now.
+        if (c.left == 21600) {
+            EXPECT_EQ(h.prefs().getString("eskisistemsaati"), mainmenu::clockTimeOf(c.now));
+            EXPECT_EQ(h.prefs().getString("eskisistemtarihi"), mainmenu::clockDateOf(c.now));
+        }
+    }
+}
+
+TEST(Wheel, FirstStartSchedulesTheReminderSixHoursAhead) {
+    SceneHarness h;
+    openAt(h, kTen);
+    auto list = h.notifications().list();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].id, 1);
+    EXPECT_EQ(list[0].title, "*** FREE CAR ***");
+    EXPECT_EQ(list[0].text, "1/10 for Lamborghini");
+    EXPECT_EQ(list[0].due, (platform::LocalTime{2026, 12, 23, 16, 0, 0}));
+}
+
+TEST(Wheel, ASpinWhenDuePaysItsSectorAndRestartsTheCountdown) {
+    SceneHarness h;
+    openAt(h, kTen, "03:30:00", "12/23/2026", [](engine::PrefsStore& p) { p.setInt("money", 100); });
+    tapAndSettle(h, "gunlukgiris");
+    ASSERT_TRUE(active(h, "gunlukpanel"));
+    h.seconds(1);
+    ASSERT_TRUE(menu(h).gerisayimbutton->interactable);
+    h.clock().advance(90);
+    h.tap("zarbutton");
+    h.frame(2);  // pressed, then released: the click
+    UIManagerMenu& m = menu(h);
+    EXPECT_TRUE(m.wheelfortunehazirmi);
+    EXPECT_TRUE(active(h, "wheelfortune"));
+    EXPECT_TRUE(m.music->mute);
+    EXPECT_EQ(m.gerisayim, 21600);
+    EXPECT_FALSE(m.gerisayimbutton->interactable);
+    EXPECT_EQ(h.prefs().getString("eskisistemsaati"), "10:01:30");  // restarted at the spin
+    EXPECT_EQ(h.prefs().getInt("kacwheelfortune"), 1);
+    EXPECT_EQ(h.notifications().cancelAllCalls, 1);
+    ASSERT_EQ(h.notifications().list().size(), 1u);
+    EXPECT_EQ(h.notifications().list()[0].text, "2/10 for Lamborghini");
+    h.seconds(14);
+    EXPECT_TRUE(m.wheelfortunehazirmi);  // a spin lasts 15 s
+    h.seconds(1.5);
+    EXPECT_FALSE(m.wheelfortunehazirmi);
+    EXPECT_FALSE(active(h, "wheelfortune"));
+    const int sector = m.kacinciwheelfortune;
+    ASSERT_GE(sector, 1);
+    const mainmenu::WheelPrize& prize = m.wheelprizes[size_t(sector - 1)];
+    EXPECT_EQ(sector, mainmenu::wheelSector(m.wheelfortuneici->transform().localEulerAngles().z));
+    EXPECT_EQ(h.prefs().getInt("money"), 100 + (prize.allCarsOffer ? 0 : prize.money));
+    EXPECT_EQ(m.money, h.prefs().getInt("money"));
+    EXPECT_FALSE(m.music->mute);
+}
+
+TEST(Wheel, PressedTooEarlyGivesTheCueAndChangesNothing) {
+    SceneHarness h;
+    openAt(h, kTen, "05:00:00", "12/23/2026");
+    tapAndSettle(h, "gunlukgiris");
+    const uint64_t errors = plays(h, "errorsound");
+    menu(h).zarbutton();
+    EXPECT_EQ(plays(h, "errorsound"), errors + 1);
+    EXPECT_EQ(menu(h).zartextanim->lastPlayed(), "zartextduzu");
+    EXPECT_FALSE(menu(h).wheelfortunehazirmi);
+    EXPECT_FALSE(h.prefs().hasKey("kacwheelfortune"));
+    EXPECT_EQ(h.prefs().getString("eskisistemsaati"), "05:00:00");
+}
+
+TEST(Wheel, TheTenthSpinUnlocksCar18) {
+    for (int before : {8, 9, 10}) {
+        SceneHarness h;
+        openAt(h, kTen, "03:00:00", "12/23/2026", [&](engine::PrefsStore& p) { p.setInt("kacwheelfortune", before); });
+        h.seconds(1);
+        menu(h).zarbutton();
+        EXPECT_EQ(h.prefs().getInt("kacwheelfortune"), before + 1);
+        const bool unlocked = before == 9;
+        EXPECT_EQ(h.prefs().hasKey("hangiarabalaracik"), unlocked) << before;
+        if (unlocked) {
+            EXPECT_EQ(h.prefs().getString("hangiarabalaracik"), "100000000000000001");
+        }
+        EXPECT_EQ(h.notifications().list().at(0).text,
+                  before + 1 > 9 ? "Lamborghini is ready." : std::to_string(before + 2) + "/10 for Lamborghini");
+    }
+}
+
+TEST(Wheel, ASecondSpinInOneVisitTurnsAsLongAsTheFirst) {
+    SceneHarness h;
+    openAt(h, kTen, "03:00:00", "12/23/2026");
+    h.seconds(1);
+    menu(h).zarbutton();
+    h.seconds(16);
+    ASSERT_FALSE(menu(h).wheelfortunehazirmi);
+    menu(h).gerisayim = 0;  // six hours later in the same visit
+    menu(h).zarbutton();
+    EXPECT_EQ(menu(h).wheelfortunehiz, 3);
+    h.seconds(10);
+    EXPECT_TRUE(menu(h).wheelfortunehazirmi);
+}
+
+TEST(Wheel, MusicTurnedOffStaysOffAfterASpin) {
+    SceneHarness h;
+    openAt(h, kTen, "03:00:00", "12/23/2026", [](engine::PrefsStore& p) { p.setInt("muzikacikmi", 0); });
+    EXPECT_TRUE(menu(h).music->mute);  // the saved choice applies at menu start
+    h.seconds(1);
+    menu(h).zarbutton();
+    h.seconds(16);
+    ASSERT_FALSE(menu(h).wheelfortunehazirmi);
+    EXPECT_TRUE(menu(h).music->mute);
+}
+
+TEST(Wheel, SpinRewardGoesToNobodyAndMenuVideosPayTheMenuAgainAfterwards) {
+    SceneHarness h;
+    h.load(0);  // the splash's services object
+    h.frame();
+    openAt(h, kTen, "03:00:00", "12/23/2026");
+    h.seconds(1);
+    ASSERT_NE(AdmobAds::Instance, nullptr);
+    menu(h).zarbutton();
+    EXPECT_EQ(AdmobAds::Instance->kacincibolum, 3);
+    h.seconds(16);
+    EXPECT_EQ(AdmobAds::Instance->kacincibolum, 2);
+}
+
+TEST(Wheel, GiftPanelOffersTheSocialRewardsNotTakenYet) {
+    for (bool taken : {false, true}) {
+        SceneHarness h;
+        openMenuAfterIntro(h, [&](engine::PrefsStore& p) {
+            if (taken) p.setInt("facebookbutton", 1);
+        });
+        tapAndSettle(h, "hediyebutton");
+        EXPECT_TRUE(active(h, "hediyepaneli"));
+        EXPECT_EQ(menu(h).facebookbutton->interactable, !taken);
+        EXPECT_TRUE(menu(h).youtubebutton->interactable);
+        EXPECT_FALSE(menu(h).hediyevideobutton->interactable);  // no video ready
+        tapAndSettle(h, "hediyebuttontersi");
+        EXPECT_FALSE(active(h, "hediyepaneli"));
+        EXPECT_TRUE(active(h, "girispanel"));
+    }
+}
+
+}  // namespace
