@@ -46,6 +46,7 @@ Routine loadingbargameplay::level() {
 void loadingbargameplay::inspect(Inspector& in) const {
     in.field("admobscript", admobscript != nullptr);
     flow::inspectLoad(in, ao);
+    flow::inspectScreen(in, loadingtext, loadingbar);
     in.field("hangibolumyuklenecek", hangibolumyuklenecek);
     in.field("ipucu", ipucu);
 }

@@ -23,4 +23,7 @@ Routine loadingbarscript::menu() {
         co_await nextFrame();
 }
 
-void loadingbarscript::inspect(Inspector& in) const { flow::inspectLoad(in, ao); }
+void loadingbarscript::inspect(Inspector& in) const {
+    flow::inspectLoad(in, ao);
+    flow::inspectScreen(in, loadingtext, loadingbar);
+}

@@ -41,4 +41,11 @@ void inspectLoad(engine::Inspector& in, const std::shared_ptr<engine::AsyncLoad>
     in.field("ao", std::string(buf));
 }
 
+void inspectScreen(engine::Inspector& in, const engine::GameObject* loadingtext, const engine::GameObject* loadingbar) {
+    const auto* text = loadingtext ? loadingtext->getComponent<engine::Text>() : nullptr;
+    const auto* bar = loadingbar ? loadingbar->getComponent<engine::RectTransform>() : nullptr;
+    in.field("loadingtext", text ? text->text : std::string());
+    in.field("loadingbar", bar ? bar->sizeDelta.x : -1.0f);
+}
+
 }  // namespace flow

@@ -27,4 +27,8 @@ void showLocalised(engine::GameObject* textObject, const std::string& key);
 // The "ao" field of a loader in the report: "none", or the scene, progress and whether held.
 void inspectLoad(engine::Inspector& in, const std::shared_ptr<engine::AsyncLoad>& ao);
 
+// The "loadingtext" and "loadingbar" fields of a loader in the report: the text shown and the
+// bar's width in UI units (-1 when the scene has none).
+void inspectScreen(engine::Inspector& in, const engine::GameObject* loadingtext, const engine::GameObject* loadingbar);
+
 }  // namespace flow
