@@ -20,6 +20,7 @@ void buildLevelScene(Scene& scene, int buildIndex) {
     buildLevelCameras(scene, refs);
     buildLevelTraffic(scene, refs);
     buildLevelHud(scene, refs);
+    buildLevelRunEnd(scene, refs);
     wireLevel(scene, refs);
 }
 
@@ -73,6 +74,7 @@ void wireLevel(Scene& scene, LevelRefs& refs) {
     vt->fallbackLevelSeconds = levelSeconds();
     vt->fallbackLevelKilometres = levelKilometres();
     wireHud(scene, *vt);
+    wireRunEnd(scene, refs, *vt);
     driveBy(scene, refs.playerCar);
 }
 

@@ -6,6 +6,7 @@
 //   buildLevelCameras    the four run cameras and the camera rig                (level_cameras.cpp)
 //   buildLevelTraffic    the traffic controller and its pool of eighteen cars   (level_traffic.cpp)
 //   buildLevelHud        the HUD canvas, control buttons, texts and banners     (level_hud.cpp)
+//   buildLevelRunEnd     game over, crash overlay, pause menu, continue offer   (level_run_end.cpp)
 //   wireLevel            scene references between the parts                     (level_scene.cpp)
 #pragma once
 #include <array>
@@ -13,6 +14,11 @@
 #include <vector>
 
 #include "engine/core/core.h"
+
+namespace engine {
+class Animator;
+}
+class velocitytest;
 
 namespace scenes {
 
@@ -29,6 +35,7 @@ struct LevelRefs {
     std::array<engine::GameObject*, 4> cameras{};  // kameralar 0..3
     engine::GameObject* traffic = nullptr;         // the object named "trafikolusturma"
     engine::GameObject* hudCanvas = nullptr;
+    std::vector<engine::Animator*> runEndAnimators;  // velocitytest's animator entries 4..16
 };
 
 void buildLevelScene(engine::Scene& scene, int buildIndex);
@@ -39,6 +46,9 @@ void assemblePlayerCar(engine::Scene& scene, LevelRefs& refs);
 void buildLevelCameras(engine::Scene& scene, LevelRefs& refs);
 void buildLevelTraffic(engine::Scene& scene, LevelRefs& refs);
 void buildLevelHud(engine::Scene& scene, LevelRefs& refs);
+void buildLevelRunEnd(engine::Scene& scene, LevelRefs& refs);
 void wireLevel(engine::Scene& scene, LevelRefs& refs);
+// The run-end screens' references and buttons on the run controller (part of wireLevel).
+void wireRunEnd(engine::Scene& scene, const LevelRefs& refs, ::velocitytest& vt);
 
 }  // namespace scenes

@@ -171,6 +171,9 @@ public:
     virtual void onDestroy() {}
     virtual void onEnable() {}
     virtual void onDisable() {}
+    // The application window gained (true) or lost (false) the focus; minimising loses it.
+    // Called on every enabled component of active objects of the active scene.
+    virtual void onApplicationFocus(bool hasFocus) {}
 
     // Report and debug overlay: the component's class name and its fields by their own names.
     virtual const char* typeName() const { return "Component"; }
@@ -601,9 +604,14 @@ public:
 
     bool quitRequested = false;
     bool inFrame() const { return inFrame_; }
+    // Tells the active scene's components that the window gained or lost the focus (see
+    // Component::onApplicationFocus). Repeated news of the same state is passed on only once.
+    void setApplicationFocus(bool hasFocus);
+    bool hasApplicationFocus() const { return focus_; }
 
 private:
     bool inFrame_ = false;
+    bool focus_ = true;
     TimeState time_;
     Random random_;
     SceneManager scenes_;

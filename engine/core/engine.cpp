@@ -70,6 +70,19 @@ void Engine::frame(double dt) {
     scenes_.advance();
 }
 
+void Engine::setApplicationFocus(bool hasFocus) {
+    if (hasFocus == focus_) return;
+    focus_ = hasFocus;
+    Scene* s = scenes_.active();
+    if (!s) return;
+    std::vector<Component*> listeners;  // a handler may create or hide objects
+    for (auto& obj : s->objects())
+        if (!obj->destroyed() && obj->activeInHierarchy())
+            for (auto& c : obj->components())
+                if (c->enabled()) listeners.push_back(c.get());
+    for (Component* c : listeners) c->onApplicationFocus(hasFocus);
+}
+
 void logLine(const std::string& line) { std::fprintf(stderr, "nearmiss: %s\n", line.c_str()); }
 
 // ---------------------------------------------------------------- scene manager

@@ -110,6 +110,30 @@ public:
     static Camera* main();    // the camera that draws (see above), or null
 };
 
+// Shake of a camera's object: shake() remembers the object's local pose (unless a shake is
+// already running), then every lateUpdate moves its local position to that pose plus a random
+// point within a sphere of radius `intensity` metres, lowers the intensity by `decay` a frame
+// and, once it is spent, puts the remembered pose back. Its own seeded generator, so a shake
+// never changes the game's random sequence.
+class CameraShake : public Component {
+public:
+    const char* typeName() const override { return "CameraShake"; }
+    void inspect(Inspector& in) const override;
+    void awake() override;
+    void lateUpdate() override;
+    void onDisable() override;  // a camera switched off mid-shake gets its pose back at once
+    void shake(float startIntensity);  // metres
+    bool shaking() const { return intensity > 0; }
+    float intensity = 0;      // metres
+    float decay = 0.002f;     // metres a frame
+
+private:
+    void restore();
+    Vec3 homePosition_{};
+    Quat homeRotation_{};
+    uint32_t rng_ = 1;
+};
+
 // Scene-wide look: sky material (Shader::Sky with "_SkyTop", "_SkyHorizon", "_SkyBottom",
 // "_SunColor" colours), ambient light, linear fog between fogStart and fogEnd metres.
 struct RenderSettings {

@@ -12,11 +12,10 @@ public:
     // Looks up mainscript once, when the button object is created.
     void awake() override { mainscript = surucu ? surucu->getComponent<velocitytest>() : nullptr; }
     void onPointerDown(const engine::PointerEvent&) override { report(true); }
+    // The UI delivers the touch-up to the element that took the touch-down even when it has been
+    // hidden since (the HUD hides at a pause or game over), so a release comes only from the real
+    // touch-up and hiding the HUD never changes the run's held flags or engine volume.
     void onPointerUp(const engine::PointerEvent&) override { report(false); }
-    // A button hidden while held never sees its touch-up: hiding it releases it.
-    void onDisable() override {
-        if (pressing) report(false);
-    }
 
     bool pressing = false;
     engine::GameObject* surucu = nullptr;

@@ -112,17 +112,13 @@ void velocitytest::readLevel() {
     int n = int(std::min(secs.size(), kms.size()));
     if (n == 0) return;  // no tables at all: keep the initial values
     int level = std::clamp(save::readInt(save::keys::kacinciharitaoynanan, 1), 1, n);
+    playedLevel = level;
     int seconds = ads ? ads->bolumsureal(level) : secs[size_t(level - 1)];
     int km = ads ? ads->bolumkmal(level) : kms[size_t(level - 1)];
     kalanzaman = float(seconds);
     // The progress marker divides by the distance: an entry that is not positive keeps the
     // default distance.
     if (km > 0) gidilecekmesafe = float(km);
-}
-
-void velocitytest::setUpWagerRace() {
-    // The wager race's own set-up arrives with the wager race; the level values below already
-    // follow its rules (120 s, 5 km).
 }
 
 void velocitytest::start() {
@@ -139,9 +135,6 @@ void velocitytest::start() {
 void velocitytest::onDestroy() {
     if (Instance == this) Instance = nullptr;
 }
-
-// The run's video rewards (continue and the multiplied money) arrive with the run's end.
-void velocitytest::videoizlendiadmobad() {}
 
 // ---------------------------------------------------------------- gearbox
 
@@ -346,15 +339,6 @@ void velocitytest::highSpeed() {
     }
 }
 
-void velocitytest::timeOutCheck() {
-    // The time-out check belongs here, between the score and the video icon; it arrives with
-    // the run's end. Until then the clock runs below zero and the run goes on.
-}
-
-void velocitytest::finishCheck() {
-    // The finish check belongs here, after the progress marker; it arrives with the run's end.
-}
-
 void velocitytest::trackTopSpeed() {
     if (speed > float(topspeed) && speed > float(topspeedyeni)) {
         topspeeddegistimi = true;
@@ -422,13 +406,7 @@ void velocitytest::kameradegistir() {
     if (GameObject* cam = kameralar[size_t(hangikamera)]) cam->setActive(true);
 }
 
-// ---------------------------------------------------------------- contacts
-
-void velocitytest::onCollisionEnter(const Collision& c) {
-    if (!c.other || c.other->tag() != "trafikarabalar") return;
-    int index = traffic::poolIndexFromName(c.other->name());
-    if (index >= 0) trafficContact(index);
-}
+// ---------------------------------------------------------------- traffic
 
 void velocitytest::trafficContact(int index) {
     if (trafikolusturmascript) trafikolusturmascript->carpisma(index);
@@ -517,5 +495,7 @@ void velocitytest::inspect(Inspector& in) const {
     in.field("topspeedyeni", topspeedyeni);
     in.field("topspeeddegistimi", topspeeddegistimi);
     in.field("animasyonlaracikmi", animasyonlaracikmi);
+    inspectRunEnd(in);
+    inspectWager(in);
 }
 

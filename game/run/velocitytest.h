@@ -1,7 +1,13 @@
 // velocitytest: the run controller on the player's car. It sets the run up from the saved
 // state, drives the car (gearbox, drive forces, steering, lean, engine and nitro sound, nitro
 // field of view), takes the control buttons' presses, counts near misses and combos, keeps the
-// HUD, the clock, the progress marker and the run's top speed, and switches cameras.
+// HUD, the clock, the progress marker and the run's top speed, and switches cameras. It ends
+// the run (crash, time-out, finish), shows the game-over screen, counts the money up and adds
+// it to the balance once, and runs the wager race's side of a run.
+//
+// Files: velocitytest.cpp (set-up, drive, scoring, HUD), velocitytest_end.cpp (contacts, the
+// run's end, game over, money, videos, the pause menu and the buttons), velocitytest_wager.cpp
+// (the wager race).
 //
 // Hook order: awake (set-up) -> start -> every physics step fixedUpdate (drive) -> every frame
 // update (body pitch, near misses) -> lateUpdate (lean, sound, nitro, HUD). The gearbox runs
@@ -38,6 +44,8 @@ public:
     void lateUpdate() override;
     void onCollisionEnter(const engine::Collision& c) override;
     void onDestroy() override;
+    // The window lost focus or was minimised: a run in progress opens the pause menu.
+    void onApplicationFocus(bool hasFocus) override;
 
     // Control buttons: true on touch-down, false on touch-up.
     void hizdugmesipress(bool basildimi);      // gas
@@ -52,6 +60,33 @@ public:
     void vitesdegistirme();
     // A rewarded video watched while the run was the chosen receiver (AdmobAds pays it).
     void videoizlendiadmobad();
+
+    // ---- the run's end (every handler may be called at any time; each is safe to repeat)
+    // Starts the game-over routine; runs once per end of the run (a paid continue re-arms it).
+    void gameovermenu();
+    // One step of the money count-up; called only by the repeating call "sayim".
+    void sayim();
+    void pausebutton();
+    void pausecontiune();
+    void pausemainmenu();
+    void pauserestart();
+    void restartgame();
+    void restartbutton();
+    void mainmenu();
+    void nothanksbutton();
+    void ikikatkazan();
+    void videoiconartionbutton();
+    void ShowRewardedAd();
+    void videokapatildi();
+
+    // ---- the wager race
+    void multiplayergameovermenu();
+    // One step of the wager count-up; called only by the repeating call "sayimmultiplayer".
+    void sayimmultiplayer();
+    // Feed of the second car's z position in metres (nothing calls it today).
+    void multiplayerarabadeger(int zkonum);
+    // The second car's player has left (nothing calls it today).
+    void oyuncuayrildi();
 
     // Car statistics of a car number and upgrade levels: engine, brake and tilt multipliers and
     // the nominal top speed in km/h, in float arithmetic.
@@ -139,6 +174,48 @@ public:
     engine::GameObject* arabaimage = nullptr;
     engine::GameObject* videoiconartion = nullptr;
 
+    // ---- the run's end
+    int kornasirasi = 0;            // next traffic horn of a light contact, 0..9
+    bool videoizledimi = false;     // a rewarded video paid out in this run
+    bool videoreklambikere = true;  // the four-times offer may still be made
+    bool hangivideobutton = false;  // the pending video: true four times the money, false continue
+    float totalmoney = 0;
+    float gameoversayi = 0;
+    int kalanzamanbikere = 0;
+    int finishsayi = 0;
+    bool karsiseritvarmi = false;   // set by the scene: the level has an oncoming lane
+    // Screen layers: 0 HUD, 1 game-over screen, 2 crash overlay, 3 pause menu.
+    std::array<engine::GameObject*, 4> canvaslar{};
+    std::array<engine::Text*, 11> gameovertexts{};
+    engine::GameObject* rewardedgui = nullptr;   // the continue offer
+    engine::GameObject* ikikatbutton = nullptr;  // the four-times button
+    engine::GameObject* nexticon = nullptr;
+    // Set by the scene: the top-speed leaderboard's identifier (a deployment setting).
+    std::string topSpeedLeaderboard;
+    // The level being driven, counted from 1 and inside the level tables (0 in a wager race).
+    int playedLevel = 0;
+    // The game-over routine of the current end has started; cleared by a paid continue.
+    bool gameOverStarted = false;
+    // This run's money has been added to the balance (by whichever path came first).
+    bool runMoneyCredited = false;
+    // A money count-up (ordinary or wager) has shown its final figure.
+    bool countUpFinished = false;
+
+    // ---- the wager race
+    int multiplayerkacparalikoyun = 1;  // the stake in thousands
+    int multiplayerzkonum = 0;          // the second car's z in metres
+    bool multiplayerkimkazandi = true;
+    int multigerisayimdeger = 0;
+    engine::GameObject* multiplayerarabaui = nullptr;
+    engine::GameObject* multiplayercarpiui = nullptr;
+    engine::Text* multiaraba1text = nullptr;
+    engine::Text* multiaraba2text = nullptr;
+
+    // Impulse (N s, either horizontal axis) above which a contact with traffic is a crash.
+    static constexpr float kStrongImpulse = 25000;
+    // Adds `amount` to the stored int "money", saturating at the int's range. Returns the sum.
+    static int addMoney(long long amount);
+
     // Text formats of the HUD: trunc toward zero, and fixed-point with 2 or 1 decimals.
     static std::string truncText(float v);
     static std::string fixedText(float v, int decimals);
@@ -163,9 +240,36 @@ private:
     void easeFov(float target);
     void hudAndClock();
     void highSpeed();
-    void timeOutCheck();   // the run's time-out; arrives with the run's end
-    void finishCheck();    // the run's finish; arrives with the run's end
+    void timeOutCheck();
+    void finishCheck();
     void trackTopSpeed();
+    // The run's end.
+    bool runEnded() const { return kazami || surebittimi || finishmi; }
+    void lightContact();
+    void crash();
+    void topSpeedRecord();
+    void ordinaryFinish();
+    void unlockNextLevel();
+    engine::Routine gameOverRoutine();
+    void tick();
+    void countUpEnds();
+    void creditRunMoney(int multiplier);
+    void showLayer(int i, bool shown);
+    void playOn(size_t entry, const std::string& state);
+    void setGameOverText(int i, const std::string& s);
+    void shakeCamera(float intensity);
+    void setBlur(bool on);
+    void loadScene(int buildIndex);
+    void restartLevel();
+    AdmobAds* ads() const;
+    bool rewardedReady() const;
+    void showInterstitial();
+    void inspectRunEnd(engine::Inspector& in) const;
+    // The wager race.
+    void inspectWager(engine::Inspector& in) const;
+    void wagerFinish();
+    engine::Routine wagerGameOverRoutine();
+    void setPurses(const std::string& player, const std::string& rival);
 
     engine::Camera* activeCamera() const;
     engine::AudioSource* source(int i) const;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/prefs/prefs.h"
+#include "platform/games/games.h"
 #include "platform/matchmaking/matchmaking.h"
 #include "platform/notifications/notifications.h"
 
@@ -39,6 +40,7 @@ void attachServices(engine::Engine& engine, const platform::SandboxOptions& opti
     auto& ads = engine.service<platform::AdsService>();
     ads.primary = std::make_shared<platform::SandboxAdNetwork>(engine, options.ads);
     ads.second = std::make_shared<platform::SandboxPlacementAds>(engine, options.ads);
+    engine.service<platform::GamesServiceSlot>().games = std::make_shared<platform::SandboxGames>();
 }
 
 }  // namespace game

@@ -10,8 +10,9 @@ namespace game {
 
 // Attaches the platform services the game's components reach: the deployment settings, the
 // localisation tables, the device clock (the sandbox, started at the options' clock when given),
-// local notifications (kept in the save's file), the wager lobby's matchmaking and the
-// advertising sandboxes; the purchasing and games services attach here as they arrive.
+// local notifications (kept in the save's file), the wager lobby's matchmaking, the
+// advertising sandboxes and the games service (the sandbox, nobody signed in); the purchasing
+// service attaches here as it arrives.
 // Throws platform::ConfigError, one line naming the file, when the deployment file or a locale
 // table of the asset directory cannot be used.
 void attachServices(engine::Engine& engine, const platform::SandboxOptions& options);

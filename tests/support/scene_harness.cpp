@@ -25,6 +25,7 @@ SceneHarness::SceneHarness(uint64_t seed) : engine_(std::make_unique<Engine>()) 
     ads.second = secondAds_ = std::make_shared<platform::FakePlacementAds>();
     engine_->service<platform::LocalisationService>().localisation = localisation_ =
         std::make_shared<platform::FakeLocalisation>();
+    engine_->service<platform::GamesServiceSlot>().games = games_ = std::make_shared<platform::FakeGames>();
     scenes::registerResources();
     scenes::registerScenes(engine_->scenes());
 }

@@ -1,8 +1,9 @@
 // SceneHarness: one engine with an in-memory store, a fake device clock (2026-12-23 12:00:00,
 // moved only by the test), fake notifications and matchmaking (an opponent only when the test
 // announces one), fake advertising services (nothing loads until the test says so), a fake
-// localisation (empty tables: every key reads as itself), the game's scenes and resources, a
-// fixed seed and headless 1/60 s frames. Most game tests are a few lines on it:
+// localisation (empty tables: every key reads as itself), a fake games service (nobody signed
+// in until the test says), the game's scenes and resources, a fixed seed and headless 1/60 s
+// frames. Most game tests are a few lines on it:
 //
 //   SceneHarness h;                      // fresh engine, empty store
 //   h.prefs().setInt("kacinciaraba", 5); // set up saved state before loading
@@ -17,6 +18,7 @@
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "platform/games/games.h"
 #include "platform/matchmaking/matchmaking.h"
 #include "platform/notifications/notifications.h"
 #include "platform/platform.h"
@@ -34,6 +36,7 @@ public:
     platform::FakeAdNetwork& ads() { return *ads_; }
     platform::FakePlacementAds& secondAds() { return *secondAds_; }
     platform::FakeLocalisation& localisation() { return *localisation_; }
+    platform::FakeGames& games() { return *games_; }
 
     void load(int buildIndex);          // replaces the scene at once; no frame is run
     void frame(int n = 1);              // n frames of exactly 1/60 s
@@ -61,4 +64,5 @@ private:
     std::shared_ptr<platform::FakeAdNetwork> ads_;
     std::shared_ptr<platform::FakePlacementAds> secondAds_;
     std::shared_ptr<platform::FakeLocalisation> localisation_;
+    std::shared_ptr<platform::FakeGames> games_;
 };

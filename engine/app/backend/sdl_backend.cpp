@@ -83,6 +83,23 @@ public:
         return true;
     }
 
+    // Focus news for the game. A window that never had the focus (a display without a window
+    // manager) has not lost it; minimising always does.
+    void windowFocus(Engine& engine, Uint8 event) {
+        switch (event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+                hadFocus_ = true;
+                engine.setApplicationFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (hadFocus_) engine.setApplicationFocus(false);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED: engine.setApplicationFocus(false); break;
+            default: break;
+        }
+    }
+
     bool pumpEvents(Engine& engine) override {
         SDL_Event ev;
         bool alive = true;
@@ -93,6 +110,7 @@ public:
                     if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED)
                         updateScreenSize();
                     if (ev.window.event == SDL_WINDOWEVENT_CLOSE) alive = false;
+                    windowFocus(engine, ev.window.event);
                     break;
                 case SDL_KEYDOWN:
                     if (ev.key.keysym.sym == SDLK_F11 || (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT))) {
@@ -228,6 +246,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool gles_ = true, open_ = false, videoInit_ = false;
+    bool hadFocus_ = false;
     Uint64 start_ = 0;
     gl::Renderer renderer_;
     bool statsOn_ = [] {

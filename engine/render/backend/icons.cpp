@@ -225,6 +225,33 @@ Parts build(const std::string& name) {
     } else if (name == "wrench") {
         ring(o, {0.3f, 0.3f}, 0.15f, 0.1f);
         line(o, {0.4f, 0.4f}, {0.84f, 0.84f}, 0.14f);
+    } else if (name == "crack") {
+        // Broken glass: cracks radiating from an impact point, crossed by two jagged rings.
+        const Vec2 c{0.62f, 0.38f};
+        const float reach[12] = {0.62f, 0.5f, 0.7f, 0.45f, 0.66f, 0.55f, 0.72f, 0.48f, 0.6f, 0.52f, 0.68f, 0.46f};
+        std::vector<Vec2> tips;
+        for (int i = 0; i < 12; ++i) {
+            float a = (static_cast<float>(i) * 30.0f + (i % 3) * 7.0f) * kDeg2Rad;
+            Vec2 d{std::cos(a), std::sin(a)};
+            Vec2 bend = c + d * (reach[i] * 0.45f) + Vec2{-d.y, d.x} * 0.03f;
+            line(o, c, bend, 0.006f);
+            line(o, bend, c + d * reach[i], 0.004f);
+            tips.push_back(d);
+        }
+        for (float r : {0.09f, 0.22f})
+            for (int i = 0; i < 12; ++i) {
+                float ra = r * (1.0f + 0.18f * static_cast<float>(i % 3)), rb = r * (1.0f + 0.18f * static_cast<float>((i + 1) % 3));
+                line(o, c + tips[i] * ra, c + tips[(i + 1) % 12] * rb, 0.004f);
+            }
+        circle(o, c, 0.012f);
+    } else if (name == "restart") {
+        arc(o, {0.5f, 0.52f}, 0.3f, 0.1f, -60, 230);
+        convex(o, {{0.58f, 0.06f}, {0.82f, 0.26f}, {0.54f, 0.36f}});
+    } else if (name == "home") {
+        convex(o, {{0.5f, 0.1f}, {0.92f, 0.48f}, {0.08f, 0.48f}});
+        rect(o, 0.2f, 0.46f, 0.8f, 0.9f);
+    } else if (name == "play") {
+        convex(o, {{0.28f, 0.14f}, {0.84f, 0.5f}, {0.28f, 0.86f}});
     }
     return o;
 }

@@ -15,6 +15,9 @@ struct GasRun {
 GasRun holdGas(int car, const std::string& upgrades) {
     RunFixture f;
     f.start(car, upgrades);
+    // An empty road without an end: no finish and no time-out within the two minutes.
+    f.vt->gidilecekmesafe = 1000;
+    f.vt->kalanzaman = 1e6f;
     f.vt->hizdugmesipress(true);
     GasRun r;
     for (int i = 1; i <= 120 * 60; ++i) {

@@ -1,0 +1,117 @@
+// The wager race's side of a run: the stake read at set-up, the finish over 5 km against the
+// second car, the result screen with both purses counting, and the payout of twice the stake.
+// Its other rules sit where they apply: no time-out, every contact light, no restart.
+#include <climits>
+
+#include "engine/core/core.h"
+#include "engine/prefs/prefs.h"
+#include "game/run/velocitytest.h"
+#include "game/save/save_keys.h"
+#include "game/save/stored_values.h"
+#include "platform/localisation/localisation.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kCountUpSource = 1;
+constexpr float kWagerKilometres = 5;
+}  // namespace
+
+void velocitytest::setUpWagerRace() {
+    if (videoiconartion) videoiconartion->setActive(false);
+    // A stake the lobby cannot have taken (below zero, or one whose double payout would not fit
+    // the balance) reads as no stake.
+    multiplayerkacparalikoyun = save::readInt(save::keys::hangimulti, 0, 0, INT_MAX / 2000);
+    if (multiplayerarabaui) multiplayerarabaui->setActive(true);
+}
+
+void velocitytest::wagerFinish() {
+    topSpeedRecord();
+    if (carZ() < float(multiplayerzkonum)) multiplayerkimkazandi = false;
+    finishmi = true;
+    setEngineVolume(0);
+    setBlur(true);
+    multiplayergameovermenu();
+    frendugmesi = true;
+    finishsayi = 1;
+}
+
+void velocitytest::multiplayergameovermenu() {
+    if (gameOverStarted) return;
+    gameOverStarted = true;
+    startRoutine(wagerGameOverRoutine());
+}
+
+Routine velocitytest::wagerGameOverRoutine() {
+    const std::string stake = std::to_string(static_cast<long long>(multiplayerkacparalikoyun) * 1000);
+    setPurses(stake, stake);
+    showLayer(0, false);
+    showLayer(1, true);
+    playOn(4, "gameoverscoreduzu");
+    setGameOverText(8, "");
+    setGameOverText(10, "");
+    playOn(12, "gameoverbackgroundduzu");
+    playOn(13, "gameoverbackgroundduzu");
+    co_await seconds(2);
+    playOn(15, "multiplayeraracduzu");
+    co_await seconds(0.5);
+    playOn(16, "multiplayeraracduzu");
+    co_await seconds(0.5);
+    setPurses(stake, stake);
+    invokeRepeating("sayimmultiplayer", &velocitytest::sayimmultiplayer, 0.0f, 0.01f);
+    if (AudioSource* s = source(kCountUpSource)) s->play();
+}
+
+// The pot moves from the loser's purse to the winner's in steps of a two-hundredth: 200 steps
+// and the final call, whatever the stake.
+void velocitytest::sayimmultiplayer() {
+    const long long s = multiplayerkacparalikoyun, m = multigerisayimdeger;
+    const long long b = m + s * 1000, a = s * 2000;
+    const std::string pot = std::to_string(a), left = std::to_string(s * 1000 - m), moved = std::to_string(b);
+    if (b < a) {
+        if (multiplayerkimkazandi) setPurses(moved, left);
+        else setPurses(left, moved);
+        multigerisayimdeger = static_cast<int>(m + s * 5);
+        return;
+    }
+    if (multiplayerkimkazandi) {
+        setPurses(pot, "0");
+        setGameOverText(10, platform::localisedText("youwin"));
+    } else {
+        setPurses("0", pot);
+        setGameOverText(10, platform::localisedText("youlose"));
+    }
+    if (AudioSource* src = source(kCountUpSource)) src->stop();
+    playOn(9, "gameovermainmenuduzu");
+    if (multiplayerkimkazandi && !runMoneyCredited) {
+        runMoneyCredited = true;
+        addMoney(a);
+    }
+    cancelInvoke("sayimmultiplayer");
+    countUpFinished = true;
+}
+
+void velocitytest::setPurses(const std::string& player, const std::string& rival) {
+    if (multiaraba1text) multiaraba1text->text = player;
+    if (multiaraba2text) multiaraba2text->text = rival;
+}
+
+void velocitytest::multiplayerarabadeger(int zkonum) {
+    if (multiplayeroyunmu != 3) return;
+    multiplayerzkonum = zkonum;
+    if (multiplayerarabaui)
+        multiplayerarabaui->transform().setLocalPosition(
+            {float(zkonum) / (kWagerKilometres * 1000) * 500 - 250, -18.5f, 0});
+}
+
+void velocitytest::oyuncuayrildi() {
+    if (multiplayercarpiui) multiplayercarpiui->setActive(true);
+    if (carZ() <= float(multiplayerzkonum)) multiplayerzkonum = 10000;
+}
+
+void velocitytest::inspectWager(Inspector& in) const {
+    in.field("multiplayerkacparalikoyun", multiplayerkacparalikoyun);
+    in.field("multiplayerzkonum", multiplayerzkonum);
+    in.field("multiplayerkimkazandi", multiplayerkimkazandi);
+    in.field("multigerisayimdeger", multigerisayimdeger);
+}

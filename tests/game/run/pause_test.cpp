@@ -1,0 +1,104 @@
+// The pause menu, pausing when the window loses the focus, and held buttons across a hidden HUD.
+#include <gtest/gtest.h>
+
+#include "run_end_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+float engineVolume(const RunEnd& r) { return r.vt->audiosourceler[2]->volume; }
+
+TEST(Pause, ThePauseMenuStopsTimeAndContinueGivesItBack) {
+    RunEnd r;
+    r.start();
+    r.h.tap("pausebutton");
+    r.h.frame(2);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(engineVolume(r), 0.0f);
+    EXPECT_FALSE(r.shown("gameplaycanvas"));
+    EXPECT_TRUE(r.shown("pausecanvas"));
+    const float clock = r.vt->kalanzaman, z = r.vt->transform().position().z;
+    r.h.seconds(2);
+    EXPECT_EQ(r.vt->kalanzaman, clock);
+    EXPECT_EQ(r.vt->transform().position().z, z);
+    r.h.tap("pausecontiune");
+    r.h.frame(2);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(engineVolume(r), 0.2f);
+    EXPECT_TRUE(r.shown("gameplaycanvas"));
+    EXPECT_FALSE(r.shown("pausecanvas"));
+    r.h.frame(1);
+    EXPECT_LT(r.vt->kalanzaman, clock);
+}
+
+TEST(Pause, RestartAndMainMenuLeaveAtNormalSpeed) {
+    struct Case { const char* button; int city; int scene; int level; };
+    const Case cases[] = {
+        {"pauserestart", 7, 8, 5},    // city 7: level scene 7 mod 5 + 3
+        {"pauserestart", -3, 8, 5},   // a negative city still names a level scene
+        {"pausemainmenu", 7, 1, -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.button);
+        RunEnd r;
+        r.h.prefs().setInt("kacincisehir", k.city);
+        r.start();
+        r.h.tap("pausebutton");
+        r.h.seconds(0.5);
+        r.h.tap(k.button);
+        r.untilScene(k.scene);
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        if (k.level > 0) {
+            EXPECT_EQ(r.h.prefs().getInt("hangibolumyuklenecek"), k.level);
+        }
+        EXPECT_EQ(r.money(), 0);  // leaving from the pause menu pays nothing
+    }
+}
+
+TEST(Pause, LosingTheFocusDuringARunOpensThePauseMenuAndNothingAfterTheEnd) {
+    RunEnd r;
+    r.start();
+    r.h.engine().setApplicationFocus(false);
+    EXPECT_TRUE(r.shown("pausecanvas"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    r.h.engine().setApplicationFocus(true);
+    EXPECT_TRUE(r.shown("pausecanvas"));  // the player resumes by the menu
+    r.h.seconds(0.5);                     // the menu comes in
+    r.h.tap("pausecontiune");
+    r.h.frame(2);
+    r.timeOut();
+    r.untilCountUpEnds();
+    r.h.engine().setApplicationFocus(false);
+    EXPECT_FALSE(r.shown("pausecanvas"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST(Pause, GasHeldThroughAHiddenHudIsReleasedOnlyByTheRealTouchUp) {
+    {
+        RunEnd r;
+        r.start();
+        r.h.press("oyungazui");
+        r.h.frame(2);
+        ASSERT_TRUE(r.vt->hizdugmesi);
+        r.h.tap("pausebutton");
+        r.h.frame(2);
+        EXPECT_TRUE(r.vt->hizdugmesi);
+        EXPECT_EQ(engineVolume(r), 0.0f);  // as the pause set it
+        r.h.release("oyungazui");
+        r.h.frame(2);
+        EXPECT_FALSE(r.vt->hizdugmesi);
+        EXPECT_FLOAT_EQ(engineVolume(r), 0.2f);
+    }
+    RunEnd g;  // the same at a game over (one engine at a time): the end's engine volume of 0 stays
+    g.start();
+    g.h.press("oyungazui");
+    g.h.frame(2);
+    g.timeOut();
+    g.h.frame(5);
+    EXPECT_FALSE(g.shown("gameplaycanvas"));
+    EXPECT_TRUE(g.vt->hizdugmesi);
+    EXPECT_EQ(engineVolume(g), 0.0f);
+}
+
+}  // namespace
