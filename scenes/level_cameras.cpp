@@ -3,11 +3,13 @@
 //     kameratakipc on the rig itself so its pitch and roll stay its own); 0 is the "MainCamera"
 //     that the car assembly moves for cars 14 and 15;
 //   2 bumper, on the car's nose, seated just ahead of the mounted body by BodyCamera;
+//   (0 and 1 shake a little with speed, kamerasarsinti)
 //   3 cockpit, carried by the leaning body and seated on the mounted body's roof by
 //     BodyCamera, with CarCamera smoothing it back to the world axes.
 #include "engine/render/render.h"
 #include "game/camera/CarCamera.h"
 #include "game/camera/BodyCamera.h"
+#include "game/camera/kamerasarsinti.h"
 #include "game/camera/kameratakipc.h"
 #include "scenes/level_scene.h"
 
@@ -51,6 +53,7 @@ void buildLevelCameras(Scene& scene, LevelRefs& refs) {
         c.nearClip = i >= 2 ? 0.1f : 0.3f;
         c.farClip = 600;
         if (i == 0) cam.setTag("MainCamera");
+        if (i < 2) cam.addComponent<camera::kamerasarsinti>().surucu = car;  // the chase views shake with speed
         if (i == 2) cam.addComponent<camera::BodyCamera>(camera::BodyCamera::Seat::Nose);
         if (i == 3) {
             cam.addComponent<camera::BodyCamera>(camera::BodyCamera::Seat::Roof);

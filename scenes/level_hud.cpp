@@ -24,6 +24,7 @@
 #include "game/run/oyunnos.h"
 #include "game/run/oyunsagui.h"
 #include "game/run/oyunsolui.h"
+#include "game/run/ruzgarcizgileri.h"
 #include "scenes/level_scene.h"
 
 namespace scenes {
@@ -236,6 +237,23 @@ void nitroGauge(Scene& scene, GameObject& nitro) {
     gauge.addComponent<nosgostergesi>().dolgu = &f;
 }
 
+// Wind streaks at the two side edges, under everything else; ruzgarcizgileri moves and fades them.
+void windStreaks(Scene& scene, GameObject& hud) {
+    GameObject& layer = element(scene, "ruzgarcizgileri", hud, kCentre, {0, 0}, {0, 0});
+    auto* rt = layer.getComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    auto& wind = layer.addComponent<ruzgarcizgileri>();
+    for (int i = 0; i < 14; ++i) {
+        const bool left = i % 2 == 0;
+        GameObject& line = element(scene, "ruzgarcizgisi", layer, left ? kMidLeft : kMidRight, {0, 0}, {60, 3},
+                                   {left ? 0.0f : 1.0f, 0.5f});
+        face(line, ImageShape::Rect, "", kWhite, false).color = Color{1, 1, 1, 1};
+        line.getComponent<RectTransform>()->alpha = 0;
+        wind.cizgiler.push_back(&line);
+    }
+}
+
 void controls(Scene& scene, GameObject& hud) {
     // Left thumb: steering in button mode, the brake in tilt mode (same place, never both).
     control<oyunsolui>(scene, hud, "solbuton", "oyunsolui", kBottomLeft, {115, 115}, {170, 170}, "left", kWhite);
@@ -265,6 +283,7 @@ void buildLevelHud(Scene& scene, LevelRefs& refs) {
     rt.anchorMin = {0, 0};
     rt.anchorMax = {1, 1};
     rt.sizeDelta = {0, 0};
+    windStreaks(scene, hud);
     topBar(scene, hud);
     corners(scene, hud);
     banners(scene, hud);

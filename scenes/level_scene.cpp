@@ -3,6 +3,7 @@
 
 #include "engine/ui/ui.h"
 #include "game/run/nosgostergesi.h"
+#include "game/run/ruzgarcizgileri.h"
 #include "game/run/run_button.h"
 #include "game/run/velocitytest.h"
 #include "scenes/level_scene.h"
@@ -37,6 +38,7 @@ void driveBy(Scene& scene, GameObject* car) {
     for (auto& obj : scene.objects()) {
         if (auto* b = obj->getComponent<RunButton>()) b->surucu = car;
         if (auto* g = obj->getComponent<nosgostergesi>()) g->surucu = car;
+        if (auto* w = obj->getComponent<ruzgarcizgileri>()) w->surucu = car;
     }
 }
 
