@@ -36,7 +36,7 @@ constexpr float kHeadway = 0.15f;       // ... plus this many seconds of its own
 constexpr float kUnknownSpeed = 5;      // m/s assumed of a thing not yet followed: a crashed car's pace
 constexpr float kHorizon = 4;           // s over which the lanes are compared
 constexpr float kChangeGain = 1.5f;     // m/s a lane must promise beyond the current one
-constexpr float kPassThroughGap = 25;   // m of room a lane needs to be crossed toward the next
+constexpr float kPassThroughRoom = 4;   // m beyond the stand-off a lane needs to be crossed toward the next
 constexpr float kBesideBehind = 1;      // m checked beside the car behind its rear ...
 constexpr float kBesidePast = 1;        // ... and past its front
 constexpr float kTrafficTop = 39;       // m/s assumed of a car in the mirrors not yet followed
@@ -50,6 +50,12 @@ constexpr float kChoiceNear = 0.6f;
 constexpr float kSettleTime = 0.25f;
 constexpr float kBrakeFloor = 35 / kKmh;  // m/s: below this the brake does nothing
 constexpr float kDropBack = 1.5f;       // m/s below its speed while dropping back
+constexpr float kWallGap = 80;          // m: every lane blocked this close ahead ...
+constexpr float kWallSpeed = 11.5f;     // ... by traffic this slow (m/s) ...
+constexpr float kWallPatience = 5;      // ... for this long (s) is a wall
+constexpr float kWallOpenMargin = 3;    // m/s faster than a wall: a lane's car is no wall car
+constexpr float kWallRecedeMin = 0.3f;  // m/s: a wall slower than creep + this never draws away
+constexpr float kOpenPace = 30;         // m/s reckoned on open road after a wall
 constexpr float kCreep = 9;             // m/s the car creeps at with nothing held
 constexpr float kSpeedBand = 0.3f;      // m/s either side of the target before gas or brake
 constexpr float kHornReach = 70;        // m the horn's ray reaches from the bumper
@@ -153,6 +159,7 @@ void Autopilot::drive() {
         nitroShown_ = visible(kNitro);
     }
     chooseLane(car);
+    watchForWalls(car);
     chooseNearMiss(car);
     chooseSpeed(car);
     chooseSteering(car);
@@ -195,18 +202,18 @@ void Autopilot::chooseLane(const OwnCar& car) {
     int best = lane;
     float bestValue = laneValue(car, lane) + kChangeGain;
     const float here = bestValue;
-    bool betterButBeside = false;
+    bool betterButBlocked = false;
     for (int side : {-1, 1}) {
         int j = lane + side;
         if (j < 0 || j >= view_.laneCount()) continue;
+        int k = j + side;  // the lane beyond, reached through this one
+        float beyond = k >= 0 && k < view_.laneCount() ? laneValue(car, k) - kChangeGain / 2 : 0;
         if (!canEnter(car, j)) {
-            betterButBeside = betterButBeside || (laneValue(car, j) > here && !besideFree(car, j));
+            betterButBlocked = betterButBlocked || std::max(laneValue(car, j), beyond) > here;
             continue;
         }
         float value = laneValue(car, j);
-        int k = j + side;  // the lane beyond, reached through this one
-        if (k >= 0 && k < view_.laneCount() && view_.ahead(j).gap > kPassThroughGap)
-            value = std::max(value, laneValue(car, k) - kChangeGain / 2);
+        if (view_.ahead(j).gap > standoff(car.speed) + kPassThroughRoom) value = std::max(value, beyond);
         if (value > bestValue) {
             best = j;
             bestValue = value;
@@ -223,10 +230,45 @@ void Autopilot::chooseLane(const OwnCar& car) {
     }
     const LaneAhead& a = view_.ahead(lane);
     boxed_ = a.gap < kHornReach && safeSpeed(car, lane) < car.speed + kChangeGain;
-    dropBack_ = boxed_ && betterButBeside;
-    decision = dropBack_ ? "boxed in: drop back behind the car beside"
+    dropBack_ = boxed_ && betterButBlocked;
+    decision = dropBack_ ? "boxed in: drop back to open the way to a better lane"
                : boxed_  ? "boxed in: follow and sound the horn"
                          : "keep lane " + std::to_string(lane);
+}
+
+// A wall: every lane blocked close ahead by slow traffic. Traffic never speeds up, so a wall
+// followed is a wall for good; creeping behind it instead lets it draw away until it is out
+// of sight (the traffic takes back cars far ahead) and the road behind it is open. It waits
+// when that is quicker, by its own reckoning, than following the wall to the finish.
+void Autopilot::watchForWalls(const OwnCar& car) {
+    float slowest = kOpenRoad, nearest = kSight;
+    bool wall = true, open = false;
+    for (int i = 0; i < view_.laneCount(); ++i) {
+        const LaneAhead& a = view_.ahead(i);
+        wall = wall && a.gap < kWallGap && a.known && a.speed < kWallSpeed;
+        open = open || a.gap >= kSight || (a.known && a.speed > kWallSpeed + kWallOpenMargin);
+        slowest = std::min(slowest, a.known ? a.speed : slowest);
+        nearest = std::min(nearest, a.gap);
+    }
+    wallFor_ = wall ? wallFor_ + Time::fixedDeltaTime() : 0;
+    if (waiting_ && open) {
+        waiting_ = false;
+        decision = "the wall is gone: drive on";
+    }
+    if (waiting_ || wallFor_ < kWallPatience) return;
+    // Following: the rest at the wall's pace. Waiting: creep until it is out of sight, then the
+    // rest at an open-road pace.
+    const float left = run_->gidilecekmesafe * 1000 - car.position.z;
+    const float recede = slowest - kCreep;
+    if (recede < kWallRecedeMin || left <= 0) return;
+    const float follow = left / slowest;
+    const float wait = (kSight - nearest) / recede;
+    const float afterwards = (left - kCreep * wait) / kOpenPace;
+    if (wait + std::max(0.0f, afterwards) < follow) {
+        waiting_ = true;
+        ++walls;
+        decision = "a wall: creep and let it draw away";
+    }
 }
 
 // The speed from which the car can still brake to the pace of what is ahead in the lane
@@ -246,16 +288,17 @@ void Autopilot::chooseSpeed(const OwnCar& car) {
     for (int i = 0; i < view_.laneCount(); ++i)
         if (i == targetlane || std::fabs(view_.lanes()[size_t(i)] - car.position.x) < reach)
             target = std::min(target, safeSpeed(car, i));
-    // Boxed in beside a car in a better lane: drop back behind it, so the lane opens when it
-    // pulls ahead.
+    // Boxed in with a better lane beside (or beyond the next) that a car beside or just ahead
+    // keeps it from: drop back, so the way opens as that car pulls ahead.
     if (dropBack_) target = std::min(target, car.speed - kDropBack);
+    if (waiting_) target = std::min(target, kCreep);
     targetspeed = std::min(target, kOpenRoad) * kKmh;
     gas = brake = nitro = false;
     if (car.speed > target + kSpeedBand) brake = true;
     else if (car.speed < target - kSpeedBand) gas = true;
     // Coasting below the brake's floor the car would creep at 9 m/s; holding the brake lets it roll.
     if (!gas && !brake && car.speed < kBrakeFloor && target < kCreep) brake = true;
-    mode = boxed_ ? "boxed in" : "driving";
+    mode = waiting_ ? "waiting out a wall" : boxed_ ? "boxed in" : "driving";
     chooseHorn(car, boxed_);
     // Nitro on open road, when it pushes harder than the gas does.
     if (gas && nitroShown_ && run_->aracbilgileri[0] < kNitroPushes && targetlane == lane &&
@@ -435,6 +478,7 @@ void Autopilot::inspect(Inspector& in) const {
     in.field("tiltsteering", tiltsteering);
     in.field("horns", horns);
     in.field("lanechanges", lanechanges);
+    in.field("walls", walls);
     in.field("brakeplanned", planDecel_);
     in.field("nearmisspasses", nearmisspasses);
     in.field("runs", runs);

@@ -40,7 +40,7 @@ public:
     std::vector<std::string> ignoredKeys = {"F3"};
 
     // What it decided at the latest step; shown by inspect (report and overlay).
-    std::string mode = "waiting";  // waiting | driving | boxed in | run over | handed back
+    std::string mode = "waiting";  // waiting | driving | boxed in | waiting out a wall | run over | handed back
     std::string decision;          // the latest reason, in words
     int lane = 0;                  // the lane it is in
     int targetlane = 0;            // the lane it steers for
@@ -52,6 +52,7 @@ public:
     bool tiltsteering = false;
     int horns = 0;                 // horn presses this run
     int lanechanges = 0;
+    int walls = 0;                 // walls of slow traffic it waited out
     int nearmisspasses = 0;        // passes it leaned into for a near miss
     // Ends of run since the autopilot first took the wheel (carried from run to run).
     int runs = 0, finishes = 0, crashes = 0, timeouts = 0;
@@ -70,6 +71,7 @@ private:
     bool besideFree(const autopilot::OwnCar& car, int lane) const;
     float safeSpeed(const autopilot::OwnCar& car, int lane) const;
     void chooseSpeed(const autopilot::OwnCar& car);
+    void watchForWalls(const autopilot::OwnCar& car);
     void chooseNearMiss(const autopilot::OwnCar& car);
     void chooseSteering(const autopilot::OwnCar& car);
     void chooseHorn(const autopilot::OwnCar& car, bool boxed);
@@ -93,7 +95,9 @@ private:
     bool nitroShown_ = true;
     int stepsSinceLook_ = 0;
     bool boxed_ = false;
-    bool dropBack_ = false;          // boxed in beside a car in a better lane
+    bool dropBack_ = false;          // boxed in, a better lane blocked by a car beside or just ahead
+    float wallFor_ = 0;              // s every lane has been walled off
+    bool waiting_ = false;           // creeping while a wall draws away
     float hornDue_ = 0;              // clock_ of the next horn press allowed
     float hornRelease_ = 0;          // clock_ the held horn is let go
     float settleUntil_ = 0;          // no new lane choice before this clock_

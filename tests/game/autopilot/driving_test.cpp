@@ -13,8 +13,8 @@ const auto& kLanes = scenes::kLaneX;
 constexpr int kSaloon = 0, kHatch = 1, kEstate = 3, kSaloon2 = 4, kLorry = 5, kBus = 8;
 
 struct Staged : PilotedRun {
-    void begin(int car, const std::string& upgrades = "000") {
-        start(1, car, upgrades);
+    void begin(int car, const std::string& upgrades = "000", int level = 1) {
+        start(level, car, upgrades);
         traffic->cancelInvoke();  // no spawns, recycling or timed lane changes
     }
     void place(int i, int lane, float z, float speed) {
@@ -23,6 +23,11 @@ struct Staged : PilotedRun {
         b->setVelocity({0, 0, speed});
     }
     float carZ(int i) const { return traffic->aracrigidbodyler[size_t(i)]->position().z; }
+    // The player's car put in a lane at a speed.
+    void player(int lane, float z, float speed) {
+        vt->rb->teleport({kLanes[size_t(lane)], vt->rb->position().y, z});
+        vt->rb->setVelocity({0, 0, speed});
+    }
 };
 
 TEST(AutopilotDriving, LeavesASlowLaneForTheOpenOneNotTheBlockedOne) {
@@ -55,6 +60,42 @@ TEST(AutopilotDriving, BoxedInItFollowsThePaceAndSoundsTheHorn) {
     EXPECT_EQ(r.pilot->mode, "boxed in");
     EXPECT_GT(r.pilot->horns, 0);
     EXPECT_EQ(r.traffic->hangiaracseritkorna, kEstate) << "the horn reached the car ahead";
+    EXPECT_EQ(r.log->contacts, 0);
+}
+
+// Behind a car in the right lane, with the next lane blocked just ahead and the two lanes
+// beyond open: it falls back until it can cross the blocked lane, and gets through.
+TEST(AutopilotDriving, DropsBackToCrossABlockedLaneToAnOpenOne) {
+    Staged r;
+    r.begin(1);
+    r.player(3, 0, 10);
+    r.place(kSaloon, 3, r.vt->rb->position().z + 11, 10);  // 7 m ahead of its bumper
+    r.place(kHatch, 2, r.vt->rb->position().z + 8, 10);
+    for (int f = 0; f < 60 * 60 && r.pilot->lane > 1; ++f) r.h.frame();
+    EXPECT_LE(r.pilot->lane, 1);
+    r.h.seconds(10);
+    EXPECT_GT(r.z(), r.carZ(kSaloon) + 20) << "then it drives past";
+    EXPECT_EQ(r.log->contacts, 0);
+}
+
+// Four cars abreast at 10.5 m/s on a long level: a wall. Following it to the finish would take
+// far longer than creeping until it is out of sight, so it creeps, then drives on.
+TEST(AutopilotDriving, WaitsOutAWallOnALongLevel) {
+    Staged r;
+    r.begin(1, "000", 20);
+    const int wall[4] = {kSaloon, kHatch, kEstate, kSaloon2};
+    for (int lane = 0; lane < 4; ++lane) r.place(wall[lane], lane, 150, 10.5f);
+    r.h.seconds(40);
+    EXPECT_EQ(r.pilot->mode, "waiting out a wall");
+    EXPECT_EQ(r.pilot->walls, 1);
+    EXPECT_NEAR(r.vt->rb->velocity().z, 9, 0.3) << "creeping";
+    bool drove = false;
+    for (int f = 0; f < 200 * 60 && !drove; ++f) {
+        r.h.frame();
+        drove = r.pilot->mode == "driving";
+    }
+    EXPECT_TRUE(drove);
+    EXPECT_GT(r.carZ(kEstate) - r.z(), autopilot::kSight - 10) << "the wall had drawn out of sight";
     EXPECT_EQ(r.log->contacts, 0);
 }
 
