@@ -30,6 +30,15 @@ constexpr float kBoxMinTop = 3.2f;
 // before it comes close; the drawn body of a hatchback or saloon stays narrower.
 constexpr float kBoxMinWidth = 2.1f;
 
+// Masses (kg) tuned with the player's car (scenes/run_values.h) so that the crash threshold of
+// a traffic contact (25000 N s on either horizontal axis) falls between 33 km/h (the bus) and
+// 42 km/h (the hatchback) of closing speed: a fully inelastic contact gives an impulse of
+// m M / (m + M) times the closing speed. Running into a car from behind 50 km/h faster is thus
+// always a crash, a nudge under 20 km/h or a side scrape always light. Measured by
+// tests/game/run/contact_impulse_test.cpp; they are heavier than real cars for that reason.
+constexpr float kHatchbackMass = 5500, kSaloonMass = 6500, kEstateMass = 7000, kVanMass = 8500;
+constexpr float kLorryMass = 12000, kBusMass = 12500;
+
 struct PoolCar {
     VehicleKind kind;
     const char* model;  // name suffix after "trafikNN"
@@ -39,24 +48,24 @@ struct PoolCar {
 
 // Pool order mixes kinds so that any run of spawns looks varied.
 const PoolCar kPoolCars[trafikolusturma::kPool] = {
-    {VehicleKind::Saloon, "sedan", Color::fromBytes(196, 32, 38), 1450},
-    {VehicleKind::Hatchback, "hatch", Color::fromBytes(240, 240, 236), 1150},
-    {VehicleKind::Van, "van", Color::fromBytes(232, 232, 228), 2400},
-    {VehicleKind::Estate, "estate", Color::fromBytes(42, 74, 140), 1600},
-    {VehicleKind::Saloon, "sedan", Color::fromBytes(30, 30, 34), 1450},
-    {VehicleKind::Lorry, "lorry", Color::fromBytes(24, 96, 168), 12000},
-    {VehicleKind::Hatchback, "hatch", Color::fromBytes(250, 196, 30), 1150},
-    {VehicleKind::Saloon, "sedan", Color::fromBytes(168, 172, 180), 1450},
-    {VehicleKind::Bus, "bus", Color::fromBytes(236, 120, 24), 12500},
-    {VehicleKind::Estate, "estate", Color::fromBytes(60, 110, 64), 1600},
-    {VehicleKind::Van, "van", Color::fromBytes(40, 120, 190), 2400},
-    {VehicleKind::Saloon, "sedan", Color::fromBytes(110, 20, 40), 1450},
-    {VehicleKind::Hatchback, "hatch", Color::fromBytes(64, 180, 200), 1150},
-    {VehicleKind::Lorry, "lorry", Color::fromBytes(200, 36, 30), 12000},
-    {VehicleKind::Saloon, "sedan", Color::fromBytes(250, 250, 250), 1450},
-    {VehicleKind::Estate, "estate", Color::fromBytes(120, 84, 56), 1600},
-    {VehicleKind::Bus, "bus", Color::fromBytes(30, 150, 90), 12500},
-    {VehicleKind::Hatchback, "hatch", Color::fromBytes(90, 40, 140), 1150},
+    {VehicleKind::Saloon, "sedan", Color::fromBytes(196, 32, 38), kSaloonMass},
+    {VehicleKind::Hatchback, "hatch", Color::fromBytes(240, 240, 236), kHatchbackMass},
+    {VehicleKind::Van, "van", Color::fromBytes(232, 232, 228), kVanMass},
+    {VehicleKind::Estate, "estate", Color::fromBytes(42, 74, 140), kEstateMass},
+    {VehicleKind::Saloon, "sedan", Color::fromBytes(30, 30, 34), kSaloonMass},
+    {VehicleKind::Lorry, "lorry", Color::fromBytes(24, 96, 168), kLorryMass},
+    {VehicleKind::Hatchback, "hatch", Color::fromBytes(250, 196, 30), kHatchbackMass},
+    {VehicleKind::Saloon, "sedan", Color::fromBytes(168, 172, 180), kSaloonMass},
+    {VehicleKind::Bus, "bus", Color::fromBytes(236, 120, 24), kBusMass},
+    {VehicleKind::Estate, "estate", Color::fromBytes(60, 110, 64), kEstateMass},
+    {VehicleKind::Van, "van", Color::fromBytes(40, 120, 190), kVanMass},
+    {VehicleKind::Saloon, "sedan", Color::fromBytes(110, 20, 40), kSaloonMass},
+    {VehicleKind::Hatchback, "hatch", Color::fromBytes(64, 180, 200), kHatchbackMass},
+    {VehicleKind::Lorry, "lorry", Color::fromBytes(200, 36, 30), kLorryMass},
+    {VehicleKind::Saloon, "sedan", Color::fromBytes(250, 250, 250), kSaloonMass},
+    {VehicleKind::Estate, "estate", Color::fromBytes(120, 84, 56), kEstateMass},
+    {VehicleKind::Bus, "bus", Color::fromBytes(30, 150, 90), kBusMass},
+    {VehicleKind::Hatchback, "hatch", Color::fromBytes(90, 40, 140), kHatchbackMass},
 };
 
 std::string poolName(int i, const char* model) {
