@@ -4,8 +4,9 @@
 //     that the car assembly moves for cars 14 and 15;
 //   2 bumper, on the car's nose, seated just ahead of the mounted body by BodyCamera;
 //   (0 and 1 shake a little with speed, kamerasarsinti)
-//   3 cockpit, carried by the leaning body and seated on the mounted body's roof by
-//     BodyCamera, with CarCamera smoothing it back to the world axes.
+//   3 roof, carried by the leaning body and seated over the back of the mounted body's roof
+//     by BodyCamera (the roof and bonnet in view), with CarCamera smoothing it back to the
+//     world axes.
 #include "engine/render/render.h"
 #include "game/camera/CarCamera.h"
 #include "game/camera/BodyCamera.h"
@@ -56,7 +57,11 @@ void buildLevelCameras(Scene& scene, LevelRefs& refs) {
         if (i < 2) cam.addComponent<camera::kamerasarsinti>().surucu = car;  // the chase views shake with speed
         if (i == 2) cam.addComponent<camera::BodyCamera>(camera::BodyCamera::Seat::Nose);
         if (i == 3) {
-            cam.addComponent<camera::BodyCamera>(camera::BodyCamera::Seat::Roof);
+            // Over the back of the roof, high enough that the roof and bonnet run out ahead in
+            // the lower part of the picture: unlike the bumper view, the car is in sight.
+            auto& seatOnRoof = cam.addComponent<camera::BodyCamera>(camera::BodyCamera::Seat::Roof);
+            seatOnRoof.clearance = 0.6f;
+            seatOnRoof.forward = -0.42f;
             cam.addComponent<camera::CarCamera>();
         }
         cam.setActive(i == 0);

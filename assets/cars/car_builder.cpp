@@ -90,6 +90,8 @@ void cabin(MeshBuilder& paint, MeshBuilder& glass, const CarStyle& s, const CarF
     }
 }
 
+void rear(MeshBuilder& trim, MeshBuilder& tail, const CarStyle& s, const CarFrame& f, float bumperH);
+
 void bumpersAndLights(MeshBuilder& trim, MeshBuilder& head, MeshBuilder& tail, const CarStyle& s,
                       const CarFrame& f) {
     const float w = f.halfWidth - 0.06f;
@@ -110,10 +112,51 @@ void bumpersAndLights(MeshBuilder& trim, MeshBuilder& head, MeshBuilder& tail, c
         if (sx < 0) std::swap(a, b);
         const float hz = f.nose + 0.01f;
         head.quad({a, hy - 0.06f, hz}, {b, hy - 0.06f, hz}, {b, hy + 0.06f, hz}, {a, hy + 0.06f, hz}, kWhite);
-        const float ty = std::max(s.sill + bh + 0.12f, s.deckTail - 0.12f);
-        tail.quad({b, ty - 0.06f, f.tail - 0.005f}, {a, ty - 0.06f, f.tail - 0.005f},
-                  {a, ty + 0.05f, f.tail - 0.005f}, {b, ty + 0.05f, f.tail - 0.005f}, kWhite);
     }
+    rear(trim, tail, s, f, bh);
+}
+
+// A face on the tail (z = f.tail - lift) from x0 to x1 and y0 to y1, seen from behind.
+void tailFace(MeshBuilder& b, const CarFrame& f, float x0, float x1, float y0, float y1, Color c, float lift = 0.005f) {
+    const float z = f.tail - lift;
+    b.quad({x1, y0, z}, {x0, y0, z}, {x0, y1, z}, {x1, y1, z}, c);
+}
+
+// Tail lights, number plate and exhaust tips: what a player behind the car sees first.
+void rear(MeshBuilder& trim, MeshBuilder& tail, const CarStyle& s, const CarFrame& f, float bumperH) {
+    const float w = f.halfWidth - 0.06f;
+    const float ty = std::max(s.sill + bumperH + 0.12f, s.deckTail - 0.12f);
+    switch (s.tailLights) {
+        case 1:  // a bar across the tail, thicker at the corners
+            tailFace(tail, f, -w + 0.06f, w - 0.06f, ty - 0.02f, ty + 0.03f, kWhite);
+            for (float sx : {1.0f, -1.0f})
+                tailFace(tail, f, sx > 0 ? w - 0.36f : -w + 0.06f, sx > 0 ? w - 0.06f : -w + 0.36f, ty - 0.07f, ty + 0.05f, kWhite);
+            break;
+        case 2:  // two round-ish lamps a side
+            for (float sx : {1.0f, -1.0f})
+                for (float cx : {w - 0.16f, w - 0.42f}) {
+                    const float x = sx * cx;
+                    tailFace(tail, f, x - 0.09f, x + 0.09f, ty - 0.07f, ty + 0.07f, kWhite);
+                }
+            break;
+        case 3:  // tall lamps up the corners
+            for (float sx : {1.0f, -1.0f})
+                tailFace(tail, f, sx > 0 ? w - 0.18f : -w + 0.04f, sx > 0 ? w - 0.04f : -w + 0.18f, ty - 0.1f,
+                         std::max(ty + 0.3f, s.deckTail - 0.02f), kWhite);
+            break;
+        default:  // a block at each corner
+            for (float sx : {1.0f, -1.0f})
+                tailFace(tail, f, sx > 0 ? w - 0.42f : -w + 0.06f, sx > 0 ? w - 0.06f : -w + 0.42f, ty - 0.06f, ty + 0.05f, kWhite);
+    }
+    // Number plate in the middle of the bumper, raised over a diffuser.
+    const float by = s.sill + 0.06f + bumperH * 0.5f;
+    const float py = s.diffuser ? std::max(by + 0.16f, ty - 0.2f) : by;
+    tailFace(trim, f, -0.26f, 0.26f, py - 0.06f, py + 0.06f, Color::fromBytes(236, 236, 226), 0.09f);
+    if (!s.diffuser) return;
+    const float dy = s.sill + 0.02f;
+    trim.box({0, dy + 0.05f, f.tail - 0.03f}, {w * 2 - 0.3f, 0.1f, 0.14f}, Color::fromBytes(18, 18, 20));
+    for (float x : {-0.5f, -0.3f, -0.1f, 0.1f, 0.3f, 0.5f})
+        trim.box({x, dy + 0.06f, f.tail - 0.08f}, {0.025f, 0.12f, 0.12f}, Color::fromBytes(60, 60, 64));
 }
 
 void spoiler(MeshBuilder& trim, const CarStyle& s, const CarFrame& f) {

@@ -20,6 +20,12 @@ struct CarStyle {
     float roofInset;       // roof half-width = half-width - roofInset
     int spoiler;           // 0 none, 1 boot lip, 2 wing on struts, 3 roof spoiler
     bool offroad;          // roof rails, light bar, chunky bumpers
+    // The rear, so cars tell apart from behind: tail lights 0 corner blocks, 1 a light bar
+    // across the tail, 2 twin lamps a side, 3 tall lamps up the corners; a diffuser (dark
+    // valance with fins) under the bumper moves the number plate up. The tail pipes are the
+    // level car's own accessories, placed per car.
+    int tailLights = 0;
+    bool diffuser = false;
 };
 
 struct CarFrame {

@@ -40,6 +40,13 @@ const CarStyle kStyles[world::kCarCount] = {
     {"supercar", rgb(255, 200, 0), 0.18f, 0.74f, 0.5f, 0.68f, 0.86f, 0.88f, 1.35f, 1.95f, 1.6f, 0.65f, 1.12f, 0.42f, 2, false},
 };
 
+// Tail lights and diffuser per car (see CarStyle), so no two neighbours in the garage look alike
+// from behind: the hatchback's tall corner lamps against the hot hatch's twin lamps and diffuser.
+constexpr struct { int tailLights; bool diffuser; } kRears[world::kCarCount] = {
+    {3, false}, {0, false}, {3, false}, {0, false}, {2, true}, {1, false}, {2, true}, {1, true}, {0, true},
+    {1, true}, {2, true}, {2, false}, {1, true}, {1, true}, {3, false}, {2, true}, {0, false}, {1, true},
+};
+
 CarFrame frameOf(const world::CarRow& row) {
     CarFrame f;
     f.tail = row.boxCenter.z - row.boxSize.z * 0.5f;
@@ -73,7 +80,10 @@ const Shared& sharedFor(int n) {
     Shared& s = cache[n - 1];
     if (!s.meshes.paint) {
         const world::CarRow& row = *world::carRow(n);
-        s.meshes = buildCarMeshes(kStyles[n - 1], frameOf(row), -row.bodyOffset);
+        CarStyle style = kStyles[n - 1];
+        style.tailLights = kRears[n - 1].tailLights;
+        style.diffuser = kRears[n - 1].diffuser;
+        s.meshes = buildCarMeshes(style, frameOf(row), -row.bodyOffset);
         s.glass = std::make_shared<Material>("cam", Shader::Lit, rgb(34, 44, 58));
         s.glass->shininess = 1;
         s.trim = std::make_shared<Material>("detay", Shader::Lit, Color{1, 1, 1, 1});
