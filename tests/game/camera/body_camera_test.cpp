@@ -1,5 +1,6 @@
-// The car-carried cameras sit outside every one of the eighteen bodies: the roof camera just
-// above the roof, the nose camera just ahead of the front bumper.
+// The car-carried cameras sit outside every one of the eighteen bodies: the roof camera over the
+// back half of the roof, high enough to see the roof ahead of it, the nose camera just ahead of
+// the front bumper.
 #include <gtest/gtest.h>
 
 #include "engine/render/render.h"
@@ -42,8 +43,11 @@ TEST(BodyCamera, RoofAndNoseCamerasSitOutsideEveryBody) {
         auto [lo, hi] = boundsOf(*h.object("govde"));
         EXPECT_GT(hi.y - lo.y, 0.8f) << "car " << car << " has a body";
         float roofY = roof->transform().position().y;
-        EXPECT_GT(roofY, hi.y + 0.1f) << "car " << car;
-        EXPECT_LT(roofY, hi.y + 0.4f) << "car " << car;
+        EXPECT_GT(roofY, hi.y + 0.4f) << "car " << car;
+        EXPECT_LT(roofY, hi.y + 0.8f) << "car " << car;
+        const float roofZ = roof->transform().position().z;
+        EXPECT_LT(roofZ, (lo.z + hi.z) * 0.5f) << "car " << car << ": behind the middle, the roof in view";
+        EXPECT_GT(roofZ, lo.z) << "car " << car;
         Vec3 n = nose->transform().position();
         EXPECT_GT(n.z, hi.z) << "car " << car;
         EXPECT_LT(n.z, hi.z + 0.5f) << "car " << car;
