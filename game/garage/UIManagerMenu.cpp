@@ -292,4 +292,29 @@ void UIManagerMenu::inspect(Inspector& in) const {
     in.field("reflectivecolor", std::vector<float>(reflectivecolor.begin(), reflectivecolor.end()));
     in.field("appIdentifier", appIdentifier);
     in.field("appName", appName);
+    // The garage's scene references: each animator by the state it last played, each object by
+    // whether it is shown, each label by its text.
+    const std::pair<const char*, const Animator*> animators[] = {
+        {"anim", anim}, {"anim2", anim2}, {"nextanim", nextanim}, {"hediyeanim", hediyeanim},
+        {"backbutonanim", backbutonanim}, {"solbutonsaga", solbutonsaga}, {"sagbutonsola", sagbutonsola},
+        {"coloranim", coloranim}, {"sharebuttonanim", sharebuttonanim}, {"renkanim", renkanim},
+        {"reflectiveanim", reflectiveanim}, {"manevraanim", manevraanim}, {"kornaanim", kornaanim},
+        {"menukameraanim", menukameraanim}, {"kamerakaydir", kamerakaydir}};
+    for (auto [name, a] : animators) in.field(name, a ? a->lastPlayed() : std::string());
+    const std::pair<const char*, const GameObject*> objects[] = {
+        {"kilitresmiobject", kilitresmiobject}, {"supercarlogo", supercarlogo}, {"touchtostart", touchtostart},
+        {"goldimagebuy", goldimagebuy}, {"videoimagebuy", videoimagebuy}, {"sonarabawheelfortune", sonarabawheelfortune},
+        {"arabaikivideobutton", arabaikivideobutton}, {"haritaarkaplan", haritaarkaplan}, {"inappobject", inappobject}};
+    for (auto [name, o] : objects) in.field(name, o && o->activeInHierarchy());
+    const std::pair<const char*, const Text*> texts[] = {
+        {"moneytext", moneytext}, {"aracfiyatlaritext", aracfiyatlaritext}, {"kilitgpssayi", kilitgpssayi},
+        {"videoimagetext", videoimagetext}, {"sonarabawheeltext", sonarabawheeltext}, {"gorevkonum", gorevkonum},
+        {"gorevyol", gorevyol}, {"gorevsure", gorevsure}, {"gpskacincisehir", gpskacincisehir}};
+    for (auto [name, t] : texts) in.field(name, t ? t->text : std::string());
+    std::vector<bool> locks;
+    for (const GameObject* l : renkkilitleri) locks.push_back(l && l->activeSelf());
+    in.field("renkkilitleri", locks);
+    in.field("solbuton", solbuton && solbuton->interactable);
+    in.field("sagbuton", sagbuton && sagbuton->interactable);
+    in.field("boyabutton", boyabutton && boyabutton->interactable);
 }
