@@ -194,14 +194,14 @@ void resultRows(Scene& scene, GameObject& panel, std::vector<Animator*>& entries
 
 // The wager result: the outcome over two car rows with their purses (the player's first).
 void wagerRows(Scene& scene, GameObject& panel, std::vector<Animator*>& entries) {
-    label(scene, panel, "gameovertexts10", "", {0, kFirstRowY - 70}, {kRowWidth, 56}, 36, true,
+    label(scene, panel, "gameovertexts10", "", {0, kFirstRowY - 90}, {kRowWidth, 56}, 36, true,
           TextAlign::MiddleCenter, kAccent);
     const struct { const char* name; const char* caption; const char* purse; Color car; } rows[2] = {
         {"multiplayerarac1", "YOU", "multiaraba1text", kAccent},
         {"multiplayerarac2", "RIVAL", "multiaraba2text", kBad},
     };
     for (int i = 0; i < 2; ++i) {
-        GameObject& row = place(scene, rows[i].name, panel, {0, kFirstRowY - 140 - 80 * float(i)}, {kRowWidth, 64});
+        GameObject& row = place(scene, rows[i].name, panel, {0, kFirstRowY - 180 - 90 * float(i)}, {kRowWidth, 72});
         panelFace(row, Color::fromBytes(255, 255, 255, 14), 12);
         iconOn(scene, row, (std::string(rows[i].name) + "car").c_str(), "car", rows[i].car, {50, 0}, 48, {0, 0.5f});
         label(scene, row, std::string(rows[i].name) + "yazi", rows[i].caption, {190, 0}, {180, 40}, 28, true,

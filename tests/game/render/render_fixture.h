@@ -44,6 +44,8 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::Options opt;
         opt.frames = 1;
+        opt.width = width;
+        opt.height = height;
         win = engine::createSdlBackend();
         std::string err;
         if (!win->open(h.engine(), opt, err)) GTEST_SKIP() << "no GL context can be made here: " << err;
@@ -78,6 +80,7 @@ protected:
     }
     SceneHarness h;
     std::unique_ptr<engine::WindowBackend> win;
+    int width = 1280, height = 720;  // the window's size; a fixture may change it before SetUp
 };
 
 }  // namespace rendertest
