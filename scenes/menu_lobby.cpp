@@ -74,7 +74,8 @@ void buildLobbyPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
 }
 
 void buildCountdown(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
-    GameObject& box = element(scene, "countdownmultiplayer", canvas, kTopCentre, {0, -24}, {420, 170}, {0.5f, 1});
+    // Beside the back button, clear of the money bar and the garage buttons.
+    GameObject& box = element(scene, "countdownmultiplayer", canvas, kTopLeft, {144, -24}, {440, 170}, {0, 1});
     panelFace(box);
     label(box, "20", 80, true, TextAlign::MiddleCenter, kAccent);  // the display's own text: the seconds left
     menu.localise(labelAt(scene, "countdowncaption", box, kTopCentre, {0, -8}, {400, 30}, "OPPONENT FOUND  -  PICK YOUR CAR",

@@ -97,9 +97,9 @@ void buildWheel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     drawer.disk = &disc.transform();
     for (int k = 1; k <= mainmenu::kWheelSectorCount; ++k) {
         const mainmenu::WheelPrize& p = menu.wheelprizes[size_t(k - 1)];
-        GameObject& plate = element(scene, "carkodul" + std::to_string(k), disc, kCentre, {}, {92, 40});
-        panelFace(plate, sectorColour(k, p.allCarsOffer)).cornerRadius = 12;
-        prizeLabel(scene, plate, p, 16);
+        GameObject& plate = element(scene, "carkodul" + std::to_string(k), disc, kCentre, {}, {62, 32});
+        panelFace(plate, sectorColour(k, p.allCarsOffer)).cornerRadius = 10;
+        prizeLabel(scene, plate, p, 14);
         drawer.plates[size_t(k - 1)] = &plate.transform();
         GameObject& light = element(scene, "carkisik" + std::to_string(k), disc, kCentre, {}, {16, 16});
         panelFace(light, kWhite).shape = ImageShape::Circle;

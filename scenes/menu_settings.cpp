@@ -86,7 +86,7 @@ Slider& volume(Scene& scene, GameObject& panel, const std::string& name, float x
 }
 
 Text& rowLabel(Scene& scene, GameObject& panel, const std::string& name, const std::string& text, int row) {
-    return labelAt(scene, name, panel, kTopLeft, {28, kRowTop - kRowStep * row}, {215, 44}, text, kButtonText, true,
+    return labelAt(scene, name, panel, kTopLeft, {28, kRowTop - kRowStep * row + 22}, {215, 44}, text, kButtonText, true,
                    TextAlign::MiddleLeft, kSecondary);
 }
 }  // namespace
@@ -128,7 +128,7 @@ void buildMenuSettings(Scene& scene, MenuRefs& refs, GameObject& panel) {
         m.dilflags.push_back(&flag(scene, flagButton.gameObject(), f));
     }
     button(scene, "dilsaga", panel, kTopLeft, {x + 186 + 28, y(3)}, {56, 50}, "right", "", [&m] { m.dilsaga(); });
-    m.dilismi = &labelAt(scene, "dilismi", panel, kTopLeft, {x + 262, y(3)}, {340, 44}, "English", kButtonText, true,
+    m.dilismi = &labelAt(scene, "dilismi", panel, kTopLeft, {x + 262, y(3) + 22}, {340, 44}, "English", kButtonText, true,
                          TextAlign::MiddleLeft);
 
     m.localise(rowLabel(scene, panel, "controlslabel", "Controls", 4), "controls", 29);

@@ -317,4 +317,5 @@ void UIManagerMenu::inspect(Inspector& in) const {
     in.field("solbuton", solbuton && solbuton->interactable);
     in.field("sagbuton", sagbuton && sagbuton->interactable);
     in.field("boyabutton", boyabutton && boyabutton->interactable);
+    inspectPanels(in);
 }

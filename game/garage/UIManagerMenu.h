@@ -55,6 +55,7 @@ public:
 
     const char* typeName() const override { return "UIManagerMenu"; }
     void inspect(engine::Inspector& in) const override;
+    void inspectPanels(engine::Inspector& in) const;  // the settings, wheel and lobby fields
     void awake() override;
     void start() override;
     void update() override;

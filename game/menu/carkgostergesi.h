@@ -25,8 +25,8 @@ public:
     static double plateDiscAngle(int sector) { return 90.0 - wheelSectorCentre(sector); }
 
     engine::Transform* disk = nullptr;  // wheelfortuneici
-    float plateRadius = 150;            // canvas units from the centre to a plate's centre
-    float lightRadius = 196;            // to a rim light
+    float plateRadius = 168;            // canvas units from the centre to a plate's centre
+    float lightRadius = 202;            // to a rim light
     std::array<engine::Transform*, kWheelSectorCount> plates{};  // entry sector - 1
     std::array<engine::Transform*, kWheelSectorCount> lights{};  // light k between sectors k and k+1
 };
