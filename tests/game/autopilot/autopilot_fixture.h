@@ -1,9 +1,7 @@
-// A level run driven by the autopilot, with a record of the hardest contact with traffic.
+// A level run driven by the autopilot, with a count of its contacts with traffic.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/physics/physics.h"
@@ -16,18 +14,12 @@
 
 namespace autopilot_test {
 
-// A contact with a traffic car harder than this on x or z crashes the car.
-inline constexpr float kCrashImpulse = 25000;
-
-// Remembers the hardest contact the player's car had with a traffic car.
+// Counts the player car's contacts with traffic cars, light ones included.
 struct ContactLog : engine::Component {
     const char* typeName() const override { return "ContactLog"; }
-    float hardest = 0;
     int contacts = 0;
     void onCollisionEnter(const engine::Collision& c) override {
-        if (!c.other || c.other->tag() != "trafikarabalar") return;
-        ++contacts;
-        hardest = std::max({hardest, std::fabs(c.impulse.x), std::fabs(c.impulse.z)});
+        if (c.other && c.other->tag() == "trafikarabalar") ++contacts;
     }
 };
 
@@ -55,14 +47,13 @@ struct PilotedRun {
         limit = float(scenes::levelSeconds()[size_t(level - 1)]);
     }
     float z() const { return vt->rb->position().z; }
-    // Frames until the car has covered the level's distance, or the clock has run out, or it
-    // has crashed; returns the seconds left on the clock at the distance (negative: not reached).
+    // Frames until the run ends; returns the seconds left on the clock at the finish, or -1
+    // after a crash or a time-out.
     float driveToTheFinish() {
-        for (int f = 0; f < int(limit * 60) + 60; ++f) {
+        for (int f = 0; f < int(limit * 60) + 120; ++f) {
             h.frame();
-            if (log->hardest > kCrashImpulse) return -1;
-            if (z() >= metres) return vt->kalanzaman;
-            if (vt->kalanzaman <= 0) return -1;
+            if (vt->finishmi) return vt->kalanzaman;
+            if (vt->kazami || vt->surebittimi) return -1;
         }
         return -1;
     }

@@ -32,11 +32,31 @@ TEST(Autopilot, FinishesLevelOneWithAQuarterOfTheTimeToSpare) {
             r.start(1, c.car, c.upgrades, c.control);
             float left = r.driveToTheFinish();
             finished += left >= r.limit / 4;
-            EXPECT_LE(r.log->hardest, kCrashImpulse) << "seed " << seed;
+            EXPECT_FALSE(r.vt->kazami) << "seed " << seed;
             EXPECT_GT(r.pilot->lanechanges, 0) << "seed " << seed;
+            if (left >= 0) {
+                EXPECT_EQ(r.h.prefs().getInt("kacinciharitaacik"), 2) << "level 2 opened, seed " << seed;
+            }
         }
         EXPECT_GE(finished, 3);
     }
+}
+
+// A wager race for a stake of 3 (the lobby has taken it: 7000 left) driven to the 5 km finish
+// pays twice the stake once the count-up ends; the autopilot lets go at the finish.
+TEST(Autopilot, WinsAWagerRaceThatPaysSixThousand) {
+    PilotedRun r(1);
+    r.h.prefs().setInt("multiplayeroyunmu", 3);
+    r.h.prefs().setInt("hangimulti", 3);
+    r.h.prefs().setInt("money", 7000);
+    r.start(1, 1);
+    ASSERT_EQ(r.vt->multiplayeroyunmu, 3);
+    for (int f = 0; f < 400 * 60 && !r.vt->finishmi; ++f) r.h.frame();
+    ASSERT_TRUE(r.vt->finishmi);
+    r.h.seconds(8);  // the result screen shows its rows, then counts the purses over
+    EXPECT_EQ(r.h.prefs().getInt("money"), 13000);
+    EXPECT_EQ(r.pilot->mode, "run over");
+    EXPECT_FALSE(r.vt->hizdugmesi || r.vt->nosbasmak || r.vt->sagabasmak || r.vt->solabasmak);
 }
 
 // Every frame the run's held flags are exactly what the on-screen buttons report, every press
