@@ -4,6 +4,7 @@
 
 #include "game/menu/sehirbutonu.h"
 #include "menu_rest_fixture.h"
+#include "scenes/level_tables.h"
 
 using namespace menutest;
 
@@ -44,7 +45,9 @@ TEST(CityMap, ButtonsShowDoneOnOfferAndLockedAndATapStartsTheCity) {
     using D = mainmenu::sehirbutonu::Durum;
     const D want[5] = {D::Done, D::Done, D::OnOffer, D::Locked, D::Locked};
     for (int c = 1; c <= 5; ++c) EXPECT_EQ(menu(h).sehirbutonlari[size_t(c - 1)]->durum, want[c - 1]) << c;
-    EXPECT_EQ(menu(h).sehirbutonlari[2]->bilgi->text, "3 KM  140 S");  // city 3 of the tables
+    const std::string city3 = std::to_string(scenes::levelKilometres()[2]) + " KM  " +
+                              std::to_string(scenes::levelSeconds()[2]) + " S";  // city 3 of the tables
+    EXPECT_EQ(menu(h).sehirbutonlari[2]->bilgi->text, city3);
     EXPECT_TRUE(menu(h).sehirbutonlari[3]->kilit->activeSelf());
     EXPECT_TRUE(menu(h).sehirbutonlari[0]->tik->activeSelf());
     h.tap("citybuttons/3");  // a real touch on the card on offer
