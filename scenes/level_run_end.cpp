@@ -19,21 +19,18 @@
 #include "platform/config/config.h"
 #include "scenes/level_looks.h"
 #include "scenes/level_scene.h"
+#include "scenes/screen_kit.h"
 
 namespace scenes {
 using namespace engine;
 
 namespace {
 
+using kit::kAccent, kit::kEdge, kit::kPanel, kit::kSecondary, kit::kWhite;
 constexpr Color kDim = Color::fromBytes(8, 10, 18, 150);
-constexpr Color kPanel = Color::fromBytes(20, 24, 38, 224);
-constexpr Color kEdge = Color::fromBytes(255, 255, 255, 31);
-constexpr Color kAccent = Color::fromBytes(251, 165, 0);
 constexpr Color kMoney = Color::fromBytes(255, 214, 64);
-constexpr Color kSecondary = Color::fromBytes(185, 192, 210);
 constexpr Color kGood = Color::fromBytes(92, 214, 120);
 constexpr Color kBad = Color::fromBytes(240, 84, 84);
-constexpr Color kWhite{1, 1, 1, 1};
 constexpr Vec2 kMiddle{0.5f, 0.5f};
 
 // Sorting orders: the crash overlay under the game-over screen, the pause menu and the continue
@@ -60,10 +57,7 @@ GameObject& canvasLayer(Scene& scene, const char* name, int order, bool shown) {
 // A UI element anchored at `anchor` of its parent, its centre `offset` from there.
 GameObject& place(Scene& scene, const std::string& name, GameObject& parent, Vec2 offset, Vec2 size,
                   Vec2 anchor = kMiddle) {
-    GameObject& obj = scene.create(name, &parent.transform());
-    obj.layer = 5;
-    obj.addComponent<RectTransform>().place(anchor, offset, size);
-    return obj;
+    return kit::element(scene, name, parent, anchor, offset, size);
 }
 
 GameObject& fill(Scene& scene, const char* name, GameObject& parent, Color color) {
@@ -98,15 +92,7 @@ void iconOn(Scene& scene, GameObject& parent, const char* name, const char* icon
 
 Text& label(Scene& scene, GameObject& parent, const std::string& name, const std::string& initial, Vec2 offset,
             Vec2 size, float fontSize, bool bold, TextAlign align, Color color = kWhite, Vec2 anchor = kMiddle) {
-    auto& t = place(scene, name, parent, offset, size, anchor).addComponent<Text>();
-    t.text = initial;
-    t.fontSize = fontSize;
-    t.bold = bold;
-    t.alignment = align;
-    t.color = color;
-    t.outline = false;
-    t.tabularDigits = true;
-    return t;
+    return kit::label(place(scene, name, parent, offset, size, anchor), initial, fontSize, bold, color, align);
 }
 
 // A show state: slides in from `dx` to the element's place while fading up, and shows the

@@ -9,25 +9,27 @@ namespace {
 
 float engineVolume(const RunEnd& r) { return r.vt->audiosourceler[2]->volume; }
 
+// Paused: time stopped, the engine silent, the pause menu over a hidden HUD; running: the reverse.
+void expectPaused(const RunEnd& r, bool paused) {
+    EXPECT_EQ(Time::timeScale(), paused ? 0.0f : 1.0f);
+    EXPECT_FLOAT_EQ(engineVolume(r), paused ? 0.0f : 0.2f);
+    EXPECT_NE(r.shown("gameplaycanvas"), paused);
+    EXPECT_EQ(r.shown("pausecanvas"), paused);
+}
+
 TEST(Pause, ThePauseMenuStopsTimeAndContinueGivesItBack) {
     RunEnd r;
     r.start();
     r.h.tap("pausebutton");
     r.h.frame(2);
-    EXPECT_EQ(Time::timeScale(), 0.0f);
-    EXPECT_EQ(engineVolume(r), 0.0f);
-    EXPECT_FALSE(r.shown("gameplaycanvas"));
-    EXPECT_TRUE(r.shown("pausecanvas"));
+    expectPaused(r, true);
     const float clock = r.vt->kalanzaman, z = r.vt->transform().position().z;
     r.h.seconds(2);
     EXPECT_EQ(r.vt->kalanzaman, clock);
     EXPECT_EQ(r.vt->transform().position().z, z);
     r.h.tap("pausecontiune");
     r.h.frame(2);
-    EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_FLOAT_EQ(engineVolume(r), 0.2f);
-    EXPECT_TRUE(r.shown("gameplaycanvas"));
-    EXPECT_FALSE(r.shown("pausecanvas"));
+    expectPaused(r, false);
     r.h.frame(1);
     EXPECT_LT(r.vt->kalanzaman, clock);
 }
@@ -60,8 +62,7 @@ TEST(Pause, LosingTheFocusDuringARunOpensThePauseMenuAndNothingAfterTheEnd) {
     RunEnd r;
     r.start();
     r.h.engine().setApplicationFocus(false);
-    EXPECT_TRUE(r.shown("pausecanvas"));
-    EXPECT_EQ(Time::timeScale(), 0.0f);
+    expectPaused(r, true);
     r.h.engine().setApplicationFocus(true);
     EXPECT_TRUE(r.shown("pausecanvas"));  // the player resumes by the menu
     r.h.seconds(0.5);                     // the menu comes in

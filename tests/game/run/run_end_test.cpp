@@ -447,6 +447,34 @@ TEST(Money, AddedExactlyOnceWhicheverWayTheRunEnds) {
     }
 }
 
+TEST(Money, AContinueWatchedEarlyAddsAMinuteAndRemovesBothLaterOffersAndTheInterstitial) {
+    RunEnd r;
+    r.h.prefs().setInt("money", 0);
+    r.start(true);
+    const float clock = r.vt->kalanzaman;
+    ASSERT_TRUE(r.shown("videoiconartion"));  // the HUD's icon, for the first 200 m
+    r.h.tap("videoiconartion");
+    r.h.frame(2);
+    ASSERT_TRUE(r.h.ads().rewarded.playing);
+    r.h.ads().rewarded.watch();
+    EXPECT_NEAR(r.vt->kalanzaman, clock + 60, 0.1f);
+    EXPECT_TRUE(r.vt->videoizledimi);
+    EXPECT_FALSE(r.vt->videoreklambikere);
+    r.h.ads().rewarded.finishLoad();  // a video is ready again, but this run has had its offer
+    r.standAt(600);
+    r.crash();
+    r.h.frame(2);
+    EXPECT_FALSE(r.shown("rewardedgui"));
+    r.untilCountUpEnds();
+    EXPECT_FALSE(r.shown("ikikatkazan"));
+    EXPECT_EQ(r.money(), 120);  // credited by the count-up
+    r.h.seconds(0.5);
+    r.h.tap("mainmenu");
+    r.untilScene(1);
+    EXPECT_EQ(r.money(), 120);
+    EXPECT_EQ(r.interstitialsShown(), 0);
+}
+
 TEST(Money, AdditionsSaturateInsteadOfWrapping) {
     struct Case { int stored; long long added; int expected; };
     const Case cases[] = {
