@@ -123,7 +123,7 @@ void indicator(Scene& scene, GameObject& hud, const char* name, float side, cons
     pop.positionTo = Vec3{at.x, at.y + 60, 0};
     pop.scaleFrom = Vec3{1.3f, 1.3f, 1};
     pop.scaleTo = Vec3{1, 1, 1};
-    pop.ease = AnimState::Ease::OutCubic;
+    pop.ease = AnimState::Ease::Linear;  // stays readable for most of its life, then goes
     obj.addComponent<Animator>().states["nearmiss"] = pop;
     obj.getComponent<RectTransform>()->alpha = 0;
 }
