@@ -90,6 +90,7 @@ void buildMenuLobby(Scene& scene, MenuRefs& refs, GameObject& canvas) {
     buildLobbyButton(scene, menu);
     buildLobbyPanel(scene, canvas, menu);
     buildCountdown(scene, canvas, menu);
+    buildMenuKeys(scene, refs);
 }
 
 }  // namespace scenes

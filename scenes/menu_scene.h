@@ -53,5 +53,7 @@ void buildMenuRewards(engine::Scene& scene, MenuRefs& refs, engine::GameObject& 
 void buildMenuLobby(engine::Scene& scene, MenuRefs& refs, engine::GameObject& canvas);
 void buildMenuPurchasePanel(engine::Scene& scene, MenuRefs& refs, engine::GameObject& inappobject);
 void buildMenuShare(engine::Scene& scene, MenuRefs& refs, engine::GameObject& canvas);
+// The keys' and pad's way through the menu: the focus ring on a canvas of its own.
+void buildMenuKeys(engine::Scene& scene, MenuRefs& refs);
 
 }  // namespace scenes

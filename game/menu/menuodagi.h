@@ -1,0 +1,41 @@
+// menuodagi: plays the menu with the keys or a pad. The arrows (or the D-pad) move a focus ring
+// to the nearest shown button or slider in their direction; Return, Space or the pad's A button
+// presses the focused one through the same path as a touch at its centre (so a covered or
+// switched-off button answers as it would to a finger), and on the intro screen they pass it
+// like a first touch. Left and right on a focused slider move its value. The device's back key
+// and Escape are left alone: in the menu only the on-screen back button navigates.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/ui/ui.h"
+
+namespace mainmenu {
+
+class menuodagi : public engine::Component {
+public:
+    const char* typeName() const override { return "menuodagi"; }
+    void inspect(engine::Inspector& in) const override;
+    void update() override;
+    void lateUpdate() override;
+
+    static constexpr float kSliderStep = 0.1f;  // of a slider's range per key press
+
+    engine::GameObject* odak = nullptr;      // the focused element, or none yet
+    engine::GameObject* halka = nullptr;     // the focus ring (scene), drawn over the focused element
+    engine::GameObject* girisekrani = nullptr;  // the intro's prompt: while shown, a press passes it
+
+    // The elements a focus can land on: shown, not see-through, on screen, and the topmost
+    // thing under their own centre (a covered button cannot take a key press either).
+    std::vector<engine::GameObject*> candidates() const;
+    // Moves the focus one step in direction (dx, dy), screen pixels with y down.
+    void move(engine::Vec2 direction);
+    void press();
+
+private:
+    bool usable(engine::GameObject* o) const;
+    void pushTouch(engine::Vec2 screenPoint);
+};
+
+}  // namespace mainmenu

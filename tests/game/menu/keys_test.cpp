@@ -1,0 +1,73 @@
+// The menu with the keys or a pad: the intro passed by a key, the focus walking only over buttons
+// a finger could press, a key press acting as a touch, sliders moved by left and right.
+#include <gtest/gtest.h>
+
+#include "game/menu/menuodagi.h"
+#include "menu_rest_fixture.h"
+
+using namespace menutest;
+
+namespace {
+
+void key(SceneHarness& h, const char* name) {
+    h.key(name, true);
+    h.frame();
+    h.key(name, false);
+    h.seconds(0.4);
+}
+
+mainmenu::menuodagi& focus(SceneHarness& h) { return *h.find<mainmenu::menuodagi>(); }
+std::string focused(SceneHarness& h) { return focus(h).odak ? focus(h).odak->name() : ""; }
+
+TEST(MenuKeys, AKeyPassesTheIntroAndArrowsReachTheNextButtonWhichAKeyPresses) {
+    for (const char* confirm : {"Return", "PadA"}) {
+        SceneHarness h;
+        openMenu(h);
+        key(h, confirm);
+        EXPECT_TRUE(menu(h).bikeregirismenu) << confirm;
+        h.seconds(0.3);
+        for (int i = 0; i < 8 && focused(h) != "garagebutton"; ++i) key(h, i % 2 ? "Down" : "PadRight");
+        ASSERT_EQ(focused(h), "garagebutton") << confirm;
+        EXPECT_TRUE(focus(h).halka->activeSelf());
+        key(h, confirm);
+        EXPECT_TRUE(menu(h).hangiileri) << confirm;  // in the garage
+        EXPECT_TRUE(active(h, "solClicked"));
+    }
+}
+
+TEST(MenuKeys, TheFocusOnlyLandsOnWhatAFingerCouldPress) {
+    SceneHarness h;
+    openMenuAfterIntro(h, [](engine::PrefsStore& p) { p.setInt("kacinciharitaacik", 3); });
+    openCityMap(h);
+    std::vector<engine::GameObject*> all = focus(h).candidates();
+    ASSERT_FALSE(all.empty());
+    bool sawCity = false;
+    for (engine::GameObject* o : all) {
+        EXPECT_TRUE(o->activeInHierarchy()) << o->name();
+        EXPECT_NE(o->name(), "garagebutton");  // the next button has left with the garage
+        EXPECT_NE(o->name(), "citybuttons/40") << "scrolled out of view";
+        sawCity |= o->name() == "citybuttons/3";
+    }
+    EXPECT_TRUE(sawCity);
+    for (int i = 0; i < 12; ++i) {
+        key(h, i < 6 ? "Right" : "Left");
+        ASSERT_NE(focus(h).odak, nullptr);
+        EXPECT_TRUE(focus(h).odak->activeInHierarchy()) << focused(h);
+    }
+}
+
+TEST(MenuKeys, LeftAndRightMoveAFocusedSlider) {
+    SceneHarness h;
+    openMenuAfterIntro(h);
+    tapAndSettle(h, "settingbuton");
+    focus(h).odak = &menu(h).sSlider->gameObject();
+    const float before = menu(h).sSlider->value();
+    key(h, "Left");
+    EXPECT_NEAR(menu(h).sSlider->value(), before - 0.1f, 1e-5);
+    EXPECT_NEAR(h.prefs().getFloat("sSlider"), before - 0.1f, 1e-5);
+    EXPECT_EQ(focused(h), "sSlider");
+    key(h, "Up");
+    EXPECT_NE(focused(h), "sSlider");  // up and down leave the slider
+}
+
+}  // namespace
