@@ -358,10 +358,12 @@ void velocitytest::restartLevel() {
 
 void velocitytest::onApplicationFocus(bool hasFocus) {
     if (hasFocus) return;
-    // Only where the player could press pause: the HUD is up and the pause menu is not.
+    // Only where the player could press pause: the HUD is up, and neither the pause menu nor the
+    // continue offer (which covers the HUD and already waits for the player) is open.
     const bool hudShown = canvaslar[0] ? canvaslar[0]->activeSelf() : !runEnded();
     const bool paused = canvaslar[3] && canvaslar[3]->activeSelf();
-    if (hudShown && !paused) pausebutton();
+    const bool offered = rewardedgui && rewardedgui->activeSelf();
+    if (hudShown && !paused && !offered) pausebutton();
 }
 
 // ---------------------------------------------------------------- helpers

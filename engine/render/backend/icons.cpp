@@ -234,14 +234,14 @@ Parts build(const std::string& name) {
             float a = (static_cast<float>(i) * 30.0f + (i % 3) * 7.0f) * kDeg2Rad;
             Vec2 d{std::cos(a), std::sin(a)};
             Vec2 bend = c + d * (reach[i] * 0.45f) + Vec2{-d.y, d.x} * 0.03f;
-            line(o, c, bend, 0.006f);
-            line(o, bend, c + d * reach[i], 0.004f);
+            line(o, c, bend, 0.009f);
+            line(o, bend, c + d * reach[i], 0.006f);
             tips.push_back(d);
         }
         for (float r : {0.09f, 0.22f})
             for (int i = 0; i < 12; ++i) {
                 float ra = r * (1.0f + 0.18f * static_cast<float>(i % 3)), rb = r * (1.0f + 0.18f * static_cast<float>((i + 1) % 3));
-                line(o, c + tips[i] * ra, c + tips[(i + 1) % 12] * rb, 0.004f);
+                line(o, c + tips[i] * ra, c + tips[(i + 1) % 12] * rb, 0.005f);
             }
         circle(o, c, 0.012f);
     } else if (name == "restart") {

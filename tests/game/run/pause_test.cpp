@@ -75,6 +75,20 @@ TEST(Pause, LosingTheFocusDuringARunOpensThePauseMenuAndNothingAfterTheEnd) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+TEST(Pause, LosingTheFocusWhileTheContinueOfferWaitsLeavesTheOfferAlone) {
+    RunEnd r;
+    r.start(true);
+    r.crash();
+    r.h.frame(2);
+    ASSERT_TRUE(r.shown("rewardedgui"));
+    r.h.engine().setApplicationFocus(false);
+    EXPECT_FALSE(r.shown("pausecanvas"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    r.h.tap("nothanksbutton");
+    r.untilCountUpEnds();
+    EXPECT_TRUE(r.shown("gameovercanvas"));
+}
+
 TEST(Pause, GasHeldThroughAHiddenHudIsReleasedOnlyByTheRealTouchUp) {
     {
         RunEnd r;
