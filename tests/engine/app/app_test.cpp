@@ -123,21 +123,32 @@ TEST(RunGame, HeadlessRunWritesTheReportWithSceneFramePrefsAndComponents) {
     unlink(o.report.c_str());
 }
 
+// A headless run of twenty frames of the tiny game, its save and report named after `tag`.
+Options twentyFrames(const std::string& tag) {
+    Options o;
+    o.headless = true;
+    o.frames = 20;
+    o.prefs = tempPath(tag + ".db");
+    o.report = tempPath(tag + ".json");
+    return o;
+}
+
+// Runs it and returns the report's text; the save and the report are removed.
+std::string reportOf(const Options& o) {
+    EXPECT_EQ(runGame(o, tinyGame(), nullptr), 0);
+    std::ifstream in(o.report);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    unlink(o.prefs.c_str());
+    unlink(o.report.c_str());
+    return ss.str();
+}
+
 TEST(RunGame, SameSeedGivesTheSameReportAndAnotherSeedDoesNot) {
     auto run = [](uint64_t seed) {
-        Options o;
-        o.headless = true;
-        o.frames = 20;
+        Options o = twentyFrames("seed");
         o.seed = seed;
-        o.prefs = tempPath("seed.db");
-        o.report = tempPath("seed.json");
-        EXPECT_EQ(runGame(o, tinyGame(), nullptr), 0);
-        std::ifstream in(o.report);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        unlink(o.prefs.c_str());
-        unlink(o.report.c_str());
-        return ss.str();
+        return reportOf(o);
     };
     std::string a = run(5), b = run(5), c = run(6);
     EXPECT_EQ(a, b);
@@ -176,21 +187,11 @@ TEST(RunGame, SeedComesFromTheCommandLineThenTheInputFileThenTheWindowsEntropy) 
 TEST(RunGame, ARecordingStartsWithItsSeedAndReplaysToTheSameReport) {
     std::string rec = tempPath("seedrec.txt");
     auto run = [&](bool record, bool replay, uint64_t seed) {
-        Options o;
-        o.headless = true;
-        o.frames = 20;
+        Options o = twentyFrames("seedrec");
         if (seed) o.seed = seed, o.seedGiven = true;
-        o.prefs = tempPath("seedrec.db");
-        o.report = tempPath("seedrec.json");
         if (record) o.record = rec;
         if (replay) o.input = rec;
-        EXPECT_EQ(runGame(o, tinyGame(), nullptr), 0);
-        std::ifstream in(o.report);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        unlink(o.prefs.c_str());
-        unlink(o.report.c_str());
-        return ss.str();
+        return reportOf(o);
     };
     const std::string original = run(true, false, 31);
     std::vector<InputEvent> events;
