@@ -35,11 +35,11 @@ TEST(Pause, ThePauseMenuStopsTimeAndContinueGivesItBack) {
 }
 
 TEST(Pause, RestartAndMainMenuLeaveAtNormalSpeed) {
-    struct Case { const char* button; int city; int scene; int level; };
+    struct Case { const char* button; int city; int scene; int level; int interstitials; };
     const Case cases[] = {
-        {"pauserestart", 7, 8, 5},    // city 7: level scene 7 mod 5 + 3
-        {"pauserestart", -3, 8, 5},   // a negative city still names a level scene
-        {"pausemainmenu", 7, 1, -1},
+        {"pauserestart", 7, 8, 5, 1},    // city 7: level scene 7 mod 5 + 3
+        {"pauserestart", -3, 8, 5, 1},   // a negative city still names a level scene
+        {"pausemainmenu", 7, 1, -1, 0},  // an ordinary run's pause menu shows none on the way out
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.button);
@@ -55,6 +55,7 @@ TEST(Pause, RestartAndMainMenuLeaveAtNormalSpeed) {
             EXPECT_EQ(r.h.prefs().getInt("hangibolumyuklenecek"), k.level);
         }
         EXPECT_EQ(r.money(), 0);  // leaving from the pause menu pays nothing
+        EXPECT_EQ(r.interstitialsShown(), k.interstitials);
     }
 }
 

@@ -127,6 +127,7 @@ TEST(WagerRace, PauseRestartDoesNothingAndTheMainMenuShowsTheInterstitialPath) {
     EXPECT_FALSE(w.h.prefs().hasKey("hangibolumyuklenecek"));
     w.h.tap("pausemainmenu");
     w.untilScene(1);
+    EXPECT_EQ(w.interstitialsShown(), 1);  // no video was watched
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(AdmobAds::Instance->kacincibolum, 2);
     EXPECT_EQ(w.money(), 500);
