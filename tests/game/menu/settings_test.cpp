@@ -196,3 +196,21 @@ TEST(Settings, TiltStrengthCentreAndHandAreSavedForTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Settings, ALanguageWithNoTableReadsEnglishAndTheMenuGoesOn) {
+    SceneHarness h;
+    h.localisation().tables = {{"en", {{"settings", "Settings"}, {"language_name", "English"}}}};
+    openMenuAfterIntro(h, [](engine::PrefsStore& p) { p.setInt("language", 3); });  // "es": no table here
+    EXPECT_EQ(menu(h).kacincidil, 3);
+    EXPECT_EQ(h.localisation().language(), "es");
+    EXPECT_EQ(h.object("settingsbaslik")->getComponent<engine::Text>()->text, "Settings");
+    tapAndSettle(h, "settingbuton");
+    tapAndSettle(h, "dilsaga");
+    EXPECT_EQ(menu(h).kacincidil, 4);
+    EXPECT_EQ(menu(h).dilismi->text, "English");
+    EXPECT_TRUE(active(h, "panel2setting"));
+}
+
+}  // namespace
