@@ -91,6 +91,25 @@ struct WindowStats {
     int width = 0, height = 0;
 };
 
+// Where a windowed frame's wall time goes (Engine::service<FrameBudget>(), shown by the debug
+// overlay): the engine's frame (input, physics steps, scripts, timers, animation), the
+// renderer's submission of the draw commands, and the buffer swap, which with a software
+// renderer holds most of the drawing itself. Milliseconds, the mean of the last 30 frames.
+struct FrameBudget {
+    static constexpr int kWindow = 30;
+    double simulationMs = 0, renderMs = 0, swapMs = 0, frameMs = 0;
+    long frames = 0;
+    // The window backend's draw leaves its two parts of the frame being measured here.
+    double drawnRenderMs = 0, drawnSwapMs = 0;
+    // One frame's parts and its whole wall time (the rest is event pumping, audio and waiting).
+    void add(double simulation, double render, double swap, double frame);
+    // "frame 16.7 ms: simulation 1.2, render submission 2.5, swap 11.8, other 1.2" (empty before a frame).
+    std::string text() const;
+
+private:
+    double last_[kWindow][4] = {};
+};
+
 // JSON report of the engine's state: scene, frame, time, prefs, components' fields, and for a
 // windowed run "window": {frames, seconds, fps, width, height}.
 std::string buildReport(Engine& engine);

@@ -1,7 +1,10 @@
 #include "engine/app/debug_overlay.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 
+#include "engine/app/app.h"
 #include "engine/app/reported_components.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
@@ -69,8 +72,36 @@ Text& buildPanel(Scene& scene) {
 
 }  // namespace
 
+void FrameBudget::add(double simulation, double render, double swap, double frame) {
+    double* slot = last_[frames % kWindow];
+    slot[0] = simulation;
+    slot[1] = render;
+    slot[2] = swap;
+    slot[3] = frame;
+    ++frames;
+    // A mean over a window, so a slow first frame (uploads, shader compiles) leaves it soon.
+    const long n = std::min<long>(frames, kWindow);
+    double sum[4] = {};
+    for (long i = 0; i < n; ++i)
+        for (int k = 0; k < 4; ++k) sum[k] += last_[i][k];
+    simulationMs = sum[0] / n;
+    renderMs = sum[1] / n;
+    swapMs = sum[2] / n;
+    frameMs = sum[3] / n;
+}
+
+std::string FrameBudget::text() const {
+    if (frames == 0) return "";
+    char line[160];
+    const double other = std::max(0.0, frameMs - simulationMs - renderMs - swapMs);
+    std::snprintf(line, sizeof line, "frame %.1f ms: simulation %.1f, render submission %.1f, swap %.1f, other %.1f",
+                  frameMs, simulationMs, renderMs, swapMs, other);
+    return line;
+}
+
 std::string debugOverlayText(Scene& scene) {
     std::string out = scene.name() + " (scene " + std::to_string(scene.buildIndex()) + ")";
+    if (const FrameBudget* b = scene.engine().findService<FrameBudget>(); b && b->frames > 0) out += "\n" + b->text();
     forEachReportedComponent(scene, [&out](const Component& c) {
         TextInspector in;
         c.inspect(in);

@@ -167,10 +167,15 @@ int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory&
                 last = now;
                 input.recordFrame(engine.time().unscaledTime + dt, dt);
             }
+            const double frameStart = window ? window->seconds() : 0;
             engine.frame(dt);
             if (window) {
+                const double simulated = window->seconds();
                 window->draw(engine);
                 window->mixAudio(engine);
+                FrameBudget& budget = engine.service<FrameBudget>();
+                budget.add((simulated - frameStart) * 1000, budget.drawnRenderMs, budget.drawnSwapMs,
+                           (window->seconds() - frameStart) * 1000);
                 WindowStats& ws = engine.service<WindowStats>();
                 if (ws.frames++ == 0) firstFrameEnd = window->seconds();
                 ws.seconds = window->seconds() - firstFrameEnd;  // the first frame builds caches

@@ -137,11 +137,18 @@ public:
         float uiScale = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
         Uint64 t0 = SDL_GetPerformanceCounter();
         renderer_.render(engine, dw, dh, uiScale);
+        Uint64 t1 = SDL_GetPerformanceCounter();
         SDL_GL_SwapWindow(window_);
+        Uint64 t2 = SDL_GetPerformanceCounter();
+        auto ms = [](Uint64 a, Uint64 b) {
+            return 1000.0 * static_cast<double>(b - a) / static_cast<double>(SDL_GetPerformanceFrequency());
+        };
+        FrameBudget& budget = engine.service<FrameBudget>();
+        budget.drawnRenderMs = ms(t0, t1);
+        budget.drawnSwapMs = ms(t1, t2);
         if (statsOn_) {
-            double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - t0) /
-                        static_cast<double>(SDL_GetPerformanceFrequency());
-            drawMs_.push_back(ms);
+            double drawMs = ms(t0, t2);
+            drawMs_.push_back(drawMs);
             const RenderStats& s = renderStats();
             drawCalls_ += s.drawCalls;
             triangles_ += s.triangles;

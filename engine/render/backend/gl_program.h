@@ -12,6 +12,13 @@ namespace engine::gl {
 GLuint buildProgram(const char* vertex, const char* fragment, bool gles, std::string& error);
 
 // Colour texture (RGBA8, linear filtering, clamped) with an optional depth renderbuffer.
+// Uploads this draw's vertices to the bound buffer in fresh storage. Writing into storage that
+// draws already queued still read would make a deferred renderer (llvmpipe) finish those draws
+// first, stalling the frame at every upload; new storage lets the old live until they are done.
+inline void streamBuffer(GLenum target, const void* data, size_t bytes) {
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+}
+
 struct RenderTarget {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;

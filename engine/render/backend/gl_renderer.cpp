@@ -30,17 +30,21 @@ uniform vec3 uSkyBottom;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // start, end, on
 uniform vec3 uCamPos;
+uniform vec3 uCamForward;
 vec3 skyColor(vec3 d) {
     float y = d.y;
     if (y >= 0.0) return mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.8));
     return mix(uSkyHorizon, uSkyBottom, pow(clamp(-y, 0.0, 1.0), 0.8));
 }
-float fogVisibility(vec3 world) {  // 1 clear .. 0 fully fogged
+// Linear fog by view depth, 1 clear .. 0 fully fogged before the clamp. Depth is affine in the
+// position, so a vertex's unclamped value interpolates exactly across a face and only the
+// clamp is left to each pixel.
+float fogLinear(vec3 world) {
     if (uFogParams.z < 0.5) return 1.0;
-    float d = length(world - uCamPos);
-    return clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+    float d = dot(world - uCamPos, uCamForward);
+    return (uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3);
 }
-vec3 applyFog(vec3 c, vec3 world) { return mix(uFogColor, c, fogVisibility(world)); }
+vec3 applyFog(vec3 c, float fog) { return mix(uFogColor, c, clamp(fog, 0.0, 1.0)); }
 )";
 
 // Meshes are lit per vertex: the models are flat-shaded (one normal per face), so sun and
@@ -90,8 +94,9 @@ layout(location = 5) in vec4 aM2;
 layout(location = 6) in vec4 aM3;
 uniform mat4 uViewProj;
 uniform vec4 uColor;
-out vec3 vWorld;
+out float vFog;
 #ifdef PER_PIXEL
+out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vBase;
 #else
@@ -100,13 +105,14 @@ out vec4 vLit;
 void main() {
     mat4 M = mat4(aM0, aM1, aM2, aM3);
     vec4 w = M * vec4(aPos, 1.0);
-    vWorld = w.xyz;
+    vFog = fogLinear(w.xyz);
     // Inverse transpose of a rotation-scale matrix: R * S^-1 = M3 * S^-2.
     mat3 R = mat3(M);
     vec3 s2 = vec3(dot(R[0], R[0]), dot(R[1], R[1]), dot(R[2], R[2]));
     vec3 normal = R * (aNormal / max(s2, vec3(1e-8)));
     vec4 base = uColor * aColor;
 #ifdef PER_PIXEL
+    vWorld = w.xyz;
     vNormal = normal;
     vBase = base;
 #else
@@ -120,8 +126,9 @@ void main() {
 // see-through pass (BACK_CULL) skips faces turned away by their normal, not by winding, which
 // keeps meshes of either winding visible.
 const char* kMeshFS = R"(
-in vec3 vWorld;
+in float vFog;
 #ifdef PER_PIXEL
+in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vBase;
 #else
@@ -137,7 +144,7 @@ void main() {
 #else
     vec4 lit = vLit;
 #endif
-    fragColor = vec4(applyFog(lit.rgb, vWorld), lit.a);
+    fragColor = vec4(applyFog(lit.rgb, vFog), lit.a);
 }
 )";
 
@@ -189,11 +196,11 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
+out float vFog;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vWorld = aPos;
+    vFog = fogLinear(aPos);
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -201,7 +208,7 @@ void main() {
 const char* kBillboardFS = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
+in float vFog;
 uniform int uAdditive;
 out vec4 fragColor;
 void main() {
@@ -209,9 +216,9 @@ void main() {
     float a = vColor.a * clamp(1.0 - r, 0.0, 1.0);
     a *= a * (3.0 - 2.0 * a);
     if (uAdditive == 1) {
-        fragColor = vec4(vColor.rgb * a * fogVisibility(vWorld), a);  // glows fade into fog
+        fragColor = vec4(vColor.rgb * a * clamp(vFog, 0.0, 1.0), a);  // glows fade into fog
     } else {
-        fragColor = vec4(applyFog(vColor.rgb, vWorld), a);
+        fragColor = vec4(applyFog(vColor.rgb, vFog), a);
     }
 }
 )";
@@ -363,7 +370,6 @@ struct Renderer::Impl {
     MeshProgram meshOpaque, meshShiny, meshSeeThrough;
     GLuint skyProg = 0, billboardProg = 0, blurProg = 0, compositeProg = 0;
     GLuint emptyVao = 0, instanceVbo = 0, billboardVao = 0, billboardVbo = 0;
-    size_t instanceCapacity = 0, billboardCapacity = 0;
     RenderTarget scene, blurA, blurB, frame;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::vector<DrawItem> items;
@@ -439,12 +445,13 @@ bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
 bool Renderer::Impl::init(bool gl_es, std::string& error) {
     gles = gl_es;
     std::string common = kCommon;
-    std::string skyVs = common + kSkyVS, skyFs = std::string(kSkyFS), bbFs = common + kBillboardFS;
+    std::string skyVs = common + kSkyVS, skyFs = std::string(kSkyFS);
+    std::string bbVs = common + kBillboardVS, bbFs = common + kBillboardFS;
     if (!meshOpaque.build("", gles, error) || !meshShiny.build("#define PER_PIXEL\n", gles, error) ||
         !meshSeeThrough.build("#define PER_PIXEL\n#define BACK_CULL\n", gles, error))
         return false;
     skyProg = buildProgram(skyVs.c_str(), skyFs.c_str(), gles, error);
-    if (skyProg) billboardProg = buildProgram(kBillboardVS, bbFs.c_str(), gles, error);
+    if (skyProg) billboardProg = buildProgram(bbVs.c_str(), bbFs.c_str(), gles, error);
     if (billboardProg) blurProg = buildProgram(kQuadVS, kBlurFS, gles, error);
     if (blurProg) compositeProg = buildProgram(kQuadVS, kCompositeFS, gles, error);
     if (!compositeProg) return false;
@@ -630,6 +637,7 @@ void Renderer::Impl::setCommon(GLuint prog, const RenderSettings& rs, const Came
     glUniform3f(glGetUniformLocation(prog, "uFogColor"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     glUniform3f(glGetUniformLocation(prog, "uFogParams"), rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
     glUniform3f(glGetUniformLocation(prog, "uCamPos"), camPos.x, camPos.y, camPos.z);
+    glUniform3f(glGetUniformLocation(prog, "uCamForward"), camForward.x, camForward.y, camForward.z);
     GLint vp = glGetUniformLocation(prog, "uViewProj");
     if (vp >= 0) glUniformMatrix4fv(vp, 1, GL_FALSE, viewProj.m);
     Vec3 sd = rs.sunDirection.normalized();
@@ -641,12 +649,7 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, const Ca
     instanceData.resize(items.size() * 16);
     for (size_t i = 0; i < items.size(); ++i) std::memcpy(&instanceData[i * 16], items[i].model.m, 64);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    size_t bytes = instanceData.size() * sizeof(float);
-    if (bytes > instanceCapacity) {
-        instanceCapacity = std::max(bytes, instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
+    if (!instanceData.empty()) streamBuffer(GL_ARRAY_BUFFER, instanceData.data(), instanceData.size() * sizeof(float));
 
     for (MeshProgram* p : {&meshOpaque, &meshShiny, &meshSeeThrough}) {
         setCommon(p->id, rs, cam);
@@ -793,12 +796,7 @@ void Renderer::Impl::drawBillboards(Scene& sc) {
     std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
 
     glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
-    size_t bytes = billboards.size() * sizeof(BillboardVertex);
-    if (bytes > billboardCapacity) {
-        billboardCapacity = std::max(bytes, billboardCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), billboards.data());
+    streamBuffer(GL_ARRAY_BUFFER, billboards.data(), billboards.size() * sizeof(BillboardVertex));
     glBindVertexArray(billboardVao);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);

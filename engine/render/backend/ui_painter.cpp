@@ -63,7 +63,6 @@ std::optional<Rect> intersect(std::optional<Rect> a, const Rect& b) {
 struct UiPainter::Impl {
     GLuint prog = 0, vao = 0, vbo = 0;
     GLint uScreen = -1, uTex = -1;
-    size_t capacity = 0;
     FontCache fonts;
     bool fontsTried = false;
     std::vector<Vertex> verts;
@@ -159,12 +158,7 @@ void UiPainter::Impl::flush() {
         glDisable(GL_SCISSOR_TEST);
     }
     glBindTexture(GL_TEXTURE_2D, texture);
-    size_t bytes = verts.size() * sizeof(Vertex);
-    if (bytes > capacity) {
-        capacity = std::max(bytes, capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
+    streamBuffer(GL_ARRAY_BUFFER, verts.data(), verts.size() * sizeof(Vertex));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
     ++drawCalls;
     triangles += static_cast<int>(verts.size() / 3);

@@ -322,6 +322,29 @@ TEST(RunGame, WindowedRunWithoutABackendAsksForHeadless) {
 
 namespace {
 
+// The budget line: the mean of the last 30 frames, and what the three parts leave of the frame
+// shows as "other".
+TEST(DebugOverlay, FrameBudgetSplitsTheFrameIntoSimulationRenderSubmissionAndSwap) {
+    Engine e;
+    tinyGame().registerScenes(e.scenes());
+    e.scenes().loadScene(0);
+    EXPECT_EQ(debugOverlayText(*e.scene()).find("frame "), std::string::npos) << "nothing before a frame";
+    FrameBudget& b = e.service<FrameBudget>();
+    b.add(2, 3, 10, 16);
+    EXPECT_NE(debugOverlayText(*e.scene()).find("frame 16.0 ms: simulation 2.0, render submission 3.0, swap 10.0, other 1.0"),
+              std::string::npos)
+        << debugOverlayText(*e.scene());
+    b.add(4, 3, 10, 18);
+    EXPECT_DOUBLE_EQ(b.simulationMs, 3.0);
+    EXPECT_DOUBLE_EQ(b.frameMs, 17.0);
+    for (int i = 0; i < FrameBudget::kWindow; ++i) b.add(1, 2, 3, 5);  // the first two frames left the window
+    EXPECT_DOUBLE_EQ(b.simulationMs, 1.0);
+    EXPECT_DOUBLE_EQ(b.frameMs, 5.0);
+    b.add(9, 9, 9, 9);  // parts timed apart may add to more than the frame: "other" stays at zero
+    b.frameMs = 1;
+    EXPECT_NE(b.text().find("other 0.0"), std::string::npos) << b.text();
+}
+
 TEST(DebugOverlay, F3ShowsTheGameComponentsFieldsAndHidesThemAgain) {
     Engine e;
     tinyGame().registerScenes(e.scenes());
