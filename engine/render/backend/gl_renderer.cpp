@@ -976,6 +976,8 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) drawScene(*sc, *cam, quality, static_cast<float>(width) / static_cast<float>(height));
+    // A software renderer starts rasterising the scene now, while the UI is still submitted.
+    glFlush();
     if (blurred) {
         postProcess(cam, quality, width, height, out);
     } else if (!direct) {

@@ -17,16 +17,29 @@ namespace engine::gl {
 
 namespace {
 
+// Two kinds of vertex share one batch. Textured ones (glyphs, and shapes cut from triangles
+// over the atlas's white block) take their alpha from the texture. Rounded ones (aShape.x >= 0)
+// cover a quad around a rounded rectangle and carry its half size and corner radius (pixels,
+// aShape.xyz) and a band of signed distance from its rim (aBand: inner, outer; negative is
+// inside): the fragment works out its distance from the rim and fades over one pixel beyond each
+// side of the band, as the triangle shapes' one-pixel feathers do. One quad replaces the
+// hundreds of thin triangles a panel's rim and edge bands would take.
 const char* kUiVS = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec3 aShape;
+layout(location = 4) in vec2 aBand;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vShape;
+out vec2 vBand;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vShape = aShape;
+    vBand = aBand;
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -34,15 +47,26 @@ void main() {
 const char* kUiFS = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vShape;  // half width, half height, corner radius; x < 0: textured
+in vec2 vBand;   // inner and outer signed distance of the band
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+    if (vShape.x < 0.0) {
+        fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+        return;
+    }
+    // Signed distance from the rounded rectangle's rim; vUv is the offset from its centre.
+    vec2 q = abs(vUv) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    float cover = clamp(1.0 - (d - vBand.y), 0.0, 1.0) * clamp(1.0 + (d - vBand.x), 0.0, 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * cover);
 }
 )";
 
 struct Vertex {
     float x, y, u, v, r, g, b, a;
+    float hw = -1, hh = 0, rad = 0, bandIn = 0, bandOut = 0;  // rounded shapes only (see kUiVS)
 };
 
 // The look of a UI colour palette kept beside the painter: slider parts.
@@ -50,6 +74,14 @@ constexpr Color kTrack{1, 1, 1, 0.18f};
 constexpr Color kAccent{251 / 255.0f, 165 / 255.0f, 0, 1};
 constexpr Color kKnob{1, 1, 1, 1};
 constexpr Color kOutline{0.03f, 0.04f, 0.08f, 0.75f};
+
+// Chords enough for an arc of `degrees` at `radius` pixels to stray at most a quarter pixel
+// from the true curve (under the one-pixel feather that smooths the edge).
+int arcSegments(float radius, float degrees) {
+    if (radius <= 0.25f) return 1;
+    float step = 2 * std::acos(1 - 0.25f / radius) / kDeg2Rad;  // degrees a chord may span
+    return static_cast<int>(std::ceil(degrees / std::max(step, 1e-3f)));
+}
 
 std::optional<Rect> intersect(std::optional<Rect> a, const Rect& b) {
     if (!a) return b;
@@ -101,6 +133,9 @@ struct UiPainter::Impl {
         tri(a, c, d, c, e, c);
     }
     void convex(const std::vector<Vec2>& pts, Color c);
+    void slabs(const std::vector<Vec2>& pts, Color c);
+    void rounded(Rect r, float radius, float bandIn, float bandOut, Color c);
+    void roundedPanel(Rect r, float radius, Color c, bool edged, float edgeWidth, float halo, Color edgeCol);
     void band(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, bool closed, Color c);
     void icon(const std::string& name, Rect box, Color c);
     void image(const Image& img, Rect r, Color c, Color iconColor, Color edge, float scale);
@@ -129,6 +164,10 @@ bool UiPainter::init(bool gles, std::string& error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(16));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(32));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(44));
     glBindVertexArray(0);
     return true;
 }
@@ -187,12 +226,82 @@ void UiPainter::Impl::convex(const std::vector<Vec2>& p, Color c) {
         out[i] = b + m * (1.0f / k);
     }
     Color clear{c.r, c.g, c.b, 0};
-    for (size_t i = 1; i + 1 < n; ++i) tri(p[0], c, p[i], c, p[i + 1], c);
+    slabs(p, c);
     for (size_t i = 0; i < n; ++i) {
         size_t j = (i + 1) % n;
         tri(p[i], c, p[j], c, out[j], clear);
         tri(p[i], c, out[j], clear, out[i], clear);
     }
+}
+
+// Fills a convex outline as horizontal slabs between its corners' heights. A software
+// rasteriser pays for each triangle's bounding box, so slabs (whose boxes tile the shape) cost
+// far less than a fan of slivers across it; together they cover exactly the same pixels.
+void UiPainter::Impl::slabs(const std::vector<Vec2>& p, Color c) {
+    const size_t n = p.size();
+    size_t top = 0, bottom = 0;
+    for (size_t i = 1; i < n; ++i) {
+        if (p[i].y < p[top].y) top = i;
+        if (p[i].y > p[bottom].y) bottom = i;
+    }
+    // The two chains from the top corner down to the bottom one, each falling monotonically.
+    std::vector<Vec2> a, b;
+    for (size_t i = top;; i = (i + 1) % n) {
+        a.push_back(p[i]);
+        if (i == bottom) break;
+    }
+    for (size_t i = top;; i = (i + n - 1) % n) {
+        b.push_back(p[i]);
+        if (i == bottom) break;
+    }
+    // Walks both chains by height; within each slab both sides are single straight edges.
+    auto xAt = [](const Vec2& u, const Vec2& v, float y) {
+        return v.y > u.y ? u.x + (v.x - u.x) * (y - u.y) / (v.y - u.y) : v.x;
+    };
+    size_t i = 0, j = 0;
+    float y = p[top].y;
+    while (i + 1 < a.size() && j + 1 < b.size()) {
+        while (i + 1 < a.size() && a[i + 1].y <= y) ++i;
+        while (j + 1 < b.size() && b[j + 1].y <= y) ++j;
+        if (i + 1 >= a.size() || j + 1 >= b.size()) break;
+        float next = std::min(a[i + 1].y, b[j + 1].y);
+        Vec2 a0{xAt(a[i], a[i + 1], y), y}, a1{xAt(a[i], a[i + 1], next), next};
+        Vec2 b0{xAt(b[j], b[j + 1], y), y}, b1{xAt(b[j], b[j + 1], next), next};
+        tri(a0, c, b0, c, b1, c);
+        tri(a0, c, b1, c, a1, c);
+        y = next;
+    }
+}
+
+// A band of a rounded rectangle, by signed distance from its rim (bandIn < bandOut; a fill is
+// -infinity .. 0), as one quad reaching a pixel past the band's outer side.
+void UiPainter::Impl::rounded(Rect r, float radius, float bandIn, float bandOut, Color c) {
+    const float hw = r.w * 0.5f, hh = r.h * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+    const float grow = std::max(bandOut, 0.0f) + 1;
+    const Vec2 centre{r.x + hw, r.y + hh};
+    auto corner = [&](float sx, float sy) {
+        Vec2 off{sx * (hw + grow), sy * (hh + grow)};
+        Vertex v{centre.x + off.x, centre.y + off.y, off.x, off.y, c.r, c.g, c.b, c.a};
+        v.hw = hw;
+        v.hh = hh;
+        v.rad = radius;
+        v.bandIn = bandIn;
+        v.bandOut = bandOut;
+        return v;
+    };
+    Vertex q[4] = {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)};
+    for (int k : {0, 1, 2, 0, 2, 3}) verts.push_back(q[k]);
+}
+
+// A rounded face with, when edged, the dark hairline out to `halo` and the edge band inside
+// the rim: the same layers, in the same order, as the triangle outlines of edge().
+void UiPainter::Impl::roundedPanel(Rect r, float radius, Color c, bool edged, float edgeWidth, float halo,
+                                   Color edgeCol) {
+    rounded(r, radius, -1e6f, 0, c);
+    if (!edged) return;
+    rounded(r, radius, 0, halo, Color{kOutline.r, kOutline.g, kOutline.b, kOutline.a * 0.6f * edgeCol.a});
+    rounded(r, radius, -edgeWidth, 0, edgeCol);
 }
 
 // Fills the strip between two outlines and feathers both sides.
@@ -254,17 +363,15 @@ void UiPainter::Impl::image(const Image& img, Rect r, Color c, Color iconColor, 
         case ImageShape::Rect: solidRect(r, c); break;
         case ImageShape::Rounded: {
             float rad = std::min(img.cornerRadius * scale, std::min(full.w, full.h) * 0.5f);
-            int seg = std::clamp(static_cast<int>(rad / 2), 3, 12);
-            auto outline = [&](float in) {
-                return roundRectOutline(r.x + in, r.y + in, r.x + r.w - in, r.y + r.h - in,
-                                        std::max(0.5f, std::min(rad, r.w * 0.5f) - in), seg);
-            };
-            convex(outline(0), c);
-            if (edged) edge(outline(0), outline(ew), outline(-halo), edgeCol);
+            roundedPanel(r, std::max(0.5f, std::min(rad, r.w * 0.5f)), c, edged, ew, halo, edgeCol);
             break;
         }
         case ImageShape::Circle: {
-            int seg = std::clamp(static_cast<int>(std::max(r.w, r.h) * 0.5f), 16, 96);
+            if (std::fabs(r.w - r.h) < 0.5f) {  // a disc is a rounded square of half its side
+                roundedPanel(r, r.w * 0.5f, c, edged, ew, halo, edgeCol);
+                break;
+            }
+            int seg = std::clamp(arcSegments(std::max(r.w, r.h) * 0.5f, 360), 12, 96);
             auto outline = [&](float in) {
                 return ellipseOutline(r.center(), r.w * 0.5f - in, r.h * 0.5f - in, seg);
             };
