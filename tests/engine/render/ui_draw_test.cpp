@@ -1,6 +1,8 @@
 // UI drawing over the 3D view, at the 1280x720 reference size so canvas units are pixels.
 #include <algorithm>
 
+#include <tuple>
+
 #include "frame_fixture.h"
 
 using namespace rendertest;
@@ -87,6 +89,28 @@ TEST_F(UiFrameTest, ImagesFillTheirRectsInTheirShapeOverTheScene) {
     expectRgb(img.at(705, 105), {255, 0, 0}, 1, "outside the circle");
     expectRgb(img.at(150, 450), {255, 255, 255}, 1, "filled half");
     expectRgb(img.at(250, 450), {255, 0, 0}, 1, "unfilled half");
+}
+
+// An edged face: its colour inside, the edge band just inside the rim, a dark hairline just
+// outside it, and the scene beyond; the same for a disc, sampled along its horizontal radius.
+TEST_F(UiFrameTest, EdgedFacesShowTheirEdgeBandInsideTheRimAndADarkHairlineOutside) {
+    Image8 img = draw([](Scene& s, GameObject& c) {
+        boxAt(s, "wall", {0, 0, 5}, {50, 50, 1}, std::make_shared<Material>("grey", Shader::Unlit, Color{0.5f, 0.5f, 0.5f, 1}));
+        for (auto [name, x, shape] : {std::tuple{"panel", 100.0f, ImageShape::Rounded}, std::tuple{"disc", 500.0f, ImageShape::Circle}}) {
+            Image& im = image(s, name, c, {x, 100, 200, 200}, Color{0, 0, 1, 1}, shape);
+            im.cornerRadius = 30;
+            im.edgeWidth = 6;
+            im.edgeColor = Color{1, 1, 0, 1};
+        }
+    });
+    for (int x0 : {100, 500}) {
+        const std::string at = x0 == 100 ? "panel" : "disc";
+        expectRgb(img.at(x0 + 100, 200), {0, 0, 255}, 1, at + " face");
+        expectRgb(img.at(x0 + 3, 200), {255, 255, 0}, 1, at + " edge band inside the rim");
+        EXPECT_LT(img.at(x0 - 2, 200).r, 100) << at << ": the hairline outside the rim is darker than the scene";
+        expectRgb(img.at(x0 - 6, 200), {128, 128, 128}, 1, at + ": the scene beyond the hairline");
+    }
+    expectRgb(img.at(103, 103), {128, 128, 128}, 1, "the rounded corner is cut, rim and all");
 }
 
 TEST_F(UiFrameTest, AlphaOfTheColourAndOfTheParentsMultiply) {
