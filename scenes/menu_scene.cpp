@@ -131,6 +131,7 @@ void buildMenuScene(Scene& scene) {
     buildMenuGaragePanel(scene, refs);
     buildMenuSubMenus(scene, refs);
     buildPendingPanels(scene, refs);
+    buildMenuServices(scene, refs);
 }
 
 }  // namespace scenes

@@ -7,8 +7,8 @@
 //   menu_screens.cpp      intro, top bar, main panel, next / gift / back buttons
 //   menu_garage_panel.cpp arrows, lock picture with its four indicators, garage buttons
 //   menu_submenus.cpp     colours and reflection, performance, horn and lights
-//   menu_pending.cpp      empty places of the city map, settings, rewards, lobby, purchase and
-//                         share panels: each builder fills its panel (delete its stub there)
+//   menu_services.cpp     purchase panel, share sub-panel, rate prompt, games badge and the
+//                         service buttons (leaderboard, shop, rating, more games)
 // Scene values (prices, camera tuning) live in menu_values.cpp.
 #pragma once
 #include <array>
@@ -55,5 +55,7 @@ void buildMenuPurchasePanel(engine::Scene& scene, MenuRefs& refs, engine::GameOb
 void buildMenuShare(engine::Scene& scene, MenuRefs& refs, engine::GameObject& canvas);
 // The keys' and pad's way through the menu: the focus ring on a canvas of its own.
 void buildMenuKeys(engine::Scene& scene, MenuRefs& refs);
+// The games badge, the service buttons and the rate prompt's contents (after the panels).
+void buildMenuServices(engine::Scene& scene, MenuRefs& refs);
 
 }  // namespace scenes

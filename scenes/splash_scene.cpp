@@ -4,6 +4,7 @@
 // override the player's saved graphics setting at every run.
 #include "game/flow/splashscreen.h"
 #include "game/services/AdmobAds.h"
+#include "game/services/InAppStore.h"
 #include "game/world/qualitytestdeneme.h"
 #include "platform/platform.h"
 #include "scenes/builders.h"
@@ -31,6 +32,7 @@ void servicesObject(Scene& scene) {
         ads.rewardedId = dep.rewardedId;
         ads.gameId = dep.adsGameId;
     }
+    services.addComponent<InAppStore>();  // the store's listener for the whole process
 }
 
 }  // namespace

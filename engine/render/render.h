@@ -2,6 +2,8 @@
 // and graphics quality. Everything here is plain state; a backend (GL) reads it once a frame and
 // draws it. Headless runs have no backend, and tests read the state directly.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -231,6 +233,13 @@ public:
 
 private:
     Scene& scene_;
+};
+
+// The last frame the window drew, for the game's own screenshots (sharing). Set by the window
+// backend while it is open; empty headless. lastFrame fills RGBA8 pixels, top row first, and
+// returns false when no frame has been drawn yet.
+struct FrameReadback {
+    std::function<bool(std::vector<uint8_t>& rgba, int& width, int& height)> lastFrame;
 };
 
 // Mesh helpers used by procedural content.

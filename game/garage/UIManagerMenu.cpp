@@ -318,4 +318,5 @@ void UIManagerMenu::inspect(Inspector& in) const {
     in.field("sagbuton", sagbuton && sagbuton->interactable);
     in.field("boyabutton", boyabutton && boyabutton->interactable);
     inspectPanels(in);
+    inspectServices(in);
 }

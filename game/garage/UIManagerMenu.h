@@ -18,13 +18,14 @@
 //   game/menu/UIManagerMenu_citymap.cpp, _settings.cpp, _wheel.cpp, _lobby.cpp  the city map
 //                              and run start, settings, the daily wheel and gift panel, the
 //                              wager lobby
-//   UIManagerMenu_pending.cpp  empty places for the steps of the city map, settings, wheel,
-//                              lobby, purchases, menu videos, sharing and sign-in; each moves
-//                              to its own file when it is built (delete its line there).
+//   game/services/UIManagerMenu_inapp.cpp, _videos.cpp, _share.cpp, _signin.cpp  the purchase
+//                              panel, the menu videos, sharing, rating and social links, sign-in
+//                              and the leaderboard
 //
 // Every scene reference may be null; a missing one is skipped, never dereferenced.
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ class AdmobAds;
 namespace mainmenu {
 class sehirbutonu;
 }
+class PixelImage;
 
 class UIManagerMenu : public engine::Component {
 public:
@@ -197,7 +199,7 @@ public:
     void multiplayercarpi();
     void multiplayerpanelitersi();
 
-    // ---- steps built elsewhere (UIManagerMenu_pending.cpp until they are)
+    // ---- steps of start-up and of every frame, defined in the files of their concern
     void videoizlendiadmobad();      // a rewarded video watched to the end, paid to the menu
     void arabavideosuizle();         // a rewarded video for the car on show
     void setupSettings();            // creation: saved volumes, language, control mode
@@ -209,6 +211,46 @@ public:
     void updateWagerCountdown();     // every frame, first
     void updateLuckyWheel();         // every frame, after the icons turn
     bool googleplaybaglimi() const;  // the games service is connected
+
+    // ---- purchases, menu videos, sharing and rating, sign-in (game/services/UIManagerMenu_*.cpp)
+    // Purchase panel. A purchase button pressed while the store cannot take it (not initialised,
+    // an offer that has ended, another purchase open) starts nothing and plays the error sound.
+    void inapp1();          // click only
+    void inapp2();          // "50.000gold"
+    void inapp3();          // "100.000gold"
+    void inapp4();          // "500.000gold"
+    void inapp5();          // "1.000.000gold"
+    void inappallcars();    // "allcars", until every car is owned
+    void noadsbutton();     // "removeads", until bought
+    void inappremoveads();  // the panel's video: click, then a money video
+    // Menu videos: money (1000 or 3000), the car on show; paid by videoizlendiadmobad.
+    void videoizle();
+    void videoizle3000();
+    void ShowRewardedAd();
+    void videokapatildi();  // withdraws the menu's video offers for this visit
+    // Sharing, social links, rating, more games.
+    void sharebutton();
+    void sharebuttonfacebook();
+    void sharebuttonwhatsapp();
+    void sharebutton2();
+    void facebooklike();
+    void youtobebutton();
+    void ratebutton();
+    void multiplayerpaneli();
+    void ratepleaseokey();
+    void ratepleasekapat();
+    void moregamesbutton();
+    void refresh();
+    bool IsAppInstalled(const std::string& bundleID);
+    // Sign-in and leaderboard. Results arrive later; one that arrives after this controller is
+    // gone changes nothing.
+    void SignInNoSilent();
+    void SignInFlow();
+    bool isSignedIn() const;
+    void UpdateUIWithAccount(const std::string& displayName);
+    void PrintSignedPlayerInfo();
+    void leaderbordgoster();
+    void inspectServices(engine::Inspector& in) const;
 
     // ---- per-scene state
     int kacarabavar = 18;
@@ -371,6 +413,18 @@ public:
     engine::Button* backbuttonmultiplayer = nullptr;
     engine::Button* inappbuttonmultiplayer = nullptr;
     engine::Animator* multiplayeranim = nullptr;
+    // purchases, videos, sharing, sign-in
+    bool inappbikere = false;            // a purchase was granted in this visit (cleared by the buttons)
+    bool arabavideosumuizlendi = false;  // the next video pays the car on show
+    engine::Button* inappallcarsbutton = nullptr;
+    engine::Button* noadsbuttonobject = nullptr;
+    std::array<engine::Text*, 7> inappfiyatlari{};  // price labels, registration order
+    engine::Text* nameplaygames = nullptr;
+    PixelImage* m_userAvatar = nullptr;
+    bool googleplaybagli = false;  // a sign-in succeeded: the back button shows the badge again
+    // Guards the services' late callbacks: they hold a weak reference and do nothing once it
+    // has expired with this controller.
+    std::shared_ptr<int> servicestoken = std::make_shared<int>(0);
 
     // The headlight view flag of a pivot yaw in degrees: the camera sees the car from the front.
     static bool frontView(float yawDegrees);

@@ -53,6 +53,11 @@ inline constexpr const char facebookbutton[] = "facebookbutton";
 inline constexpr const char youtubebutton[] = "youtubebutton";
 inline constexpr const char removeadsmi[] = "removeadsmi";
 
+// Purchases granted, one key per store transaction (int 1): a purchase the store delivers
+// again (restored, re-sent after a crash) is answered without a second grant.
+inline constexpr const char inappgrantedPrefix[] = "inappgranted.";
+inline std::string inappgranted(const std::string& transactionId) { return inappgrantedPrefix + transactionId; }
+
 // Per-car keys. Note the two bases: colours by car number (1..18), upgrades by car index (0..17).
 inline constexpr const char aracrenkleriPrefix[] = "aracrenkleri";
 inline constexpr const char kacincikademePrefix[] = "kacincikademe";

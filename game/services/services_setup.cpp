@@ -1,11 +1,17 @@
 #include "game/services/services_setup.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "engine/prefs/prefs.h"
+#include "engine/render/render.h"
 #include "platform/games/games.h"
+#include "platform/links/links.h"
 #include "platform/matchmaking/matchmaking.h"
 #include "platform/notifications/notifications.h"
+#include "platform/purchasing/purchasing.h"
+#include "platform/sharing/sharing.h"
+#include "platform/storage/paths.h"
 
 namespace game {
 
@@ -40,7 +46,54 @@ void attachServices(engine::Engine& engine, const platform::SandboxOptions& opti
     auto& ads = engine.service<platform::AdsService>();
     ads.primary = std::make_shared<platform::SandboxAdNetwork>(engine, options.ads);
     ads.second = std::make_shared<platform::SandboxPlacementAds>(engine, options.ads);
-    engine.service<platform::GamesServiceSlot>().games = std::make_shared<platform::SandboxGames>();
+    attachStoreAndSocial(engine, options, save, clock);
+}
+
+namespace {
+bool windowOpen(engine::Engine& engine) {
+    auto* r = engine.findService<engine::FrameReadback>();
+    return r && r->lastFrame;
+}
+
+// The sandbox games account's name: the desktop user's, capitalised.
+std::string desktopPlayerName() {
+    const char* user = std::getenv("USER");
+    std::string name = user && *user ? user : "Player";
+    name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+}  // namespace
+
+void attachStoreAndSocial(engine::Engine& engine, const platform::SandboxOptions& options, const std::string& save,
+                          std::shared_ptr<platform::Clock> clock) {
+    using platform::SandboxGames;
+    using platform::SandboxPurchasing;
+    const platform::Deployment& d = engine.service<platform::DeploymentService>().deployment;
+    auto storeMode = options.store == platform::StoreMode::Approve   ? SandboxPurchasing::Mode::Approve
+                     : options.store == platform::StoreMode::Decline ? SandboxPurchasing::Mode::Decline
+                                                                     : SandboxPurchasing::Mode::Ask;
+    engine.service<platform::PurchasingService>().store =
+        SandboxPurchasing::create(engine, d.products, storeMode, platform::storage::besideSave(save, "store"));
+
+    auto signinMode = options.signin == platform::SigninMode::Yes ? SandboxGames::Mode::Yes
+                      : options.signin == platform::SigninMode::No ? SandboxGames::Mode::No
+                                                                   : SandboxGames::Mode::Ask;
+    engine.service<platform::GamesServiceSlot>().games = SandboxGames::create(
+        engine, signinMode, platform::storage::besideSave(save, "games"), std::move(clock), desktopPlayerName());
+
+    engine.service<platform::SharingService>().sharing = platform::SandboxSharing::create(
+        engine, platform::picturesDirectory(), {d.installedApps.begin(), d.installedApps.end()}, true);
+
+    std::map<platform::LinkRole, std::string> links;
+    for (auto [role, url] : {std::pair{platform::LinkRole::StorePage, d.storePage}, {platform::LinkRole::PublisherPage, d.publisherPage},
+                             {platform::LinkRole::SocialPage, d.socialPage}, {platform::LinkRole::VideoChannel, d.videoChannel}})
+        if (!url.empty()) links[role] = url;
+    engine.service<platform::LinksService>().links = std::make_shared<platform::SandboxLinks>(
+        links, [&engine](const std::string& url) {
+            if (windowOpen(engine)) return platform::openUrlThroughSdl(url);
+            engine::logLine("links: no window; " + url + " is not opened");
+            return true;
+        });
 }
 
 }  // namespace game

@@ -3,6 +3,9 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "platform/purchasing/purchasing.h"
 
 namespace platform {
 
@@ -25,13 +28,18 @@ struct Deployment {
     std::string adsApplicationId, bannerId, secondBannerId, interstitialId, rewardedId;
     std::string adsGameId;  // the second ad service: 7 decimal digits
     std::string leaderboardId;
-    // Links opened by role; every one an https: link.
+    // Links opened by role: https: links only; one that is not is refused (empty) with a log line.
     std::string storePage, publisherPage, socialPage, videoChannel;
+    // The store's catalogue: what it offers, with kinds, titles and prices as shown.
+    std::vector<StoreProduct> products;
+    // Apps the desktop sandbox answers as installed (package ids), for the share targets.
+    std::vector<std::string> installedApps;
 };
 
 // Reads and checks the deployment file. Throws ConfigError naming the file when it is missing,
 // not JSON, lacks a value, holds a value of the wrong kind, a game id that is not 7 digits or a
-// link that is not https:.
+// product without an id, kind ("consumable" or "nonconsumable"), title or price. A link that is
+// not https: does not stop the game: it is logged, naming the file and the key, and left empty.
 Deployment loadDeployment(const std::string& path);
 
 // Engine service holding the deployment settings (Engine::service<DeploymentService>()).

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/core.h"
 #include "platform/config/config.h"
+#include "platform/links/links.h"
 
 #ifndef NEARMISS_SOURCE_ASSETS
 #define NEARMISS_SOURCE_ASSETS "assets"
@@ -45,8 +47,44 @@ struct Reader {
 
     std::string link(const std::string& dotted) const {
         std::string v = text(dotted);
-        if (v.rfind("https://", 0) != 0 || v.size() <= 8) fail("\"" + dotted + "\" must be an https: link");
-        return v;
+        if (isHttpsLink(v)) return v;
+        engine::logLine(path + ": \"" + dotted + "\" is not an https: link; it is refused and never opened");
+        return "";
+    }
+
+    // The list at "section.key".
+    const json& array(const std::string& section, const std::string& key) const {
+        const std::string dotted = section + "." + key;
+        if (!root.contains(section) || !root[section].is_object() || !root[section].contains(key) ||
+            !root[section][key].is_array())
+            fail("lacks the list \"" + dotted + "\"");
+        return root[section][key];
+    }
+
+    std::vector<StoreProduct> products() const {
+        std::vector<StoreProduct> out;
+        for (const json& p : array("store", "products")) {
+            auto field = [&](const char* name) {
+                if (!p.is_object() || !p.contains(name) || !p[name].is_string() || p[name].get<std::string>().empty())
+                    fail("a product of \"store.products\" lacks \"" + std::string(name) + "\"");
+                return p[name].get<std::string>();
+            };
+            StoreProduct sp{field("id"), ProductKind::Consumable, field("title"), field("price")};
+            std::string kind = field("kind");
+            if (kind == "nonconsumable") sp.kind = ProductKind::NonConsumable;
+            else if (kind != "consumable") fail("product \"" + sp.id + "\" has kind \"" + kind + "\", not consumable or nonconsumable");
+            out.push_back(sp);
+        }
+        return out;
+    }
+
+    std::vector<std::string> installedApps() const {
+        std::vector<std::string> out;
+        for (const json& a : array("sandbox", "installedApps")) {
+            if (!a.is_string()) fail("\"sandbox.installedApps\" must hold package ids");
+            out.push_back(a.get<std::string>());
+        }
+        return out;
     }
 };
 
@@ -75,6 +113,8 @@ Deployment loadDeployment(const std::string& path) {
     d.publisherPage = r.link("links.publisherPage");
     d.socialPage = r.link("links.socialPage");
     d.videoChannel = r.link("links.videoChannel");
+    d.products = r.products();
+    d.installedApps = r.installedApps();
     return d;
 }
 

@@ -39,8 +39,9 @@ TEST(Deployment, ABrokenCopyIsRefusedWithItsFileNameAndTheFault) {
         {"/ads/second/gameId", "12345a7", nullptr, "7 decimal digits"},
         {"/ads/second/gameId", 1234567, nullptr, "ads.second.gameId"},
         {"/ads/primary/bannerId", "", nullptr, "ads.primary.bannerId"},
-        {"/links/socialPage", "http://social.example.com/x", nullptr, "https"},
-        {"/links/storePage", "file:///etc/passwd", nullptr, "https"},
+        {"/store/products/0/kind", "subscription", nullptr, "not consumable or nonconsumable"},
+        {"/store/products/2/price", "", nullptr, "price"},
+        {"/sandbox", nullptr, nullptr, "sandbox.installedApps"},
         {"/leaderboard", nullptr, nullptr, "leaderboard.id"},
         {nullptr, {}, "{\"app\": ", "not valid JSON"},
         {nullptr, {}, "[1, 2]", "JSON object"},
@@ -67,6 +68,37 @@ TEST(Deployment, ABrokenCopyIsRefusedWithItsFileNameAndTheFault) {
         }
     }
     EXPECT_THROW(loadDeployment("/nonexistent/deployment.json"), ConfigError);
+}
+
+TEST(Deployment, ALinkThatIsNotHttpsIsRefusedAndTheRestLoads) {
+    struct Case { const char* pointer; const char* value; std::string Deployment::*field; } cases[] = {
+        {"/links/socialPage", "http://social.example.com/x", &Deployment::socialPage},
+        {"/links/storePage", "file:///etc/passwd", &Deployment::storePage},
+        {"/links/videoChannel", "https://video.example.com/a b", &Deployment::videoChannel},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        nlohmann::json j = nlohmann::json::parse(shippedText());
+        j[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        writeFile(dir.file("deployment.json"), j.dump());
+        Deployment d = loadDeployment(dir.file("deployment.json"));
+        EXPECT_EQ(d.*c.field, "") << c.value;
+        EXPECT_FALSE(d.publisherPage.empty());
+        EXPECT_EQ(d.products.size(), 7u);
+    }
+}
+
+TEST(Deployment, TheStoreOffersTheSevenProductsWithKindsAndPrices) {
+    Deployment d = loadDeployment(kShipped);
+    std::vector<std::string> ids;
+    for (const StoreProduct& p : d.products) {
+        ids.push_back(p.id);
+        EXPECT_FALSE(p.price.empty()) << p.id;
+        bool lasting = p.id == "removeads" || p.id.rfind("allcars", 0) == 0;
+        EXPECT_EQ(p.kind == ProductKind::NonConsumable, lasting) << p.id;
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"50.000gold", "100.000gold", "500.000gold", "1.000.000gold", "allcars",
+                                             "removeads", "allcars5dollar"}));
 }
 
 TEST(SandboxOptions, WordsOfTheCommandLineAndEachFacesDefaults) {

@@ -16,6 +16,10 @@ SceneHarness::SceneHarness(uint64_t seed) : engine_(std::make_unique<Engine>()) 
     attachInput(*engine_);
     engine_->service<platform::ClockService>().clock = clock_ = std::make_shared<platform::FakeClock>(
         platform::LocalTime{2026, 12, 23, 12, 0, 0});
+    engine_->service<platform::PurchasingService>().store = purchasing_ = std::make_shared<platform::FakePurchasing>();
+    engine_->service<platform::SharingService>().sharing = sharing_ = std::make_shared<platform::FakeSharing>();
+    engine_->service<platform::LinksService>().links = links_ = std::make_shared<platform::FakeLinks>();
+    engine_->service<platform::GamesServiceSlot>().games = games_ = std::make_shared<platform::FakeGames>();
     engine_->service<platform::NotificationsService>().notifications = notifications_ =
         std::make_shared<platform::FakeNotifications>(clock_);
     engine_->service<platform::MatchmakingService>().matchmaking = matchmaking_ =
@@ -25,7 +29,6 @@ SceneHarness::SceneHarness(uint64_t seed) : engine_(std::make_unique<Engine>()) 
     ads.second = secondAds_ = std::make_shared<platform::FakePlacementAds>();
     engine_->service<platform::LocalisationService>().localisation = localisation_ =
         std::make_shared<platform::FakeLocalisation>();
-    engine_->service<platform::GamesServiceSlot>().games = games_ = std::make_shared<platform::FakeGames>();
     scenes::registerResources();
     scenes::registerScenes(engine_->scenes());
 }

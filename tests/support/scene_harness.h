@@ -21,7 +21,10 @@
 #include "platform/games/games.h"
 #include "platform/matchmaking/matchmaking.h"
 #include "platform/notifications/notifications.h"
+#include "platform/links/links.h"
 #include "platform/platform.h"
+#include "platform/purchasing/purchasing.h"
+#include "platform/sharing/sharing.h"
 
 class SceneHarness {
 public:
@@ -31,12 +34,15 @@ public:
     engine::Scene& scene() { return *engine_->scene(); }
     engine::PrefsStore& prefs();
     platform::FakeClock& clock() { return *clock_; }
+    platform::FakePurchasing& purchasing() { return *purchasing_; }
+    platform::FakeSharing& sharing() { return *sharing_; }
+    platform::FakeLinks& links() { return *links_; }
+    platform::FakeGames& games() { return *games_; }
     platform::FakeNotifications& notifications() { return *notifications_; }
     platform::FakeMatchmaking& matchmaking() { return *matchmaking_; }
     platform::FakeAdNetwork& ads() { return *ads_; }
     platform::FakePlacementAds& secondAds() { return *secondAds_; }
     platform::FakeLocalisation& localisation() { return *localisation_; }
-    platform::FakeGames& games() { return *games_; }
 
     void load(int buildIndex);          // replaces the scene at once; no frame is run
     void frame(int n = 1);              // n frames of exactly 1/60 s
@@ -59,10 +65,13 @@ private:
     void push(engine::InputEvent e);
     std::unique_ptr<engine::Engine> engine_;
     std::shared_ptr<platform::FakeClock> clock_;
+    std::shared_ptr<platform::FakePurchasing> purchasing_;
+    std::shared_ptr<platform::FakeSharing> sharing_;
+    std::shared_ptr<platform::FakeLinks> links_;
+    std::shared_ptr<platform::FakeGames> games_;
     std::shared_ptr<platform::FakeNotifications> notifications_;
     std::shared_ptr<platform::FakeMatchmaking> matchmaking_;
     std::shared_ptr<platform::FakeAdNetwork> ads_;
     std::shared_ptr<platform::FakePlacementAds> secondAds_;
     std::shared_ptr<platform::FakeLocalisation> localisation_;
-    std::shared_ptr<platform::FakeGames> games_;
 };

@@ -80,6 +80,10 @@ public:
         audio_ = openAudioDevice();
         start_ = SDL_GetPerformanceCounter();
         open_ = true;
+        engine_ = &engine;
+        engine.service<FrameReadback>().lastFrame = [this](std::vector<uint8_t>& px, int& w, int& h) {
+            return open_ && renderer_.readPixels(px, w, h);
+        };
         return true;
     }
 
@@ -234,6 +238,8 @@ private:
     }
 
     void close() {
+        if (engine_) engine_->service<FrameReadback>().lastFrame = nullptr;
+        engine_ = nullptr;
         printStats();
         drawMs_.clear();
         audio_.reset();
@@ -250,6 +256,7 @@ private:
         open_ = false;
     }
 
+    Engine* engine_ = nullptr;  // whose FrameReadback this window fills while open
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool gles_ = true, open_ = false, videoInit_ = false;

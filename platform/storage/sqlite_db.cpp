@@ -1,0 +1,110 @@
+#include "platform/storage/sqlite_db.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+namespace platform::storage {
+
+SqliteDb::SqliteDb() { sqlite3_open(":memory:", &db_); }
+
+SqliteDb::~SqliteDb() { sqlite3_close(db_); }
+
+bool SqliteDb::openFile(const std::string& path, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!regular) {
+        error = path + ": not a regular file";
+        return false;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc == SQLITE_OK) sqlite3_busy_timeout(db, 2000);
+    std::string check;
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            check = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    if (rc != SQLITE_OK || check != "ok") {
+        error = path + ": " + (rc != SQLITE_OK ? sqlite3_errstr(rc) : "fails its integrity check (" + check + ")");
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = db;
+    path_ = path;
+    return true;
+}
+
+bool SqliteDb::run(const std::string& sql, const std::vector<Value>& params,
+                   const std::function<void(const std::vector<std::string>&)>& onRow, std::string& error) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    for (size_t i = 0; i < params.size(); ++i) {
+        int at = int(i) + 1;
+        if (auto* s = std::get_if<std::string>(&params[i]))
+            sqlite3_bind_text(st, at, s->c_str(), int(s->size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_int64(st, at, std::get<int64_t>(params[i]));
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (!onRow) continue;
+        std::vector<std::string> row;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const unsigned char* t = sqlite3_column_text(st, c);
+            row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+        }
+        onRow(row);
+    }
+    bool ok = rc == SQLITE_DONE;
+    if (!ok) error = sqlite3_errmsg(db_);
+    sqlite3_finalize(st);
+    return ok;
+}
+
+std::string SqliteDb::tableSql(const std::string& name) {
+    std::string sql, error;
+    run("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1", {name},
+        [&](const std::vector<std::string>& r) { sql = r[0]; }, error);
+    return sql;
+}
+
+std::string besideSave(const std::string& savePath, const std::string& suffix) {
+    if (savePath.empty() || savePath == ":memory:") return "";
+    size_t slash = savePath.find_last_of('/');
+    size_t dot = savePath.find_last_of('.');
+    std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
+                           ? savePath.substr(0, dot)
+                           : savePath;
+    return stem + "." + suffix + ".db";
+}
+
+bool sameSchema(const std::string& a, const std::string& b) {
+    auto squash = [](const std::string& s) {
+        std::string out;
+        for (char c : s)
+            if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+        return out;
+    };
+    return squash(a) == squash(b);
+}
+
+}  // namespace platform::storage

@@ -1,0 +1,135 @@
+// The menu's shop, share, rating and games-service parts: the purchase panel's product tiles,
+// the share sub-panel, the rate prompt's contents, the games badge with the player's name and
+// picture, and the row of service buttons over the main panel (leaderboard, shop, rating,
+// more games). Buttons already placed by the garage (share, the video offer) get their
+// handlers here.
+#include "game/garage/UIManagerMenu.h"
+#include "game/services/PixelImage.h"
+#include "scenes/menu_scene.h"
+#include "scenes/menu_ui_kit.h"
+
+namespace scenes {
+using namespace engine;
+using namespace menuui;
+
+namespace {
+constexpr Color kShareFace = Color::fromBytes(52, 58, 80);
+
+struct Tile {
+    const char* handler;
+    const char* caption;
+    const char* iconName;
+    int priceIndex;  // of UIManagerMenu::inappfiyatlari
+    void (UIManagerMenu::*fn)();
+};
+constexpr Tile kTiles[6] = {
+    {"inapp2", "50.000", "coin", 0, &UIManagerMenu::inapp2},
+    {"inapp3", "100.000", "coin", 1, &UIManagerMenu::inapp3},
+    {"inapp4", "500.000", "coin", 2, &UIManagerMenu::inapp4},
+    {"inapp5", "1.000.000", "coin", 3, &UIManagerMenu::inapp5},
+    {"inappallcars", "ALL CARS", "car", 4, &UIManagerMenu::inappallcars},
+    {"noadsbutton", "NO ADS", "video", 5, &UIManagerMenu::noadsbutton},
+};
+
+// Adds a handler to a button the garage placed without one.
+void bind(Scene& scene, const char* name, std::function<void()> fn) {
+    GameObject* o = scene.findIncludingInactive(name);
+    if (Button* b = o ? o->getComponent<Button>() : nullptr) b->onClick.push_back(std::move(fn));
+}
+}  // namespace
+
+void buildMenuPurchasePanel(Scene& scene, MenuRefs& refs, GameObject& panel) {
+    UIManagerMenu& menu = *refs.menu;
+    button(scene, "inapp1", panel, kTopLeft, {24 + 44, -24 - 44}, {88, 88}, "cart", "", [&menu] { menu.inapp1(); },
+           kAccent);
+    labelAt(scene, "inapptitle", panel, kTopLeft, {128, -24}, {520, 88}, "SHOP", kHeading, true, TextAlign::MiddleLeft);
+
+    const Vec2 tile{268, 130};
+    for (int i = 0; i < 6; ++i) {
+        const Tile& t = kTiles[i];
+        const float x = 24 + tile.x / 2 + float(i % 3) * (tile.x + 24);
+        const float y = -124 - tile.y / 2 - float(i / 3) * (tile.y + 24);
+        auto fn = t.fn;
+        Button& b = button(scene, t.handler, panel, kTopLeft, {x, y}, tile, t.iconName, t.caption,
+                           [&menu, fn] { (menu.*fn)(); }, Color::fromBytes(38, 44, 66));
+        menu.inappfiyatlari[size_t(t.priceIndex)] =
+            &labelAt(scene, std::string(t.handler) + "fiyat", b.gameObject(), kBottomRight, {-14, 8}, {150, 34}, "...",
+                     kSmall, true, TextAlign::MiddleRight, kMoney);
+        if (i == 4) menu.inappallcarsbutton = &b;
+        if (i == 5) menu.noadsbuttonobject = &b;
+    }
+    if (menu.inappvideobutton) {
+        GameObject& video = menu.inappvideobutton->gameObject();
+        icon(element(scene, "inappvideobutton_icon", video, kMidLeft, {44, 0}, {48, 48}), "video", kWhite);
+        label(element(scene, "inappvideobutton_text", video, kMidLeft, {84, 0}, {200, 88}, {0, 0.5f}), "WATCH A VIDEO",
+              kButtonText, true, TextAlign::MiddleLeft);
+        menu.inappvideobutton->onClick.push_back([&menu] { menu.inappremoveads(); });
+    }
+}
+
+void buildMenuShare(Scene& scene, MenuRefs& refs, GameObject& canvas) {
+    UIManagerMenu& menu = *refs.menu;
+    bind(scene, "sharebutton", [&menu] { menu.sharebutton(); });
+    GameObject& column = element(scene, "sharebutton2object", canvas, kMidRight, {-24, 0}, {300, 336}, {1, 0.5f});
+    panelFace(column);
+    labelAt(scene, "sharetitle", column, kTopLeft, {24, -16}, {252, 40}, "SHARE", kButtonText, true,
+            TextAlign::MiddleLeft, kSecondary);
+    struct Target { const char* handler; const char* caption; void (UIManagerMenu::*fn)(); };
+    const Target targets[3] = {{"sharebuttonfacebook", "FACEBOOK", &UIManagerMenu::sharebuttonfacebook},
+                               {"sharebuttonwhatsapp", "WHATSAPP", &UIManagerMenu::sharebuttonwhatsapp},
+                               {"sharebutton2", "MORE...", &UIManagerMenu::sharebutton2}};
+    for (int i = 0; i < 3; ++i) {
+        auto fn = targets[i].fn;
+        button(scene, targets[i].handler, column, kTopCentre, {0, -72 - 44 - float(i) * 88}, {252, 80}, "share",
+               targets[i].caption, [&menu, fn] { (menu.*fn)(); }, kShareFace);
+    }
+    menu.sharebutton2anim = &slidePair(column, "sharebutton2duzu", "sharebutton2tersi", {360, 0});
+}
+
+void buildMenuServices(Scene& scene, MenuRefs& refs) {
+    UIManagerMenu& menu = *refs.menu;
+    GameObject& canvas = *refs.canvas;
+    bind(scene, "videoizle", [&menu] { menu.videoizle(); });
+
+    // The games badge: hidden until a sign-in succeeds.
+    GameObject& badge = element(scene, "iconplaygamesobject", canvas, kBottomCentre, {0, 24}, {400, 96}, {0.5f, 0});
+    panelFace(badge);
+    GameObject& frame = element(scene, "avatarframe", badge, kMidLeft, {12, 0}, {72, 72}, {0, 0.5f});
+    panelFace(frame, Color::fromBytes(38, 44, 66));
+    GameObject& avatar = element(scene, "m_userAvatar", frame, kCentre, {}, {64, 64});
+    avatar.layer = 5;
+    menu.m_userAvatar = &avatar.addComponent<PixelImage>();
+    labelAt(scene, "playgameslabel", badge, kTopLeft, {100, -12}, {280, 30}, "SIGNED IN AS", kSmall, false,
+            TextAlign::MiddleLeft, kSecondary);
+    menu.nameplaygames = &labelAt(scene, "nameplaygames", badge, kBottomLeft, {100, 12}, {280, 44}, "", kButtonText,
+                                  true, TextAlign::MiddleLeft);
+    badge.setActive(false);
+    menu.iconplaygamesobject = &badge;
+
+    // Service buttons over the main panel, sliding with it (the gift button keeps the corner).
+    GameObject* panel = scene.findIncludingInactive("girispanel");
+    GameObject& row = element(scene, "servicebuttons", panel ? *panel : canvas, kTopLeft, {112, 12}, {382, 88}, {0, 0});
+    struct Service { const char* handler; const char* iconName; void (UIManagerMenu::*fn)(); };
+    const Service services[4] = {{"leaderbordgoster", "trophy", &UIManagerMenu::leaderbordgoster},
+                                 {"inappbutton", "cart", &UIManagerMenu::inappbutton},
+                                 {"ratebutton", "star", &UIManagerMenu::ratebutton},
+                                 {"moregamesbutton", "car", &UIManagerMenu::moregamesbutton}};
+    for (int i = 0; i < 4; ++i) {
+        auto fn = services[i].fn;
+        button(scene, services[i].handler, row, kMidLeft, {44 + float(i) * 98, 0}, {88, 88}, services[i].iconName, "",
+               [&menu, fn] { (menu.*fn)(); });
+    }
+
+    // The rate prompt's contents.
+    if (GameObject* rate = menu.ratepleaseobject) {
+        labelAt(scene, "ratepleasetitle", *rate, kTopCentre, {0, -28}, {560, 48}, "ENJOYING THE RIDE?", kHeading, true);
+        labelAt(scene, "ratepleasetext", *rate, kTopCentre, {0, -84}, {560, 60}, "Rate the game and get 30.000",
+                kButtonText, false, TextAlign::MiddleCenter, kSecondary);
+        button(scene, "ratepleaseokey", *rate, kBottomRight, {-24 - 140, 24 + 44}, {280, 88}, "star", "RATE",
+               [&menu] { menu.ratepleaseokey(); }, kAccent);
+        button(scene, "ratepleasekapat", *rate, kBottomLeft, {24 + 140, 24 + 44}, {280, 88}, "", "LATER",
+               [&menu] { menu.ratepleasekapat(); });
+    }
+}
+
+}  // namespace scenes
