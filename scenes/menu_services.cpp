@@ -90,6 +90,10 @@ void buildMenuServices(Scene& scene, MenuRefs& refs) {
     UIManagerMenu& menu = *refs.menu;
     GameObject& canvas = *refs.canvas;
     bind(scene, "videoizle", [&menu] { menu.videoizle(); });
+    // The gift panel's rows.
+    bind(scene, "videoizle3000", [&menu] { menu.videoizle3000(); });
+    bind(scene, "facebooklike", [&menu] { menu.facebooklike(); });
+    bind(scene, "youtobebutton", [&menu] { menu.youtobebutton(); });
 
     // The games badge: hidden until a sign-in succeeds.
     GameObject& badge = element(scene, "iconplaygamesobject", canvas, kBottomCentre, {0, 24}, {400, 96}, {0.5f, 0});

@@ -129,6 +129,10 @@ void OverlayWindow::button(const std::string& name, const std::string& label, bo
     btn.onClick.push_back(std::move(onClick));
     GameObject& l = root_->scene().create(name + "/label", &b.transform());
     l.layer = 5;
+    auto& lrt = l.addComponent<RectTransform>();
+    lrt.anchorMin = {0, 0};
+    lrt.anchorMax = {1, 1};
+    lrt.sizeDelta = {0, 0};
     auto& lt = addText(l, label, 24, true, primary ? Color::fromBytes(20, 24, 38) : Color{1, 1, 1, 1},
                        TextAlign::MiddleCenter);
     lt.raycastTarget = false;

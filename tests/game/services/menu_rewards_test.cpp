@@ -62,16 +62,19 @@ TEST(MenuVideos, ACarVideoGivesTheCarOnShowWithoutMoney) {
 }
 
 TEST(SocialRewards, EachIsPaidOnceAndOpensItsPage) {
-    struct Case { void (UIManagerMenu::*press)(); const char* key; int reward; LinkRole page; } cases[] = {
-        {&UIManagerMenu::facebooklike, "facebookbutton", 5000, LinkRole::SocialPage},
-        {&UIManagerMenu::youtobebutton, "youtubebutton", 3000, LinkRole::VideoChannel},
+    struct Case { const char* button; void (UIManagerMenu::*press)(); const char* key; int reward; LinkRole page; } cases[] = {
+        {"facebooklike", &UIManagerMenu::facebooklike, "facebookbutton", 5000, LinkRole::SocialPage},
+        {"youtobebutton", &UIManagerMenu::youtobebutton, "youtubebutton", 3000, LinkRole::VideoChannel},
     };
     for (const Case& c : cases) {
         SceneHarness h;
         openMenu(h);
         UIManagerMenu& m = menu(h);
-        (m.*c.press)();
-        (m.*c.press)();
+        m.hediyebutton();  // the gift panel, where the two buttons sit
+        h.seconds(0.5);
+        tapAndSettle(h, c.button);
+        EXPECT_FALSE(interactable(h, c.button));
+        (m.*c.press)();  // a second press that got through anyway
         EXPECT_EQ(h.prefs().getInt("money"), c.reward);
         EXPECT_EQ(h.prefs().getInt(c.key), 1);
         EXPECT_EQ(h.links().opened, (std::vector<LinkRole>{c.page, c.page}));
