@@ -2,6 +2,7 @@
 // grants, exactly once per transaction, whenever and wherever the completion arrives.
 #include <gtest/gtest.h>
 
+#include "game/services/AdmobAds.h"
 #include "services_fixture.h"
 
 using namespace servicestest;
@@ -47,6 +48,8 @@ TEST(Shop, EachProductGrantsItsPartAndTheMenuReloadsExceptForAdRemoval) {
         EXPECT_EQ(h.prefs().getInt("money"), c.moneyAfter);
         EXPECT_EQ(h.prefs().getString("hangiarabalaracik") == kAllOwned, c.allCars);
         EXPECT_EQ(h.prefs().hasKey("removeadsmi"), c.noAds);
+        ASSERT_NE(AdmobAds::Instance, nullptr);
+        EXPECT_EQ(AdmobAds::Instance->reklamsatinalindimi, c.noAds) << "the ads controller hears of it at once";
         EXPECT_EQ(menuReloads(h), c.reloads);
     }
 }
