@@ -63,6 +63,17 @@ void tightenModes(int fd, const std::string& path) {
     }
 }
 
+// Another process creating this save writes its log and the file's header a moment apart: an
+// empty file beside a log that holds data is given up to a second to gain its header.
+bool headerFollowsLog(const std::string& path) {
+    for (int wait = 0; sizeOf(path + "-wal") > 0; ++wait) {
+        if (sizeOf(path) > 0) return true;
+        if (wait == 100) return false;
+        ::usleep(10000);
+    }
+    return true;
+}
+
 }  // namespace
 
 void prepareFile(const std::string& path) {
@@ -85,7 +96,7 @@ void prepareFile(const std::string& path) {
     if (!header)
         throw PrefsError("damaged preferences store '" + path + "': not a database (" +
                          std::to_string(st.st_size) + " bytes); it is kept as it is");
-    if (st.st_size == 0 && sizeOf(path + "-wal") > 0)
+    if (st.st_size == 0 && !headerFollowsLog(path))
         throw PrefsError("damaged preferences store '" + path + "': the file is empty but its -wal log holds data; both are kept");
 }
 

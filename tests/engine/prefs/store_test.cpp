@@ -350,6 +350,27 @@ TEST(PrefsFile, ConcurrentFirstOpensAllSucceed) {
     EXPECT_EQ(failures, 0) << firstError;
 }
 
+// A first session killed before its first checkpoint leaves an empty main file and the save in
+// its log: it opens with every write, it is not refused and not started afresh.
+TEST(PrefsFile, AFirstSessionKilledBeforeItsCheckpointOpensFromItsLog) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto* s = openPrefsFile(path).release();  // never closed
+        for (int i = 0; i < 20; ++i) s->setInt("n" + std::to_string(i), i);
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_GT(sizeOf(path + "-wal"), 0);
+    auto s = openPrefsFile(path);
+    EXPECT_EQ(s->list().size(), 20u);
+    EXPECT_EQ(s->getInt("n19"), 19);
+}
+
 // A save copied or made with wider modes is tightened, with its log files, when it opens.
 TEST(PrefsFile, WiderModesAreTightenedAtOpen) {
     TempDir dir;
