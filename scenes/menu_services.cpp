@@ -61,8 +61,8 @@ void buildMenuPurchasePanel(Scene& scene, MenuRefs& refs, GameObject& panel) {
     if (menu.inappvideobutton) {
         GameObject& video = menu.inappvideobutton->gameObject();
         icon(element(scene, "inappvideobutton_icon", video, kMidLeft, {44, 0}, {48, 48}), "video", kWhite);
-        label(element(scene, "inappvideobutton_text", video, kMidLeft, {84, 0}, {200, 88}, {0, 0.5f}), "WATCH A VIDEO",
-              kButtonText, true, TextAlign::MiddleLeft);
+        label(element(scene, "inappvideobutton_text", video, kMidLeft, {80, 0}, {212, 88}, {0, 0.5f}), "WATCH A VIDEO",
+              20, true, TextAlign::MiddleLeft);
         menu.inappvideobutton->onClick.push_back([&menu] { menu.inappremoveads(); });
     }
 }
