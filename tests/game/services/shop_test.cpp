@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/services/AdmobAds.h"
+#include "platform/platform.h"
 #include "services_fixture.h"
 
 using namespace servicestest;
@@ -153,6 +154,31 @@ TEST(Shop, PanelShowsTheStoresPrices) {
     tapAndSettle(h, "inappbutton");
     auto* price = h.object("inapp5fiyat")->getComponent<engine::Text>();
     EXPECT_EQ(price->text, "$0.99");  // the fake store's listing
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop store behind the same buttons: the shipped catalogue, approved at once.
+TEST(Shop, TheDesktopStoreSellsThroughThePanel) {
+    const auto catalogue = platform::loadDeployment("assets/config/deployment.json").products;  // run from the tree
+    SceneHarness h;
+    auto store = platform::SandboxPurchasing::create(h.engine(), catalogue, platform::SandboxPurchasing::Mode::Approve, "");
+    h.engine().service<platform::PurchasingService>().store = store;
+    h.load(0);
+    h.frame(2);  // the store answers its initialisation
+    h.prefs().setInt("starttobeginmi", 2);
+    h.load(2);
+    h.frame();
+    h.seconds(0.5);
+    tapAndSettle(h, "inappbutton");
+    EXPECT_EQ(h.object("inapp5fiyat")->getComponent<engine::Text>()->text, "$7.99");
+    tapAndSettle(h, "noadsbutton");
+    EXPECT_EQ(h.prefs().getInt("removeadsmi"), 1);
+    ASSERT_EQ(store->transactions().size(), 1u);
+    EXPECT_TRUE(store->transactions()[0].finished);
+    EXPECT_FALSE(interactable(h, "noadsbutton"));
 }
 
 }  // namespace
