@@ -113,7 +113,15 @@ struct PhysicsWorld::Impl {
     Scene& scene;
     uint64_t syncedChanges = ~0ull;    // Transform::changeCount() at the last syncMoved
     size_t syncedEntries = ~size_t(0);
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4096 contact manifolds and pair algorithms (4 MB a world); a
+    // level touches well under a hundred at once, and past the pools Bullet uses the heap.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

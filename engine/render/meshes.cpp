@@ -100,6 +100,14 @@ MeshPtr plane(float width, float depth, Color color) {
     return m;
 }
 
+void reserve(Mesh& m, size_t vertices, size_t indices) {
+    m.positions.reserve(vertices);
+    m.normals.reserve(vertices);
+    m.colors.reserve(vertices);
+    m.uvs.reserve(vertices);
+    m.indices.reserve(indices);
+}
+
 void append(Mesh& dst, const Mesh& src, const Mat4& m) {
     size_t n0 = dst.positions.size(), n = src.positions.size();
     // Optional streams: once either side has one, both get it (white, up, zero as defaults).

@@ -249,6 +249,9 @@ MeshPtr cylinder(float radius, float length, int segments, Color color = {1, 1, 
 MeshPtr plane(float width, float depth, Color color = {1, 1, 1, 1});  // in xz, facing +y
 // Appends src transformed by m into dst (positions, normals, colours, uvs, indices).
 void append(Mesh& dst, const Mesh& src, const Mat4& m);
+// Room in every stream of m for `vertices` and `indices` in all, so appending that much
+// allocates once instead of growing (and over-allocating) step by step.
+void reserve(Mesh& m, size_t vertices, size_t indices);
 }  // namespace meshes
 
 }  // namespace engine

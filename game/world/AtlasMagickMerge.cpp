@@ -54,6 +54,12 @@ void AtlasMagickMerge::EditorCombined() {
     if (!own) own = &gameObject().addComponent<MeshFilter>();
     auto merged = std::make_shared<Mesh>();
     merged->name = gameObject().name() + " merged";
+    size_t vertices = 0, indices = 0;
+    for (const Entry& e : taken) {
+        vertices += e.mesh->positions.size();
+        indices += e.mesh->indices.size();
+    }
+    meshes::reserve(*merged, vertices, indices);  // the merged arrays are sized once
     for (const Entry& e : taken) meshes::append(*merged, *e.mesh, e.m);
     own->sharedMesh = merged;
 
