@@ -37,10 +37,12 @@ constexpr Vec2 kMiddle{0.5f, 0.5f};
 // offer above everything of the run.
 constexpr int kCrashOrder = 10, kGameOverOrder = 20, kPauseOrder = 30, kOfferOrder = 40;
 
-// The game-over panel: rows of kRowHeight from kFirstRowY down, buttons under the panel.
-constexpr Vec2 kPanelSize{760, 520};
-constexpr float kPanelY = 70;  // the panel's centre above the screen's
-constexpr float kRowWidth = 680, kRowHeight = 58, kFirstRowY = 150;
+// The game-over panel: rows of kRowHeight from kFirstRowY down, buttons under the panel. Panel and
+// buttons fit between the top 60 units, where the advertising banner stands over the run, and the
+// bottom edge, down to a canvas 640 units high (a 2400x1080 phone).
+constexpr Vec2 kPanelSize{760, 440};
+constexpr float kPanelY = 20;  // the panel's centre above the screen's
+constexpr float kRowWidth = 680, kRowHeight = 54, kFirstRowY = 110;
 
 GameObject& canvasLayer(Scene& scene, const char* name, int order, bool shown) {
     GameObject& obj = scene.create(name);
@@ -168,7 +170,7 @@ void resultRows(Scene& scene, GameObject& panel, std::vector<Animator*>& entries
     iconOn(scene, opposite, "gameoveroppositestar", "star", kAccent, {-40, 0}, 30, {1, 0.5f});
     entries[8] = &showState(opposite, "gameoveroppositeduzu", slide);
 
-    GameObject& money = place(scene, "gameovermoney", panel, {0, kFirstRowY - kRowHeight * 5 - 24}, {kRowWidth, 72});
+    GameObject& money = place(scene, "gameovermoney", panel, {0, kFirstRowY - kRowHeight * 5 - 8}, {kRowWidth, 72});
     panelFace(money, Color::fromBytes(255, 214, 64, 28), 14);
     label(scene, money, "gameovermoneyyazi", "MONEY", {154, 0}, {260, 44}, 28, true, TextAlign::MiddleLeft, kMoney,
           {0, 0.5f});

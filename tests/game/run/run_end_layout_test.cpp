@@ -1,0 +1,50 @@
+// Where the run's end screens stand on a wide, a small and a tall screen: the banner strip at the
+// top edge (60 units high, where the advertising banner stands over the run from the level
+// loader on) covers nothing of them, and every part stays on screen.
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "run_end_fixture.h"
+
+namespace {
+
+constexpr float kBannerStrip = 60;
+
+void expectClearOfTheBannerAndOnScreen(RunEnd& r, const char* canvas, std::initializer_list<const char*> parts) {
+    const engine::Vec2 size = r.h.object(canvas)->getComponent<engine::Canvas>()->logicalSize();
+    for (const char* name : parts) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(r.shown(name));
+        const engine::Rect rc = r.h.object(name)->getComponent<engine::RectTransform>()->rect();
+        EXPECT_GE(rc.y, kBannerStrip);
+        EXPECT_GE(rc.x, 0);
+        EXPECT_LE(rc.x + rc.w, size.x + 0.01f);
+        EXPECT_LE(rc.y + rc.h, size.y + 0.01f);
+    }
+}
+
+TEST(RunEndLayout, GameOverPauseAndContinueOfferKeepClearOfTheBannerOnEveryScreen) {
+    const struct { int w, h; } sizes[] = {{1280, 720}, {800, 480}, {2400, 1080}};
+    for (auto sz : sizes) {
+        SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h);
+        RunEnd r;
+        engine::Screen::setSize(sz.w, sz.h);
+        r.start(/*videoReady=*/true);
+        r.h.tap("pausebutton");
+        r.h.frame(30);
+        expectClearOfTheBannerAndOnScreen(r, "pausecanvas", {"pausepanel"});
+        r.h.tap("pausecontiune");
+        r.h.frame(30);
+
+        r.crash();
+        r.h.seconds(1);
+        expectClearOfTheBannerAndOnScreen(r, "rewardedgui", {"rewardedpanel"});
+        r.h.tap("nothanksbutton");
+        r.untilCountUpEnds();
+        r.h.seconds(1);
+        expectClearOfTheBannerAndOnScreen(r, "gameovercanvas",
+                                          {"gameoverpanel", "gameoverbaslik", "mainmenu", "ikikatkazan", "restartbutton"});
+    }
+}
+
+}  // namespace
