@@ -95,8 +95,17 @@ TEST_P(RunEndRender, ACrashBreaksTheGlassAndOffersFourTimesTheMoney) {
     EXPECT_GT(p.count(rectOf("ikikatkazan"), accent), 5000) << "the four-times button";
     EXPECT_GT(p.count(rectOf("mainmenuyazi"), white), 100);
     EXPECT_GT(p.count(rectOf("restartbuttonyazi"), white), 100);
-    auto glass = [](int r, int g, int b) { return r > 150 && g > 150 && b > 150; };
-    EXPECT_GT(p.count({0, 0, float(width), float(height) * 0.1f}, glass), 20) << "cracks";
+    // The cracks show through the dimmed screen above the panel: that strip lightens where they run.
+    h.object("kirikcam")->setActive(false);
+    const Picture bare = draw();
+    const Rect panel = rectOf("gameoverpanel");
+    int lighter = 0;
+    for (int y = 0; y < int(panel.y); ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const size_t i = (size_t(y) * p.w + x) * 3;
+            lighter += p.rgb[i] + p.rgb[i + 1] + p.rgb[i + 2] > bare.rgb[i] + bare.rgb[i + 1] + bare.rgb[i + 2] + 90;
+        }
+    EXPECT_GT(lighter, 200) << "cracks";
 }
 
 TEST_P(RunEndRender, ThePauseMenuOffersContinueRestartAndTheMenu) {
