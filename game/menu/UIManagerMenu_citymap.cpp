@@ -49,6 +49,8 @@ void UIManagerMenu::bolumegirisdeneme() {
                             {hediyeanim, "hediyebuttontersi"}, {backbutonanim, "backbuttonduzu"}})
             play(a, s);
     } else {
+        // A sub-menu left open in the garage would show through the map's cards.
+        closeSubMenu();
         for (auto [a, s] : {std::pair{solbutonsaga, "solbutonsagatersi"}, {sagbutonsola, "sagbutonsolatersi"},
                             {coloranim, "colorbuttontersi"}, {sharebuttonanim, "sharebuttontersi"},
                             {nextanim, "nextbuttontersi"}, {anim2, "ustimagetersi"}})

@@ -50,6 +50,22 @@ TEST(GarageNavigation, SubMenusReplaceEachOther) {
     EXPECT_NE(m.manevraanim->lastPlayed(), "manevraduzu");
 }
 
+// Next from the garage opens the city map with the sub-menu closed, so it cannot show through.
+TEST(GarageNavigation, TheCityMapClosesAnOpenSubMenu) {
+    for (const char* sub : {"renkbutton", "motorbutton", "farbutton"}) {
+        SceneHarness h;
+        openMenuAfterIntro(h);
+        enterGarage(h);
+        UIManagerMenu& m = menu(h);
+        tapAndSettle(h, sub);
+        ASSERT_NE(m.sonmenu, 0) << sub;
+        tapAndSettle(h, "garagebutton");
+        EXPECT_EQ(m.hangimenu, 1) << sub;
+        EXPECT_EQ(m.sonmenu, 0) << sub;
+        for (const char* panel : {"renkler", "reflective", "manevra", "korna"}) EXPECT_FALSE(active(h, panel)) << sub << " " << panel;
+    }
+}
+
 TEST(GarageNavigation, BackFromTheGarageReturnsToTheCarInUse) {
     SceneHarness h;
     openMenuAfterIntro(h, [](engine::PrefsStore& p) {
