@@ -43,11 +43,14 @@ constexpr Color kMoney = Color::fromBytes(255, 214, 64);
 constexpr Color kControlFace = Color::fromBytes(20, 24, 38, 90);
 constexpr Color kControlEdge = Color::fromBytes(255, 255, 255, 150);
 constexpr float kControlEdgeWidth = 3;
+// The progress bar runs just below the top banner strip (60 units), its car markers clear of it;
+// the time and distance figures beside the strip stay narrower than the room it leaves.
+constexpr float kBarFromTop = 96;
 constexpr float kLabelSize = 24;  // SEC, KM, KM/H, SCORE: readable on a small phone
 
 // Anchors (x, y) with y up: 0 = bottom or left edge, 1 = top or right edge.
 constexpr Vec2 kTopLeft{0, 1}, kTopCentre{0.5f, 1}, kTopRight{1, 1};
-constexpr Vec2 kBottomLeft{0, 0}, kBottomRight{1, 0}, kMidLeft{0, 0.5f}, kMidRight{1, 0.5f}, kCentre{0.5f, 0.5f};
+constexpr Vec2 kBottomLeft{0, 0}, kBottomCentre{0.5f, 0}, kBottomRight{1, 0}, kMidLeft{0, 0.5f}, kMidRight{1, 0.5f}, kCentre{0.5f, 0.5f};
 
 GameObject& element(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
                     Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
@@ -135,7 +138,7 @@ Text& label(Scene& scene, GameObject& hud, const char* name, const char* caption
 }
 
 void topBar(Scene& scene, GameObject& hud) {
-    GameObject& bar = element(scene, "ilerlemecubugu", hud, kTopCentre, {0, -30}, {500, 10});
+    GameObject& bar = element(scene, "ilerlemecubugu", hud, kTopCentre, {0, -kBarFromTop}, {500, 10});
     face(bar, ImageShape::Rounded, "", kWhite, false).cornerRadius = 5;
     GameObject& flag = element(scene, "ilerlemebitis", bar, kCentre, {262, 0}, {22, 22});
     face(flag, ImageShape::Icon, "star", kAccent, false);
@@ -145,11 +148,12 @@ void topBar(Scene& scene, GameObject& hud) {
     face(rival, ImageShape::Icon, "car", kBad, false);
     rival.setActive(false);
 
-    // Speed and its unit end 116 units from the top: the high chase camera's vanishing point
-    // lies near 143, and a lorry there stands some 20 units above it.
-    text(element(scene, "gameplaycanvastext0", hud, kTopCentre, {0, -66}, {260, 60}), "0", 56, true,
+    // Speed and its unit stand at the bottom centre, on the road below the car and between the
+    // thumbs' buttons: the top centre belongs to the advertising banner the run keeps, and just
+    // below it lies the high chase camera's vanishing point (near 143 units from the top).
+    text(element(scene, "gameplaycanvastext0", hud, kBottomCentre, {0, 86}, {260, 60}), "0", 56, true,
          TextAlign::MiddleCenter);
-    text(element(scene, "hizbirimi", hud, kTopCentre, {0, -103}, {160, 26}), "KM/H", kLabelSize, false,
+    text(element(scene, "hizbirimi", hud, kBottomCentre, {0, 46}, {160, 26}), "KM/H", kLabelSize, false,
          TextAlign::MiddleCenter, kSecondary);
 }
 
@@ -157,7 +161,7 @@ void corners(Scene& scene, GameObject& hud) {
     GameObject& pause = element(scene, "pausebutton", hud, kTopLeft, {68, -68}, {88, 88});
     face(pause, ImageShape::Rounded, "pause", kWhite);
     pause.addComponent<Button>();
-    text(element(scene, "gameplaycanvastext4", hud, kTopLeft, {128, -28}, {220, 40}, {0, 1}), "0.00", 28, true,
+    text(element(scene, "gameplaycanvastext4", hud, kTopLeft, {128, -28}, {150, 40}, {0, 1}), "0.00", 28, true,
          TextAlign::MiddleLeft);
     label(scene, hud, "zamanbirimi", "SEC", kTopLeft, {128, -68}, {0, 1}, TextAlign::MiddleLeft);
     GameObject& video = element(scene, "videoiconartion", hud, kTopLeft, {68, -172}, {88, 88});
@@ -167,7 +171,7 @@ void corners(Scene& scene, GameObject& hud) {
     GameObject& cam = element(scene, "kameradegistir", hud, kTopRight, {-68, -68}, {88, 88});
     face(cam, ImageShape::Rounded, "view", kWhite);
     cam.addComponent<Button>();
-    text(element(scene, "gameplaycanvastext1", hud, kTopRight, {-128, -28}, {220, 40}, {1, 1}), "0.00", 28, true,
+    text(element(scene, "gameplaycanvastext1", hud, kTopRight, {-128, -28}, {150, 40}, {1, 1}), "0.00", 28, true,
          TextAlign::MiddleRight);
     label(scene, hud, "mesafebirimi", "KM", kTopRight, {-128, -68}, {1, 1}, TextAlign::MiddleRight);
     // The score under the distance, in the corner, clear of where new traffic appears.

@@ -96,6 +96,25 @@ TEST(HudLayout, NothingReadSitsOnTheVanishingPointOfAnyCamera) {
         }
 }
 
+// The run keeps the advertising banner, a 640 x 60 strip centred on the top edge: nothing the
+// player reads sits under it, on any screen.
+TEST(HudLayout, NothingReadSitsUnderTheTopBanner) {
+    struct Size { int w, h; } sizes[] = {{1280, 720}, {800, 480}, {2400, 1080}};
+    for (Size sz : sizes) {
+        SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h);
+        RunFixture f;
+        Screen::setSize(sz.w, sz.h);
+        f.start(1, "", 0);
+        const Vec2 logical = f.object("gameplaycanvas")->getComponent<Canvas>()->logicalSize();
+        const Rect banner{logical.x / 2 - 320, 0, 640, 60};
+        for (const char* n : kRead) {
+            GameObject* o = f.object(n);
+            if (!o->activeInHierarchy()) continue;
+            EXPECT_FALSE(overlap(banner, o->getComponent<RectTransform>()->rect())) << n;
+        }
+    }
+}
+
 TEST(HudLayout, EveryControlAnswersATouchAtItsCentre) {
     RunFixture f;
     f.start(1, "", 0);
