@@ -170,7 +170,7 @@ void resultRows(Scene& scene, GameObject& panel, std::vector<Animator*>& entries
     iconOn(scene, opposite, "gameoveroppositestar", "star", kAccent, {-40, 0}, 30, {1, 0.5f});
     entries[8] = &showState(opposite, "gameoveroppositeduzu", slide);
 
-    GameObject& money = place(scene, "gameovermoney", panel, {0, kFirstRowY - kRowHeight * 5 - 8}, {kRowWidth, 72});
+    GameObject& money = place(scene, "gameovermoney", panel, {0, kFirstRowY - kRowHeight * 5 - 12}, {kRowWidth, 72});
     panelFace(money, Color::fromBytes(255, 214, 64, 28), 14);
     label(scene, money, "gameovermoneyyazi", "MONEY", {154, 0}, {260, 44}, 28, true, TextAlign::MiddleLeft, kMoney,
           {0, 0.5f});

@@ -1,6 +1,7 @@
 // Where the run's end screens stand on a wide, a small and a tall screen: the banner strip at the
 // top edge (60 units high, where the advertising banner stands over the run from the level
-// loader on) covers nothing of them, and every part stays on screen.
+// loader on) covers nothing of them, every part stays on screen, and the result rows (with the
+// oncoming-lane row of a level that has one) sit inside the panel without touching each other.
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
@@ -23,13 +24,33 @@ void expectClearOfTheBannerAndOnScreen(RunEnd& r, const char* canvas, std::initi
     }
 }
 
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+void expectRowsInsideThePanelApart(RunEnd& r) {
+    const char* rows[] = {"gameoverscore", "gameoverdistance", "gameovernearmiss", "gameoveroverspeed",
+                          "gameoveropposite", "gameovermoney"};
+    const engine::Rect panel = r.h.object("gameoverpanel")->getComponent<engine::RectTransform>()->rect();
+    std::vector<engine::Rect> seen;
+    for (const char* name : rows) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(r.shown(name));
+        const engine::Rect rc = r.h.object(name)->getComponent<engine::RectTransform>()->rect();
+        EXPECT_GE(rc.y, panel.y);
+        EXPECT_LE(rc.y + rc.h, panel.y + panel.h);
+        for (const engine::Rect& other : seen) EXPECT_FALSE(overlap(rc, other));
+        seen.push_back(rc);
+    }
+}
+
 TEST(RunEndLayout, GameOverPauseAndContinueOfferKeepClearOfTheBannerOnEveryScreen) {
     const struct { int w, h; } sizes[] = {{1280, 720}, {800, 480}, {2400, 1080}};
     for (auto sz : sizes) {
         SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h);
         RunEnd r;
         engine::Screen::setSize(sz.w, sz.h);
-        r.start(/*videoReady=*/true);
+        r.start(/*videoReady=*/true, /*buildIndex=*/5);  // a level with the oncoming lane
         r.h.tap("pausebutton");
         r.h.frame(30);
         expectClearOfTheBannerAndOnScreen(r, "pausecanvas", {"pausepanel"});
@@ -44,6 +65,7 @@ TEST(RunEndLayout, GameOverPauseAndContinueOfferKeepClearOfTheBannerOnEveryScree
         r.h.seconds(1);
         expectClearOfTheBannerAndOnScreen(r, "gameovercanvas",
                                           {"gameoverpanel", "gameoverbaslik", "mainmenu", "ikikatkazan", "restartbutton"});
+        expectRowsInsideThePanelApart(r);
     }
 }
 
