@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "game/save/save_formats.h"
+#include "platform/overlay/overlay.h"
 #include "game/save/stored_values.h"
 #include "game/save/save_keys.h"
 #include "game/services/AdmobAds.h"
@@ -178,7 +179,9 @@ void UIManagerMenu::turnIcons() {
 void UIManagerMenu::touchToStart() {
     if (bikeregirismenu) return;
     for (int i = 0; i < Input::touchCount(); ++i) {
-        if (Input::getTouch(i).phase != TouchPhase::Began) continue;
+        const Touch t = Input::getTouch(i);
+        if (t.phase != TouchPhase::Began) continue;
+        if (platform::isOverSystemDialog(scene(), t.position)) continue;  // the dialog's touch
         showMainPanel();
         return;
     }

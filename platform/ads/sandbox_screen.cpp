@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/ui.h"
+#include "platform/overlay/overlay.h"
 
 namespace platform::sandbox {
 using namespace engine;
@@ -105,6 +106,7 @@ Panel::Panel(Engine& engine, const Look& look, const std::string& kind, double s
     GameObject* top = layer(engine);
     if (!top) return;
     root_ = &child(*top, "adsandboxpanel", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    root_->setTag(kSystemDialogTag);
     stretch(*root_);
     paint(*root_, look.panel, ImageShape::Rect, true);  // takes every touch meant for the game
     GameObject& band = child(*root_, "adsandboxband", {0.5f, 1}, {0, 0}, {0, 88}, {0.5f, 1});

@@ -38,11 +38,19 @@ Text& addText(GameObject& obj, const std::string& s, float size, bool bold, Colo
 }
 }  // namespace
 
+bool isOverSystemDialog(Scene& scene, Vec2 screenPoint) {
+    GameObject* hit = uiSystem(scene).hitTest(screenPoint);
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject().tag() == kSystemDialogTag) return true;
+    return false;
+}
+
 OverlayWindow::OverlayWindow(Engine& engine, const std::string& name, float width, float height)
     : alive_(std::make_shared<bool>(false)), engine_(engine), name_(name), width_(width), height_(height) {
     Scene* scene = engine.scene();
     if (!scene) return;
     root_ = &scene->create(name);
+    root_->setTag(kSystemDialogTag);
     root_->layer = 5;
     root_->addComponent<Canvas>().sortingOrder = kOverlayOrder;
     auto& rt = root_->addComponent<RectTransform>();

@@ -16,6 +16,12 @@
 
 namespace platform {
 
+// The root of every system dialog (a sandbox window, an ad panel) carries this tag.
+inline constexpr const char kSystemDialogTag[] = "systemdialog";
+// Whether a screen point (pixels) lies on a system dialog of the scene. Such a touch belongs
+// to the dialog, as a phone's system dialog takes every touch: the game under it acts on none.
+bool isOverSystemDialog(engine::Scene& scene, engine::Vec2 screenPoint);
+
 class OverlayWindow {
 public:
     // Builds the window named `name` (its root object's name) in the active scene, with a panel

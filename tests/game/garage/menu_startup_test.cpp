@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "game/services/AdmobAds.h"
+#include "platform/overlay/overlay.h"
 #include "menu_fixture.h"
 
 using namespace garagetest;
@@ -57,6 +58,28 @@ TEST(MenuStartup, IntroStaysUntilATouchBeginsAndAMovingTouchDoesNotPassIt) {
     EXPECT_EQ(m.hediyeanim->lastPlayed(), "hediyebuttonduzu");
     h.seconds(0.5);
     EXPECT_TRUE(active(h, "garagebutton"));
+}
+
+// A system dialog over the intro (the games service's sign-in at the first start) takes the
+// touches that land on it; one beside it still passes the intro.
+TEST(MenuStartup, ATouchOnASystemDialogDoesNotPassTheIntro) {
+    SceneHarness h;
+    openMenu(h);
+    UIManagerMenu& m = menu(h);
+    platform::OverlayWindow dialog(h.engine(), "testdialog", 600, 300);
+    dialog.title("Sign in");
+    h.frame();
+    h.touch(InputEvent::Type::TouchDown, 1, {640, 300});  // on the panel, off any button
+    h.frame();
+    h.touch(InputEvent::Type::TouchUp, 1, {640, 300});
+    h.frame();
+    EXPECT_FALSE(m.bikeregirismenu);
+    EXPECT_TRUE(active(h, "touchtostart"));
+    dialog.close();
+    h.frame();
+    h.touch(InputEvent::Type::TouchDown, 2, {640, 300});
+    h.frame();
+    EXPECT_TRUE(m.bikeregirismenu);
 }
 
 TEST(MenuStartup, ComingBackFromARunSkipsTheIntroAndCountsTheVisit) {
