@@ -32,12 +32,6 @@ const char* const kShownPrices[18] = {"0",       "4.000",   "7.000",   "10.000",
                                       "30.000",  "35.000",  "50.000",  "60.000",  "70.000",  "90.000",
                                       "110.000", "120.000", "150.000", "200.000", "250.000", "300.000"};
 
-// Stored money plus a change, held inside the 32-bit range so no balance ever wraps.
-int addClamped(int64_t stored, int64_t change) {
-    const int64_t v = stored + change;
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                std::numeric_limits<int32_t>::max()));
-}
 }  // namespace
 
 void UIManagerMenu::resetProcessState() {
@@ -195,15 +189,14 @@ bool UIManagerMenu::frontView(float yawDegrees) {
 
 // ---------------------------------------------------------------- money and sounds
 void UIManagerMenu::moneydatabase(int paraekleme) {
-    const int64_t stored = Prefs::hasKey(keys::money) ? Prefs::getInt(keys::money) : 0;
-    Prefs::setInt(keys::money, addClamped(stored, paraekleme));
-    money = addClamped(money, paraekleme);
+    Prefs::setInt(keys::money, save::saturatingAdd(save::readInt(keys::money, 0), paraekleme));
+    money = save::saturatingAdd(money, paraekleme);
     if (moneytext) moneytext->text = std::to_string(money);
 }
 
 void UIManagerMenu::moneydatabaseeksilt(int paracikarma) {
-    Prefs::setInt(keys::money, addClamped(Prefs::getInt(keys::money), -int64_t(paracikarma)));
-    money = addClamped(money, -int64_t(paracikarma));
+    Prefs::setInt(keys::money, save::saturatingAdd(save::readInt(keys::money, 0), -int64_t(paracikarma)));
+    money = save::saturatingAdd(money, -int64_t(paracikarma));
     if (moneytext) moneytext->text = std::to_string(money);
 }
 

@@ -46,8 +46,7 @@ std::string kilometreText(float km) {
 // ---------------------------------------------------------------- money
 
 int velocitytest::addMoney(long long amount) {
-    long long sum = static_cast<long long>(save::readInt(save::keys::money, 0)) + amount;
-    int stored = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    const int stored = save::saturatingAdd(save::readInt(save::keys::money, 0), amount);
     Prefs::setInt(save::keys::money, stored);
     return stored;
 }

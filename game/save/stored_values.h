@@ -28,8 +28,9 @@ float readFloat(const std::string& key, float fallback, float lo, float hi);
 int readCarNumber(const std::string& key, int fallback = 1);
 
 // a + b without wrapping: the sum clamped to the int range (money is one 32-bit integer).
-constexpr int saturatingAdd(int a, int b) {
-    long long s = static_cast<long long>(a) + b;
+// Wide arguments, so a change such as -INT_MIN or a multiplied reward is summed exactly.
+constexpr int saturatingAdd(long long a, long long b) {
+    long long s = a + b;
     return s > INT_MAX ? INT_MAX : s < INT_MIN ? INT_MIN : static_cast<int>(s);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/save/save_formats.h"
 #include "game/save/save_keys.h"
+#include "game/save/stored_values.h"
 #include "game/services/AdmobAds.h"
 
 using engine::Prefs;
@@ -150,8 +151,7 @@ bool InAppStore::grant(const std::string& productId) {
     const Product* p = productOf(productId);
     if (!p) return false;
     if (p->money > 0) {
-        long long now = Prefs::hasKey(save::keys::money) ? Prefs::getInt(save::keys::money) : 0;
-        Prefs::setInt(save::keys::money, int(std::min<long long>(now + p->money, INT_MAX)));
+        Prefs::setInt(save::keys::money, save::saturatingAdd(save::readInt(save::keys::money, 0), p->money));
     }
     if (p->allCars) Prefs::setString(save::keys::hangiarabalaracik, std::string(save::kAllCarsOwned));
     if (p->removeAds) {
