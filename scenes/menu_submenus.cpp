@@ -94,9 +94,9 @@ void buildPerformance(Scene& scene, GameObject& canvas, UIManagerMenu& menu, gar
         menu.localise(labelAt(scene, "ad", row, kTopLeft, {0, 0}, {250, 32}, names[s], kButtonText, true,
                               TextAlign::MiddleLeft),
                       names[s], 25 + s);
-        // Bars: the maximum behind, the current value over it; both scale from their left end.
+        // One bar per statistic: the car's maximum is the track, the current value its fill; both
+        // scale from their left end, so a full 250-unit track means 60. The "bar" holder only places them.
         GameObject& track = element(scene, "bar", row, kTopLeft, {0, -44}, {250, 26}, {0, 1});
-        panelFace(track, Color::fromBytes(255, 255, 255, 24)).cornerRadius = 13;
         GameObject& maxBar = element(scene, "panel" + std::to_string(s + 1), track, kMidLeft, {}, {250, 26}, {0, 0.5f});
         panelFace(maxBar, Color::fromBytes(255, 255, 255, 60)).cornerRadius = 13;
         GameObject& cur = element(scene, "panel" + std::to_string(s + 4), track, kMidLeft, {}, {250, 26}, {0, 0.5f});

@@ -17,7 +17,61 @@ void openTune(SceneHarness& h, int money, const std::function<void(engine::Prefs
     enterGarage(h);
     tapAndSettle(h, "motorbutton");
 }
+
+// The faces a player sees in a statistic row, drawn across the band of the row's bar.
+std::vector<engine::GameObject*> facesAcross(engine::GameObject& row, const engine::Rect& band) {
+    std::vector<engine::GameObject*> out;
+    std::function<void(engine::Transform&)> walk = [&](engine::Transform& t) {
+        engine::GameObject& o = t.gameObject();
+        if (!o.activeInHierarchy()) return;
+        const auto* img = o.getComponent<engine::Image>();
+        const auto* rt = o.getComponent<engine::RectTransform>();
+        if (img && rt && img->color.a > 0 && rt->effectiveAlpha() > 0) {
+            const engine::Rect r = rt->rect();
+            if (r.y < band.y + band.h && band.y < r.y + r.h && r.x < band.x + band.w && band.x < r.x + r.w)
+                out.push_back(&o);
+        }
+        for (engine::Transform* c : t.children()) walk(*c);
+    };
+    walk(row.transform());
+    return out;
+}
 }  // namespace
+
+TEST(Upgrades, EachStatisticIsOneTrackWithItsFill) {
+    // Car 1 (maximum 30 of a full 60), car 13 (maximum 60) and car 1 after a power step.
+    struct Case { int car; bool step; };
+    for (Case c : {Case{1, false}, Case{13, false}, Case{1, true}}) {
+        SCOPED_TRACE(testing::Message() << "car " << c.car << (c.step ? " after a step" : ""));
+        SceneHarness h;
+        openTune(h, 5000, [](engine::PrefsStore& p) { p.setString("hangiarabalaracik", "111111111111111111"); });
+        browseTo(h, c.car);
+        tapAndSettle(h, "motorbutton");
+        if (c.step) tapAndSettle(h, "powerbutton");
+        garage::menudatabase& st = stats(h);
+        for (int s = 0; s < 3; ++s) {
+            engine::GameObject* row = h.object("manevrasatir" + std::to_string(s));
+            ASSERT_NE(row, nullptr);
+            const engine::Rect track = st.panels[s]->getComponent<engine::RectTransform>()->rect();
+            const engine::Rect fill = st.panels[3 + s]->getComponent<engine::RectTransform>()->rect();
+            engine::Transform* holder = row->transform().find("bar");
+            ASSERT_NE(holder, nullptr);
+            const engine::Rect room = holder->gameObject().getComponent<engine::RectTransform>()->rect();
+            const auto faces = facesAcross(*row, room);
+            ASSERT_EQ(faces.size(), 2u) << "statistic " << s;
+            EXPECT_TRUE((faces[0] == st.panels[s] && faces[1] == st.panels[3 + s]) ||
+                        (faces[1] == st.panels[s] && faces[0] == st.panels[3 + s]));
+            // The fill starts where the track starts, stays inside it and is as long as the value.
+            EXPECT_NEAR(fill.x, track.x, 1e-3f);
+            EXPECT_NEAR(fill.y, track.y, 1e-3f);
+            EXPECT_NEAR(fill.h, track.h, 1e-3f);
+            const int v = st.value(c.car - 1, s), m = garage::menudatabase::maximum(c.car - 1, s);
+            EXPECT_NEAR(fill.w / track.w, float(v) / m, 1e-4f);
+            // A maximum of 60 fills the whole length the row leaves for a bar.
+            EXPECT_NEAR(track.w * 60 / m, room.w, 1e-3f);
+        }
+    }
+}
 
 TEST(Upgrades, StepPricesAndLevels) {
     struct Case { int value, max, price, level; };
