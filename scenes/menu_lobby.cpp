@@ -20,7 +20,7 @@ void buildLobbyButton(Scene& scene, UIManagerMenu& menu) {
     Button& b = button(scene, "multiplayerpaneliac", *panel, kBottomLeft, {104 + 130, -24 - 44}, {260, 88}, "", "",
                        [&menu] { menu.multiplayerpaneliac(); }, Color::fromBytes(46, 150, 80));
     GameObject& wheel = element(scene, "multiplayerdireksiyon", b.gameObject(), kMidLeft, {40, 0}, {52, 52});
-    icon(wheel, "wheel", kWhite);
+    icon(wheel, "steering", kWhite);
     menu.multiplayerdireksiyon = &wheel;
     menu.localise(labelAt(scene, "multiplayerpaneliacyazi", b.gameObject(), kMidLeft, {72, 0}, {180, 60}, "WAGER RACE", kButtonText, true,
                   TextAlign::MiddleLeft), "wager");
@@ -29,7 +29,7 @@ void buildLobbyButton(Scene& scene, UIManagerMenu& menu) {
 void buildWaiting(Scene& scene, GameObject& panel, UIManagerMenu& menu) {
     GameObject& wait = element(scene, "waitingimage", panel, kCentre, {}, {620, 300});
     panelFace(wait, Color::fromBytes(12, 14, 24, 248), true);
-    icon(element(scene, "waitingicon", wait, kTopCentre, {0, -70}, {80, 80}), "wheel", kAccent);
+    icon(element(scene, "waitingicon", wait, kTopCentre, {0, -70}, {80, 80}), "steering", kAccent);
     menu.waitingtext = &labelAt(scene, "waitingtext", wait, kCentre, {0, -20}, {580, 60}, "", kHeading, true);
     auto& pulse = menu.waitingtext->gameObject().addComponent<Animator>();
     AnimState beat;

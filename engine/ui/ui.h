@@ -76,7 +76,8 @@ enum class ImageShape { Rect, Rounded, Circle, Icon };
 
 // A solid or rounded rectangle, a circle, or a simple icon drawn in code (by name: "gas" and
 // "brake" pedals, "nitro", "horn", "left", "right", "view" (switch camera), "nearleft",
-// "nearright", "camera", "pause", "video", "car", "star", ...).
+// "nearright", "camera", "pause", "video", "car", "star", "wheel" (lucky wheel), "steering" (steering
+// wheel), ...).
 class Image : public Component {
 public:
     const char* typeName() const override { return "Image"; }

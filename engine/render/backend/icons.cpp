@@ -203,6 +203,14 @@ Parts build(const std::string& name) {
             line(o, Vec2{0.5f, 0.5f} - d, Vec2{0.5f, 0.5f} + d, 0.045f);
         }
         circle(o, {0.5f, 0.5f}, 0.09f);
+    } else if (name == "steering") {
+        // A steering wheel: a thick rim, a hub and three spokes (to the sides and down), the side
+        // spokes dipping a little and wider at the hub, as on a road car's wheel.
+        ring(o, {0.5f, 0.5f}, 0.38f, 0.11f);
+        for (float d : {-1.0f, 1.0f})
+            convex(o, {{0.5f, 0.45f}, {0.5f + d * 0.36f, 0.5f}, {0.5f + d * 0.36f, 0.58f}, {0.5f, 0.65f}});
+        convex(o, {{0.44f, 0.55f}, {0.56f, 0.55f}, {0.54f, 0.86f}, {0.46f, 0.86f}});
+        circle(o, {0.5f, 0.55f}, 0.13f);
     } else if (name == "paint") {
         // A paint roller: the roller, its arm and the handle.
         convex(o, roundRectOutline(0.12f, 0.1f, 0.78f, 0.34f, 0.06f, 4));

@@ -126,7 +126,8 @@ TEST_F(UiFrameTest, AlphaOfTheColourAndOfTheParentsMultiply) {
 
 TEST_F(UiFrameTest, EveryIconDrawsInsideItsBox) {
     const char* names[] = {"gas", "brake", "nitro", "horn", "left", "right", "camera", "pause", "video", "car",
-                           "star", "coin", "lock", "settings", "back", "cart", "trophy", "share", "wheel"};
+                           "star", "coin", "lock", "settings", "back", "cart", "trophy", "share", "wheel",
+                           "steering"};
     std::vector<Box> boxes;
     Image8 img = draw([&](Scene& s, GameObject& c) {
         int i = 0;

@@ -1,6 +1,11 @@
 // The menu's layout on a wide, a small and a tall screen: in every screen state the groups shown
-// stay on screen, none covers another, and every touch target is at least 88 units square.
+// stay on screen, none covers another, every touch target is at least 88 units square, and the
+// main panel's buttons each carry an icon of their own.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
 
 #include "engine/input/input.h"
 #include "menu_fixture.h"
@@ -13,6 +18,18 @@ bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+// The icons drawn on an element and its visible children.
+std::set<std::string> iconsOf(GameObject& obj) {
+    std::set<std::string> out;
+    std::function<void(Transform&)> walk = [&](Transform& t) {
+        if (!t.gameObject().activeInHierarchy()) return;
+        if (const Image* img = t.gameObject().getComponent<Image>(); img && !img->icon.empty()) out.insert(img->icon);
+        for (Transform* c : t.children()) walk(*c);
+    };
+    walk(obj.transform());
+    return out;
+}
+
 // The groups the menu slides in and out.
 const char* kGroups[] = {"supercarlogo", "touchtostart", "ustimage", "girispanel", "nextbutton",
                          "hediyebuttonobject", "backbuttonobject", "sharebuttonobject", "menuvideobutton",
@@ -23,6 +40,7 @@ struct State {
     const char* name;
     std::function<void(SceneHarness&)> reach;
     std::vector<std::string> expected;  // groups that must be showing
+    bool iconsApart = false;  // no two buttons shown carry the same icon
 };
 
 void checkState(SceneHarness& h, const State& st) {
@@ -46,11 +64,17 @@ void checkState(SceneHarness& h, const State& st) {
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j)
             EXPECT_FALSE(overlap(shown[i].second, shown[j].second)) << shown[i].first << " / " << shown[j].first;
+    std::map<std::string, std::string> iconOwner;  // icon name -> the button showing it
     for (const auto& obj : h.scene().objects()) {
         if (!obj->activeInHierarchy() || !(obj->getComponent<Button>() || obj->getComponent<Slider>())) continue;
         const Rect r = obj->getComponent<RectTransform>()->rect();
         EXPECT_GE(r.w, 88) << obj->name();
         EXPECT_GE(r.h, 88) << obj->name();
+        if (!st.iconsApart) continue;
+        for (const std::string& ic : iconsOf(*obj)) {
+            auto [it, fresh] = iconOwner.emplace(ic, obj->name());
+            EXPECT_TRUE(fresh) << obj->name() << " and " << it->second << " both show the icon " << ic;
+        }
     }
 }
 }  // namespace
@@ -65,7 +89,7 @@ TEST(MenuLayout, EveryScreenFitsWideSmallAndTallScreens) {
              h.touch(InputEvent::Type::TouchUp, 1, {640, 400});
              h.seconds(0.6);
          },
-         {"ustimage", "girispanel", "nextbutton", "hediyebuttonobject"}},
+         {"ustimage", "girispanel", "nextbutton", "hediyebuttonobject"}, true},
         {"garage", [](SceneHarness& h) { enterGarage(h); },
          {"backbuttonobject", "sharebuttonobject", "solbutonobject", "sagbutonobject", "garagebuttons", "nextbutton"}},
         {"paint shop", [](SceneHarness& h) { tapAndSettle(h, "renkbutton"); }, {"renkler", "reflective"}},
