@@ -26,6 +26,7 @@
 #include "game/run/oyunsolui.h"
 #include "game/run/ruzgarcizgileri.h"
 #include "scenes/level_scene.h"
+#include "scenes/screen_kit.h"
 
 namespace scenes {
 using namespace engine;
@@ -52,24 +53,13 @@ constexpr float kLabelSize = 24;  // SEC, KM, KM/H, SCORE: readable on a small p
 constexpr Vec2 kTopLeft{0, 1}, kTopCentre{0.5f, 1}, kTopRight{1, 1};
 constexpr Vec2 kBottomLeft{0, 0}, kBottomCentre{0.5f, 0}, kBottomRight{1, 0}, kMidLeft{0, 0.5f}, kMidRight{1, 0.5f}, kCentre{0.5f, 0.5f};
 
-GameObject& element(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
-                    Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-    GameObject& obj = scene.create(name, &parent.transform());
-    obj.layer = 5;
-    obj.addComponent<RectTransform>().place(anchor, offset, size, pivot);
-    return obj;
-}
+using kit::element;
 
+// A HUD text: outlined, since it stands over the road.
 Text& text(GameObject& obj, const std::string& initial, float size, bool bold, TextAlign align,
            Color color = kWhite) {
-    auto& t = obj.addComponent<Text>();
-    t.text = initial;
-    t.fontSize = size;
-    t.bold = bold;
-    t.alignment = align;
-    t.color = color;
+    Text& t = addText(obj, initial, size, bold, color, align);
     t.outline = true;
-    t.tabularDigits = true;
     return t;
 }
 
@@ -205,11 +195,7 @@ void banners(Scene& scene, GameObject& hud) {
 
 template <class Handler>
 GameObject& controlButton(Scene& scene, GameObject& parent, const char* name, const char* icon, Color iconColor) {
-    GameObject& b = element(scene, name, parent, {0, 0}, {0, 0}, {0, 0});
-    auto* rt = b.getComponent<RectTransform>();
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->sizeDelta = {0, 0};
+    GameObject& b = makeStretchedElement(parent, name);
     Image& img = face(b, ImageShape::Rounded, icon, iconColor);
     img.cornerRadius = 32;
     img.color = kControlFace;
@@ -243,10 +229,7 @@ void nitroGauge(Scene& scene, GameObject& nitro) {
 
 // Wind streaks at the two side edges, under everything else; ruzgarcizgileri moves and fades them.
 void windStreaks(Scene& scene, GameObject& hud) {
-    GameObject& layer = element(scene, "ruzgarcizgileri", hud, kCentre, {0, 0}, {0, 0});
-    auto* rt = layer.getComponent<RectTransform>();
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
+    GameObject& layer = makeStretchedElement(hud, "ruzgarcizgileri");
     auto& wind = layer.addComponent<ruzgarcizgileri>();
     for (int i = 0; i < 14; ++i) {
         const bool left = i % 2 == 0;
@@ -281,12 +264,9 @@ void controls(Scene& scene, GameObject& hud) {
 
 void buildLevelHud(Scene& scene, LevelRefs& refs) {
     GameObject& hud = scene.create("gameplaycanvas");
-    hud.layer = 5;
+    hud.layer = kUiLayer;
     hud.addComponent<Canvas>().sortingOrder = 0;
-    auto& rt = hud.addComponent<RectTransform>();
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 1};
-    rt.sizeDelta = {0, 0};
+    stretchToParent(hud.addComponent<RectTransform>());
     windStreaks(scene, hud);
     topBar(scene, hud);
     corners(scene, hud);

@@ -11,32 +11,10 @@ GameObject& screen(Scene& scene, const std::string& canvasName) {
     camera.addComponent<Camera>().clearColor = kBackdrop;
 
     GameObject& canvas = scene.create(canvasName);
-    canvas.layer = 5;
+    canvas.layer = kUiLayer;
     canvas.addComponent<Canvas>();
-    auto& rt = canvas.addComponent<RectTransform>();
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 1};
-    rt.sizeDelta = {0, 0};
+    stretchToParent(canvas.addComponent<RectTransform>());
     return canvas;
-}
-
-GameObject& element(Scene& scene, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                    Vec2 pivot) {
-    GameObject& obj = scene.create(name, &parent.transform());
-    obj.layer = 5;
-    obj.addComponent<RectTransform>().place(anchor, offset, size, pivot);
-    return obj;
-}
-
-Text& label(GameObject& obj, const std::string& text, float size, bool bold, Color color, TextAlign align) {
-    auto& t = obj.addComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.bold = bold;
-    t.color = color;
-    t.alignment = align;
-    t.outline = false;  // over a flat backdrop, not the 3D scene
-    return t;
 }
 
 Image& fill(GameObject& obj, Color color, ImageShape shape, float cornerRadius) {

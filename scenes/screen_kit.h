@@ -22,13 +22,19 @@ inline constexpr float kBarTrackWidth = 300, kBarHeight = 15;
 // A camera clearing to the backdrop colour and a full-screen canvas; returns the canvas.
 engine::GameObject& screen(engine::Scene& scene, const std::string& canvasName);
 
-// A UI element under parent: anchor (x, y with y up) in the parent, offset from it, size, pivot.
-engine::GameObject& element(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
-                            engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 size,
-                            engine::Vec2 pivot = {0.5f, 0.5f});
+// A UI element under parent (in parent's scene): anchor (x, y with y up) in the parent, offset
+// from it, size, pivot; see engine::makeElement.
+inline engine::GameObject& element(engine::Scene&, const std::string& name, engine::GameObject& parent,
+                                   engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 size,
+                                   engine::Vec2 pivot = {0.5f, 0.5f}) {
+    return engine::makeElement(parent, name, anchor, offset, size, pivot);
+}
 
-engine::Text& label(engine::GameObject& obj, const std::string& text, float size, bool bold,
-                    engine::Color color = kWhite, engine::TextAlign align = engine::TextAlign::MiddleCenter);
+// A text over a flat backdrop, not the 3D scene (no outline); see engine::addText.
+inline engine::Text& label(engine::GameObject& obj, const std::string& text, float size, bool bold,
+                           engine::Color color = kWhite, engine::TextAlign align = engine::TextAlign::MiddleCenter) {
+    return engine::addText(obj, text, size, bold, color, align);
+}
 
 engine::Image& fill(engine::GameObject& obj, engine::Color color, engine::ImageShape shape = engine::ImageShape::Rect,
                     float cornerRadius = 0);

@@ -271,4 +271,18 @@ std::optional<Rect> uiClipRect(const GameObject& obj);
 // Convenience: the scene's UI system.
 UISystem& uiSystem(Scene& s);
 
+// Building UI trees. Objects made here are on kUiLayer and live until destroyed, with their parent.
+inline constexpr int kUiLayer = 5;  // the layer of every UI object
+// A new element under parent: anchored at `anchor` (fractions of the parent, y up), its pivot
+// (fractions of its own size) `offset` canvas units from there, `size` canvas units.
+GameObject& makeElement(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+                        Vec2 pivot = {0.5f, 0.5f});
+// A new element exactly covering its parent's rectangle (anchors at its corners, no inset).
+GameObject& makeStretchedElement(GameObject& parent, const std::string& name);
+// Makes an element cover its parent's rectangle (anchors at its corners, no inset).
+void stretchToParent(RectTransform& rt);
+// A Text on obj for a flat panel (no outline, tabular digits); fontSize in canvas units.
+Text& addText(GameObject& obj, const std::string& text, float fontSize, bool bold, Color color,
+              TextAlign align = TextAlign::MiddleCenter);
+
 }  // namespace engine

@@ -24,29 +24,11 @@ GameObject* layer(Engine& engine) {
     if (!scene) return nullptr;
     if (GameObject* found = scene->findIncludingInactive("adsandbox")) return found;
     GameObject& canvas = scene->create("adsandbox");
-    canvas.layer = 5;
+    canvas.layer = kUiLayer;
     canvas.addComponent<Canvas>().sortingOrder = kLayerOrder;
-    auto& rt = canvas.addComponent<RectTransform>();
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 1};
-    rt.sizeDelta = {0, 0};
+    stretchToParent(canvas.addComponent<RectTransform>());
     canvas.dontDestroyOnLoad();
     return &canvas;
-}
-
-GameObject& child(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
-                  Vec2 pivot = {0.5f, 0.5f}) {
-    GameObject& obj = parent.scene().create(name, &parent.transform());
-    obj.layer = 5;
-    obj.addComponent<RectTransform>().place(anchor, offset, size, pivot);
-    return obj;
-}
-
-void stretch(GameObject& obj) {
-    auto* rt = obj.getComponent<RectTransform>();
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->sizeDelta = {0, 0};
 }
 
 Image& paint(GameObject& obj, Color c, ImageShape shape = ImageShape::Rect, bool blocksTouches = false) {
@@ -56,18 +38,6 @@ Image& paint(GameObject& obj, Color c, ImageShape shape = ImageShape::Rect, bool
     img.cornerRadius = 16;
     img.raycastTarget = blocksTouches;
     return img;
-}
-
-Text& write(GameObject& obj, const std::string& s, float size, bool bold, Color c,
-            TextAlign align = TextAlign::MiddleCenter) {
-    auto& t = obj.addComponent<Text>();
-    t.text = s;
-    t.fontSize = size;
-    t.bold = bold;
-    t.color = c;
-    t.alignment = align;
-    t.outline = false;
-    return t;
 }
 
 void destroyTree(GameObject*& obj) {
@@ -82,12 +52,12 @@ void destroyTree(GameObject*& obj) {
 Strip::Strip(Engine& engine, const Look& look) {
     GameObject* top = layer(engine);
     if (!top) return;
-    root_ = &child(*top, "adsandboxbanner", {0.5f, 1}, {0, 0}, {640, 60}, {0.5f, 1});
+    root_ = &makeElement(*top, "adsandboxbanner", {0.5f, 1}, {0, 0}, {640, 60}, {0.5f, 1});
     paint(*root_, look.panel, ImageShape::Rect, true);
-    GameObject& badge = child(*root_, "adsandboxbannerbadge", {0, 0.5f}, {12, 0}, {52, 32}, {0, 0.5f});
+    GameObject& badge = makeElement(*root_, "adsandboxbannerbadge", {0, 0.5f}, {12, 0}, {52, 32}, {0, 0.5f});
     paint(badge, look.band, ImageShape::Rounded);
-    write(child(badge, "adsandboxbannerad", {0.5f, 0.5f}, {0, 0}, {52, 32}), "Ad", 18, true, look.accent);
-    write(child(*root_, "adsandboxbannertext", {0, 0.5f}, {80, 0}, {540, 40}, {0, 0.5f}),
+    addText(makeElement(badge, "adsandboxbannerad", {0.5f, 0.5f}, {0, 0}, {52, 32}), "Ad", 18, true, look.accent);
+    addText(makeElement(*root_, "adsandboxbannertext", {0, 0.5f}, {80, 0}, {540, 40}, {0, 0.5f}),
           std::string(look.network) + "  -  test banner", 18, true, Color::fromBytes(255, 255, 255),
           TextAlign::MiddleLeft);
     root_->setActive(false);
@@ -105,35 +75,34 @@ Panel::Panel(Engine& engine, const Look& look, const std::string& kind, double s
     : engine_(engine), start_(engine.time().unscaledTime), seconds_(seconds), closableEarly_(closableEarly) {
     GameObject* top = layer(engine);
     if (!top) return;
-    root_ = &child(*top, "adsandboxpanel", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    root_ = &makeStretchedElement(*top, "adsandboxpanel");
     root_->setTag(kSystemDialogTag);
-    stretch(*root_);
     paint(*root_, look.panel, ImageShape::Rect, true);  // takes every touch meant for the game
-    GameObject& band = child(*root_, "adsandboxband", {0.5f, 1}, {0, 0}, {0, 88}, {0.5f, 1});
+    GameObject& band = makeElement(*root_, "adsandboxband", {0.5f, 1}, {0, 0}, {0, 88}, {0.5f, 1});
     auto* bandRect = band.getComponent<RectTransform>();
     bandRect->anchorMin = {0, 1};
     bandRect->anchorMax = {1, 1};
     bandRect->sizeDelta = {0, 88};
     paint(band, look.band);
-    write(child(band, "adsandboxnetwork", {0, 0.5f}, {32, 0}, {700, 48}, {0, 0.5f}), look.network, 28, true,
+    addText(makeElement(band, "adsandboxnetwork", {0, 0.5f}, {32, 0}, {700, 48}, {0, 0.5f}), look.network, 28, true,
           Color::fromBytes(255, 255, 255), TextAlign::MiddleLeft);
-    write(child(*root_, "adsandboxkind", {0.5f, 0.5f}, {0, 80}, {1000, 64}), kind, 48, true, look.accent);
-    write(child(*root_, "adsandboxnote", {0.5f, 0.5f}, {0, 24}, {1000, 32}),
+    addText(makeElement(*root_, "adsandboxkind", {0.5f, 0.5f}, {0, 80}, {1000, 64}), kind, 48, true, look.accent);
+    addText(makeElement(*root_, "adsandboxnote", {0.5f, 0.5f}, {0, 24}, {1000, 32}),
           closableEarly ? "Watch to the end for the reward; closing early pays nothing"
                         : "A full-screen ad of the desktop sandbox",
           20, false, Color::fromBytes(185, 192, 210));
-    GameObject& track = child(*root_, "adsandboxtrack", {0.5f, 0.5f}, {0, -40}, {600, 12});
+    GameObject& track = makeElement(*root_, "adsandboxtrack", {0.5f, 0.5f}, {0, -40}, {600, 12});
     paint(track, Color::fromBytes(255, 255, 255, 40), ImageShape::Rounded).cornerRadius = 6;
-    GameObject& fill = child(track, "adsandboxprogress", {0, 0.5f}, {0, 0}, {0, 12}, {0, 0.5f});
+    GameObject& fill = makeElement(track, "adsandboxprogress", {0, 0.5f}, {0, 0}, {0, 12}, {0, 0.5f});
     paint(fill, look.accent, ImageShape::Rounded).cornerRadius = 6;
     progress_ = fill.getComponent<RectTransform>();
-    countdown_ = &write(child(*root_, "adsandboxcountdown", {0.5f, 0.5f}, {0, -90}, {800, 40}), "", 28, true,
+    countdown_ = &addText(makeElement(*root_, "adsandboxcountdown", {0.5f, 0.5f}, {0, -90}, {800, 40}), "", 28, true,
                         Color::fromBytes(255, 255, 255));
-    closeButton_ = &child(*root_, kCloseButton, {1, 1}, {-24, -100}, {168, 88}, {1, 1});
+    closeButton_ = &makeElement(*root_, kCloseButton, {1, 1}, {-24, -100}, {168, 88}, {1, 1});
     paint(*closeButton_, Color::fromBytes(20, 24, 38, 230), ImageShape::Rounded, true);
     auto tapped = tapped_;
     closeButton_->addComponent<Button>().onClick.push_back([tapped] { *tapped = true; });
-    write(child(*closeButton_, "adsandboxcloselabel", {0.5f, 0.5f}, {0, 0}, {168, 88}),
+    addText(makeElement(*closeButton_, "adsandboxcloselabel", {0.5f, 0.5f}, {0, 0}, {168, 88}),
           "Close", 24, true, Color::fromBytes(255, 255, 255));
     closeButton_->setActive(closableEarly);
     frame(AdsMode::Person);  // the first countdown text at once

@@ -215,8 +215,7 @@ void SandboxNotifications::showToast(const Notification& n) {
     using namespace engine;
     GameObject& root = scene->create(kToastName);
     root.addComponent<Canvas>().sortingOrder = 9000;
-    GameObject& plate = scene->create("notificationtoastplate", &root.transform());
-    plate.addComponent<RectTransform>().place({0.5f, 1}, {0, -24}, {640, 104}, {0.5f, 1});
+    GameObject& plate = makeElement(root, "notificationtoastplate", {0.5f, 1}, {0, -24}, {640, 104}, {0.5f, 1});
     auto& img = plate.addComponent<Image>();
     img.color = Color::fromBytes(20, 24, 38, 224);
     img.shape = ImageShape::Rounded;
@@ -230,13 +229,8 @@ void SandboxNotifications::showToast(const Notification& n) {
     fade.states["toastduzu"] = in;
     fade.defaultState = "toastduzu";
     auto line = [&](const char* name, const std::string& s, float y, float size, bool bold, Color c) {
-        GameObject& o = scene->create(name, &plate.transform());
-        o.addComponent<RectTransform>().place({0.5f, 1}, {0, y}, {600, size + 8}, {0.5f, 1});
-        auto& t = o.addComponent<Text>();
-        t.text = s;
-        t.fontSize = size;
-        t.bold = bold;
-        t.color = c;
+        Text& t = addText(makeElement(plate, name, {0.5f, 1}, {0, y}, {600, size + 8}, {0.5f, 1}), s, size, bold, c);
+        t.outline = true;  // the plate is translucent over the game
         t.tabularDigits = false;
     };
     line("notificationtoasttitle", n.title, -16, 24, true, Color::fromBytes(251, 165, 0));

@@ -24,18 +24,6 @@ public:
     void onDestroy() override { *alive = false; }
     ~OverlayLife() override { *alive = false; }
 };
-
-Text& addText(GameObject& obj, const std::string& s, float size, bool bold, Color c, TextAlign align) {
-    auto& t = obj.addComponent<Text>();
-    t.text = s;
-    t.fontSize = size;
-    t.bold = bold;
-    t.color = c;
-    t.alignment = align;
-    t.outline = false;
-    t.tabularDigits = true;
-    return t;
-}
 }  // namespace
 
 bool isOverSystemDialog(Scene& scene, Vec2 screenPoint) {
@@ -51,34 +39,22 @@ OverlayWindow::OverlayWindow(Engine& engine, const std::string& name, float widt
     if (!scene) return;
     root_ = &scene->create(name);
     root_->setTag(kSystemDialogTag);
-    root_->layer = 5;
+    root_->layer = kUiLayer;
     root_->addComponent<Canvas>().sortingOrder = kOverlayOrder;
-    auto& rt = root_->addComponent<RectTransform>();
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 1};
-    rt.sizeDelta = {0, 0};
+    stretchToParent(root_->addComponent<RectTransform>());
     root_->addComponent<OverlayLife>().alive = alive_;
     *alive_ = true;
 
-    GameObject& backdrop = scene->create(name + "/backdrop", &root_->transform());
-    backdrop.layer = 5;
-    auto& brt = backdrop.addComponent<RectTransform>();
-    brt.anchorMin = {0, 0};
-    brt.anchorMax = {1, 1};
-    brt.sizeDelta = {0, 0};
+    GameObject& backdrop = makeStretchedElement(*root_, name + "/backdrop");
     backdrop.addComponent<Image>().color = kBackdrop;  // takes the touches meant for the game
 
-    GameObject& edge = scene->create(name + "/edge", &root_->transform());
-    edge.layer = 5;
-    edge.addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {width + 4, height + 4});
+    GameObject& edge = makeElement(*root_, name + "/edge", {0.5f, 0.5f}, {0, 0}, {width + 4, height + 4});
     auto& ei = edge.addComponent<Image>();
     ei.color = kEdge;
     ei.shape = ImageShape::Rounded;
     ei.cornerRadius = 18;
 
-    panel_ = &scene->create(name + "/panel", &root_->transform());
-    panel_->layer = 5;
-    panel_->addComponent<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {width, height});
+    panel_ = &makeElement(*root_, name + "/panel", {0.5f, 0.5f}, {0, 0}, {width, height});
     auto& pi = panel_->addComponent<Image>();
     pi.color = kPanel;
     pi.shape = ImageShape::Rounded;
@@ -90,10 +66,7 @@ OverlayWindow::~OverlayWindow() { close(); }
 
 // An element at (x, y) from the panel's top-left corner, w x h units.
 GameObject& OverlayWindow::element(const std::string& name, float x, float y, float w, float h) {
-    GameObject& obj = root_->scene().create(name, &panel_->transform());
-    obj.layer = 5;
-    obj.addComponent<RectTransform>().place({0, 1}, {x, -y}, {w, h}, {0, 1});
-    return obj;
+    return makeElement(*panel_, name, {0, 1}, {x, -y}, {w, h}, {0, 1});
 }
 
 void OverlayWindow::title(const std::string& text) {
@@ -135,13 +108,7 @@ void OverlayWindow::button(const std::string& name, const std::string& label, bo
     img.cornerRadius = 16;
     auto& btn = b.addComponent<Button>();
     btn.onClick.push_back(std::move(onClick));
-    GameObject& l = root_->scene().create(name + "/label", &b.transform());
-    l.layer = 5;
-    auto& lrt = l.addComponent<RectTransform>();
-    lrt.anchorMin = {0, 0};
-    lrt.anchorMax = {1, 1};
-    lrt.sizeDelta = {0, 0};
-    auto& lt = addText(l, label, 24, true, primary ? Color::fromBytes(20, 24, 38) : Color{1, 1, 1, 1},
+    auto& lt = addText(makeStretchedElement(b, name + "/label"), label, 24, true, primary ? Color::fromBytes(20, 24, 38) : Color{1, 1, 1, 1},
                        TextAlign::MiddleCenter);
     lt.raycastTarget = false;
     buttonsWidth_ += w + 16;
@@ -152,9 +119,8 @@ void OverlayWindow::picture(const std::vector<uint8_t>& rgba, int w, int h, floa
     GameObject& frame = element(name_ + "/picture", kPadding, cursor_, cell * float(w), cell * float(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            GameObject& c = frame.scene().create(name_ + "/picture/" + std::to_string(y * w + x), &frame.transform());
-            c.layer = 5;
-            c.addComponent<RectTransform>().place({0, 1}, {float(x) * cell, -float(y) * cell}, {cell, cell}, {0, 1});
+            GameObject& c = makeElement(frame, name_ + "/picture/" + std::to_string(y * w + x), {0, 1},
+                                        {float(x) * cell, -float(y) * cell}, {cell, cell}, {0, 1});
             const uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
             auto& img = c.addComponent<Image>();
             img.color = Color::fromBytes(p[0], p[1], p[2], p[3]);

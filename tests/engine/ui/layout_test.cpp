@@ -31,6 +31,9 @@ TEST_P(LayoutTest, EdgesStayOnTheirEdgesAtEveryScreenSize) {
         auto* rt = panel.getComponent<RectTransform>();
         rt->anchorMin = {0, 0};
         rt->anchorMax = {1, 1};  // stretched with a 24 unit margin all round
+        // The builders' element: right-middle anchor, a pivot of its own, and one filling the panel.
+        makeElement(root, "rightmiddle", {1, 0.5f}, {-10, 30}, {60, 40}, {1, 0});
+        makeStretchedElement(panel, "panelfill");
     });
     Canvas* cv = s.find("canvas")->getComponent<Canvas>();
     float k = cv->scaleFactor();
@@ -43,6 +46,10 @@ TEST_P(LayoutTest, EdgesStayOnTheirEdgesAtEveryScreenSize) {
     expectRect(screen("topleft"), 10 * k, 10 * k, 50 * k, 50 * k);
     expectRect(screen("middle"), c.w / 2.0f - 100 * k, c.h / 2.0f - 50 * k, 200 * k, 100 * k);
     expectRect(screen("panel"), 24 * k, 24 * k, c.w - 48 * k, c.h - 48 * k);
+    expectRect(screen("rightmiddle"), c.w - 70 * k, c.h / 2.0f - 70 * k, 60 * k, 40 * k);
+    expectRect(screen("panelfill"), 24 * k, 24 * k, c.w - 48 * k, c.h - 48 * k);
+    EXPECT_EQ(s.find("panelfill")->transform().parent(), &s.find("panel")->transform());
+    EXPECT_EQ(s.find("rightmiddle")->layer, kUiLayer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest,
