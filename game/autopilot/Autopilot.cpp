@@ -5,6 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "game/autopilot/lane_planner.h"
 #include "game/run/velocitytest.h"
 #include "game/traffic/trafikolusturma.h"
 
@@ -57,6 +58,15 @@ constexpr float kWallOpenMargin = 3;    // m/s faster than a wall: a lane's car 
 constexpr float kWallRecedeMin = 0.3f;  // m/s: a wall slower than creep + this never draws away
 constexpr float kOpenPace = 30;         // m/s reckoned on open road after a wall
 constexpr float kCreep = 9;             // m/s the car creeps at with nothing held
+// The lane planner drives above kPlanFrom; the scan starts a little below, so the cars ahead
+// are followed (their speeds known) when it takes over.
+constexpr float kPlanFrom = 30;         // m/s
+constexpr float kScanLead = 3;          // m/s
+constexpr float kScanBehind = 30;       // m the scan reaches behind the rear
+constexpr float kPlanChangeTilt = 0.3f; // s a lane change takes under tilt ...
+constexpr float kPlanChangeButtons = 0.65f;  // ... and with the steering buttons
+constexpr float kLaneWidth = 3.25f;     // m between lane centres
+constexpr float kMovingOver = 0.12f;    // m/s sideways: a car seen moving over to the next lane
 constexpr float kSpeedBand = 0.3f;      // m/s either side of the target before gas or brake
 constexpr float kHornReach = 70;        // m the horn's ray reaches from the bumper
 constexpr float kHornPeriod = 1.0f;     // s between horn presses
@@ -73,8 +83,10 @@ constexpr float kNearLongest = 12;      // m: the longest pool car
 constexpr float kNearLeanMax = 1.5f;    // s
 constexpr float kButtonLead = 0.2f;     // s of sideways speed the steering buttons look ahead
 constexpr float kButtonDeadband = 0.1f; // m
-constexpr float kTiltGain = 4;          // 1/s: sideways speed asked per metre off the target
-constexpr float kTiltSideSpeed = 14;    // m/s at most
+constexpr float kTiltGain = 8;          // 1/s: sideways speed asked per metre off the target
+constexpr float kTiltSideSpeed = 25;    // m/s at most
+constexpr float kTiltSideDecel = 150;   // m/s^2 it plans to stop sideways at
+constexpr float kTiltLead = 2;          // how much more than the wanted change of sideways speed it asks
 constexpr float kTiltStep = 0.002f;     // g: smaller tilt changes are not sent
 
 float standoff(float speed) { return kStandoff + kHeadway * speed; }
@@ -144,6 +156,9 @@ void Autopilot::feelTheBrake(float speed) {
         if (felt > 0) planDecel_ = std::max(kFirstDecel, planDecel_ + (felt * kDecelTrust - planDecel_) * kDecelEase);
     }
     braked_ = run_->frendugmesi && speed > kBrakeFloor;
+    // And how hard the gas pushes at this speed, for the lane planner.
+    if (gassed_ && dt > 0) gasAccel_ += ((speed - lastSpeed_) / dt - gasAccel_) * kDecelEase;
+    gassed_ = run_->hizdugmesi;
     lastSpeed_ = speed;
 }
 
@@ -158,11 +173,101 @@ void Autopilot::drive() {
         stepsSinceLook_ = 0;
         nitroShown_ = visible(kNitro);
     }
-    chooseLane(car);
+    planning = planAhead(car);
+    if (!planning) chooseLane(car);
     watchForWalls(car);
     chooseNearMiss(car);
-    chooseSpeed(car);
+    if (planning && planbrake <= 0) followPlan(car);
+    else chooseSpeed(car);
     chooseSteering(car);
+}
+
+// Fast, the lane planner drives: it sees every car down the road (not only each lane's
+// nearest), predicts them and searches the lane sequences over the next seconds at full gas,
+// braking only when none survives. When even braking leaves no sequence, the lane chooser
+// below takes over.
+bool Autopilot::planAhead(const OwnCar& car) {
+    if (car.speed < kPlanFrom - kScanLead || waiting_) {
+        view_.forget();
+        predicted_.clear();
+        seencars = 0;
+        return false;
+    }
+    view_.scan(car, &run_->gameObject(), kScanBehind, Time::fixedDeltaTime());
+    seencars = int(view_.cars().size());
+    predict(car);
+    if (car.speed < kPlanFrom) return false;
+    autopilot::PlanInput in;
+    in.front = car.front();
+    in.rear = car.rear();
+    in.speed = car.speed;
+    in.accel = std::max(0.0f, gasAccel_);
+    in.brakeDecel = planDecel_;
+    in.laneCount = view_.laneCount();
+    in.changeTime = tiltsteering ? kPlanChangeTilt : kPlanChangeButtons;
+    const float x = car.position.x;
+    const float off = view_.lanes()[size_t(targetlane)] + nearSide_ * kNearLean - x;
+    in.lane = in.target = targetlane;
+    if (std::fabs(off) > kSettled) {  // a change under way: from the lane on the far side
+        in.lane = std::clamp(targetlane + (off > 0 ? -1 : 1), 0, view_.laneCount() - 1);
+        in.changeLeft = std::min(1.0f, std::fabs(off) / kLaneWidth) * in.changeTime;
+    }
+    in.cars = predicted_;
+    const autopilot::Plan plan = autopilot::planLanes(in);
+    planbrake = plan.brakeFor;
+    planchanges = plan.changes;
+    planlane = plan.finalLane;
+    planroom = plan.room;
+    if (!plan.found) {
+        decision = "plan: no way through, the lane chooser takes over";
+        return false;
+    }
+    // Kept to its lane behind something it must brake for: boxed in (the horn may open the way).
+    const LaneAhead& a = view_.ahead(lane);
+    boxed_ = plan.brakeFor > 0 && plan.move == 0 && in.lane == in.target && a.gap < kHornReach &&
+             safeSpeed(car, lane) < car.speed + kChangeGain;
+    dropBack_ = false;
+    if (plan.move != 0 && in.lane == in.target) {
+        targetlane = in.lane + plan.move;
+        ++lanechanges;
+        settleUntil_ = clock_ + kSettleTime;
+        nearSide_ = 0;
+    }
+    decision = "plan: " + std::string(plan.brakeFor > 0 ? "brake as late as it can" : "full gas") +
+               (plan.move < 0 ? ", change left now" : plan.move > 0 ? ", change right now" : "") + ", " +
+               std::to_string(plan.changes) + " changes to lane " + std::to_string(plan.finalLane);
+    return true;
+}
+
+// The scanned cars as the planner takes them: at the speed they were followed at (a car not
+// followed yet: ahead, a crashed car's pace; behind, the traffic's top speed), in the lanes
+// they cover; a car moving over in the lane it moves to as well.
+void Autopilot::predict(const OwnCar& car) {
+    predicted_.clear();
+    for (const autopilot::SeenCar& c : view_.cars()) {
+        const bool ahead = c.rear > car.front();
+        const float u = c.known ? std::max(0.0f, c.speed) : ahead ? kUnknownSpeed : kTrafficTop;
+        unsigned lanes = c.lanes;
+        for (int i = 0; i < view_.laneCount(); ++i) {
+            if (!((c.lanes >> unsigned(i)) & 1u)) continue;
+            if (c.sideSpeed > kMovingOver && i + 1 < view_.laneCount()) lanes |= 1u << unsigned(i + 1);
+            if (c.sideSpeed < -kMovingOver && i > 0) lanes |= 1u << unsigned(i - 1);
+        }
+        predicted_.push_back({c.rear, c.front, u, lanes});
+    }
+}
+
+// A plan at full gas: the gas (or the nitro where it pushes harder). A plan that needs the
+// brake leaves the speed to chooseSpeed, which brakes as late as the lanes ahead allow.
+void Autopilot::followPlan(const OwnCar& car) {
+    gas = true;
+    brake = nitro = horn = false;
+    targetspeed = kOpenRoad * kKmh;
+    mode = "driving";
+    if (nitroShown_ && run_->aracbilgileri[0] < kNitroPushes && targetlane == lane && nearSide_ == 0 && car.speed > kNitroFrom) {
+        nitro = true;
+        gas = false;
+    }
 }
 
 // How fast a lane lets the car go over the next few seconds: the speed of what is ahead plus
@@ -285,9 +390,18 @@ void Autopilot::chooseSpeed(const OwnCar& car) {
     // Every lane the car's body overlaps, and the lane it steers for, must let it go this fast.
     float target = kOpenRoad;
     const float reach = car.halfWidth() + 1.05f + 0.2f;  // half a pool car's width and a margin
+    unsigned mine = 0;
     for (int i = 0; i < view_.laneCount(); ++i)
-        if (i == targetlane || std::fabs(view_.lanes()[size_t(i)] - car.position.x) < reach)
+        if (i == targetlane || std::fabs(view_.lanes()[size_t(i)] - car.position.x) < reach) {
             target = std::min(target, safeSpeed(car, i));
+            mine |= 1u << unsigned(i);
+        }
+    // And every car the scan sees ahead in those lanes, also one moving over into them.
+    for (const autopilot::PlanCar& c : predicted_) {
+        if (!(c.lanes & mine) || c.rear < car.front()) continue;
+        const float room = std::max(0.0f, c.rear - car.front() - standoff(car.speed));
+        target = std::min(target, c.speed + std::sqrt(2 * planDecel_ * room));
+    }
     // Boxed in with a better lane beside (or beyond the next) that a car beside or just ahead
     // keeps it from: drop back, so the way opens as that car pulls ahead.
     if (dropBack_) target = std::min(target, car.speed - kDropBack);
@@ -348,9 +462,14 @@ void Autopilot::chooseSteering(const OwnCar& car) {
     const float x = car.position.x;
     const float vx = run_->rb->velocity().x;
     if (tiltsteering) {
-        float gain = run_->aracbilgileri[2] > 0 ? run_->aracbilgileri[2] * 400 : 40;
-        float want = std::clamp(kTiltGain * (lateraltarget - x), -kTiltSideSpeed, kTiltSideSpeed);
-        tilt = std::clamp(want / gain, -1.0f, 1.0f);
+        // The sideways speed it wants: as fast as it can still stop at the target, at most
+        // kTiltSideSpeed; the tilt asks for more than that while the car is slower (the car
+        // only eases toward what the tilt asks).
+        const float gain = run_->aracbilgileri[2] > 0 ? run_->aracbilgileri[2] * 400 : 40;
+        const float e = lateraltarget - x;
+        const float reach = std::min({kTiltGain * std::fabs(e), std::sqrt(2 * kTiltSideDecel * std::fabs(e)), kTiltSideSpeed});
+        const float want = std::copysign(reach, e);
+        tilt = std::clamp((want + kTiltLead * (want - vx)) / gain, -1.0f, 1.0f);
         steer = 0;
         return;
     }
@@ -481,6 +600,12 @@ void Autopilot::inspect(Inspector& in) const {
     in.field("walls", walls);
     in.field("brakeplanned", planDecel_);
     in.field("nearmisspasses", nearmisspasses);
+    in.field("planning", planning);
+    in.field("planbrake", planbrake);
+    in.field("planchanges", planchanges);
+    in.field("planlane", planlane);
+    in.field("planroom", planroom);
+    in.field("seencars", seencars);
     in.field("runs", runs);
     in.field("finishes", finishes);
     in.field("crashes", crashes);

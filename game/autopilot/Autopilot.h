@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "game/autopilot/lane_planner.h"
 #include "game/autopilot/road_view.h"
 
 class velocitytest;
@@ -54,6 +55,12 @@ public:
     int lanechanges = 0;
     int walls = 0;                 // walls of slow traffic it waited out
     int nearmisspasses = 0;        // passes it leaned into for a near miss
+    bool planning = false;         // the lane planner drives (fast), else the lane chooser
+    float planbrake = 0;           // s of braking the plan starts with (0: full gas)
+    int planchanges = 0;           // lane changes in the plan
+    int planlane = 0;              // the lane the plan ends in
+    float planroom = 0;            // m of room the plan ends with
+    int seencars = 0;              // cars the scan sees, also behind the nearest of each lane
     // Ends of run since the autopilot first took the wheel (carried from run to run).
     int runs = 0, finishes = 0, crashes = 0, timeouts = 0;
 
@@ -65,6 +72,9 @@ private:
     autopilot::OwnCar ownCar() const;
     void drive();
     void feelTheBrake(float speed);
+    bool planAhead(const autopilot::OwnCar& car);
+    void predict(const autopilot::OwnCar& car);
+    void followPlan(const autopilot::OwnCar& car);
     void chooseLane(const autopilot::OwnCar& car);
     float laneValue(const autopilot::OwnCar& car, int lane) const;
     bool canEnter(const autopilot::OwnCar& car, int lane) const;
@@ -86,10 +96,13 @@ private:
 
     velocitytest* run_ = nullptr;
     autopilot::RoadView view_;
+    std::vector<autopilot::PlanCar> predicted_;  // the scanned cars, as the planner takes them
     std::vector<std::string> held_;  // elements this driver holds down
     float clock_ = 0;                // seconds of physics steps driven
     float planDecel_ = 9;            // m/s^2 it plans to brake at: most of what the brake gave
     float lastSpeed_ = 0;            // m/s at the previous step
+    float gasAccel_ = 0;             // m/s^2 the gas gave lately
+    bool gassed_ = false;            // the gas was held through the previous step
     bool braked_ = false;            // the brake was held through the previous step
     float sentTilt_ = 0;
     bool nitroShown_ = true;

@@ -24,6 +24,22 @@ constexpr float kStartPastBumper = 0.1f;
 // A new thing ahead counts as followed after this long, m/s estimates easing in at this rate.
 constexpr float kKnownAfter = 0.1f;
 constexpr float kSpeedEase = 0.3f;
+// A scan's lines: two down each lane, 0.9 m either side of its centre, stepping past every car
+// they meet; and a lane's drift lines (kDriftLineOffset), which look this far past the bumper.
+constexpr float kScanLineOffset = 0.9f;
+constexpr float kDriftSight = 60;
+constexpr int kScanMostPerLine = 16;
+// Every pool car is shorter than this, m: a look back from this far past a car's rear meets its
+// front unless another car stands in between.
+constexpr float kLongerThanAnyCar = 12.6f;
+constexpr float kStepPast = 0.05f;      // m a scan moves on past a face it met
+constexpr int kFrontSearchSteps = 10;
+// Looks across at a car's sides start this far from the centre of its lane: beyond the half
+// width of any pool car (1.25 m), short of the near face of a car centred in the next lane (2 m).
+constexpr float kAcrossFrom = 1.9f;
+constexpr float kAcrossReach = 3.5f;
+constexpr float kAcrossSight = 160;    // m ahead of the bumper the sides are looked at
+constexpr float kSideEase = 0.3f;
 }  // namespace
 
 void RoadView::setLanes(std::vector<float> centres) {
@@ -93,6 +109,120 @@ void RoadView::follow(const OwnCar& car, Direction d, std::array<LaneAhead, kMax
         a.speed = prev.seenFor <= 0 ? measured : prev.speed + (measured - prev.speed) * kSpeedEase;
         a.known = a.seenFor >= kKnownAfter;
     }
+}
+
+void RoadView::scan(const OwnCar& car, const engine::GameObject* self, float behind, float dt) {
+    lastCars_.swap(cars_);
+    cars_.clear();
+    const float z0 = car.rear() - behind;
+    for (int lane = 0; lane < laneCount(); ++lane) {
+        const float x = lanes_[size_t(lane)];
+        for (float dx : {-kScanLineOffset, kScanLineOffset}) scanLine(car, self, x + dx, z0, car.front() + kSight, lane);
+        for (float dx : {-kDriftLineOffset, kDriftLineOffset}) scanLine(car, self, x + dx, z0, car.front() + kDriftSight, lane);
+    }
+    for (SeenCar& c : cars_) {
+        lookAcross(car, c);
+        auto was = std::find_if(lastCars_.begin(), lastCars_.end(), [&](const SeenCar& o) { return o.thing == c.thing; });
+        if (was == lastCars_.end() || dt <= 0) continue;
+        // The rear when both looks met it, else the front (a line that starts inside a car
+        // sees no rear).
+        const float moved = c.rearSeen && was->rearSeen ? c.rear - was->rear : c.front - was->front;
+        const float measured = moved / dt;
+        c.speed = was->seenFor <= 0 ? measured : was->speed + (measured - was->speed) * kSpeedEase;
+        c.seenFor = was->seenFor + dt;
+        c.known = c.seenFor >= kKnownAfter;
+        followSideways(c, *was, dt);
+    }
+}
+
+// Across the road at the middle of the car from beside it, from both sides of its lane.
+void RoadView::lookAcross(const OwnCar& car, SeenCar& c) const {
+    if (c.rear > car.front() + kAcrossSight || c.front < car.rear()) return;
+    const float z = (c.rear + c.front) / 2;
+    // Its lane: the middle of the lines it covers.
+    int lo = laneCount(), hi = -1;
+    for (int i = 0; i < laneCount(); ++i)
+        if ((c.lanes >> unsigned(i)) & 1u) lo = std::min(lo, i), hi = std::max(hi, i);
+    if (hi < 0) return;
+    const float centre = (lanes_[size_t(lo)] + lanes_[size_t(hi)]) / 2;
+    for (float side : {-1.0f, 1.0f}) {
+        RaycastHit hit;
+        const Vec3 from{centre + side * kAcrossFrom, car.eyeHeight(), z};
+        if (!Physics::raycast(from, {-side, 0, 0}, kAcrossReach, &hit) || hit.object != c.thing || hit.distance <= 0) continue;
+        (side < 0 ? c.left : c.right) = from.x - side * hit.distance;
+    }
+}
+
+// Sideways speed from a face looked at in both looks.
+void RoadView::followSideways(SeenCar& c, const SeenCar& was, float dt) const {
+    float moved = NAN;
+    if (!std::isnan(c.left) && !std::isnan(was.left)) moved = c.left - was.left;
+    else if (!std::isnan(c.right) && !std::isnan(was.right)) moved = c.right - was.right;
+    if (std::isnan(moved)) {
+        c.sideSpeed = was.sideSpeed;
+        return;
+    }
+    c.sideSpeed = was.sideSpeed + (moved / dt - was.sideSpeed) * kSideEase;
+}
+
+void RoadView::scanLine(const OwnCar& car, const engine::GameObject* self, float x, float z0, float z1, int lane) {
+    const float y = car.eyeHeight();
+    float z = z0;
+    for (int n = 0; n < kScanMostPerLine && z < z1; ++n) {
+        RaycastHit hit;
+        if (!Physics::raycast({x, y, z}, {0, 0, 1}, z1 - z, &hit) || !hit.object) return;
+        if (hit.object == self) {
+            z = std::max(z + hit.distance, car.front()) + kStepPast;
+            continue;
+        }
+        const float rear = z + hit.distance;
+        const float front = frontOf(hit.object, x, y, rear);
+        see(hit.object, rear, front, hit.distance > 0, lane);
+        z = front + kStepPast;
+    }
+}
+
+void RoadView::see(const engine::GameObject* thing, float rear, float front, bool rearSeen, int lane) {
+    auto it = std::find_if(cars_.begin(), cars_.end(), [&](const SeenCar& c) { return c.thing == thing; });
+    if (it == cars_.end()) {
+        SeenCar c;
+        c.thing = thing;
+        c.rear = rear;
+        c.front = front;
+        c.rearSeen = rearSeen;
+        c.lanes = 1u << unsigned(lane);
+        cars_.push_back(c);
+        return;
+    }
+    // A line that started inside it saw a rear too far forward: the farthest back is the truest.
+    if (rearSeen && (!it->rearSeen || rear < it->rear)) it->rear = rear;
+    if (!it->rearSeen && !rearSeen) it->rear = std::min(it->rear, rear);
+    it->rearSeen = it->rearSeen || rearSeen;
+    it->front = std::max(it->front, front);
+    it->lanes |= 1u << unsigned(lane);
+}
+
+// The front of `thing`, whose rear a line down x met at `rear`: a look back from past any car's
+// length meets it, unless another car stands in between; then a search for where the line
+// leaves it (a line starting inside a box hits it at distance 0).
+float RoadView::frontOf(const engine::GameObject* thing, float x, float y, float rear) const {
+    const float far = rear + kLongerThanAnyCar;
+    RaycastHit hit;
+    float hi = far;
+    if (Physics::raycast({x, y, far}, {0, 0, -1}, kLongerThanAnyCar - kStepPast, &hit)) {
+        if (hit.object == thing && hit.distance > 0) return far - hit.distance;
+        hi = far - hit.distance;
+    }
+    auto inside = [&](float z) {
+        RaycastHit h;
+        return Physics::raycast({x, y, z}, {0, 0, 1}, 0.01f, &h) && h.object == thing && h.distance <= 0;
+    };
+    float lo = rear;
+    for (int i = 0; i < kFrontSearchSteps; ++i) {
+        const float mid = (lo + hi) / 2;
+        (inside(mid) ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
 }
 
 bool RoadView::besideClear(const OwnCar& car, int lane, float behind, float past) const {

@@ -6,6 +6,7 @@
 // middle height of the car's own box, where every pool car's box and the barriers reach.
 #pragma once
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -23,6 +24,22 @@ struct LaneAhead {
     bool known = false;       // its speed has been followed for a few steps
     const engine::GameObject* thing = nullptr;  // what is ahead; compared, never ordered
     float seenFor = 0;        // seconds it has been followed
+};
+
+// A car seen down the road, also behind the nearest one of its lane: the lines of a scan step
+// past each car they meet. Followed from scan to scan to judge its speed.
+struct SeenCar {
+    const engine::GameObject* thing = nullptr;  // compared, never ordered
+    float rear = 0, front = 0;  // world z of its bumpers
+    float speed = 0;            // along the road, m/s
+    bool known = false;         // followed for a few steps
+    float seenFor = 0;          // s
+    unsigned lanes = 0;         // bit i: it covers a line of lane i
+    bool rearSeen = false;      // a line met its rear (not only from inside it)
+    // Its sides, looked at across the road: world x of the faces (NaN where no look reached
+    // them) and how fast it moves sideways, m/s (+ toward larger x): a car moving over.
+    float left = NAN, right = NAN;
+    float sideSpeed = 0;
 };
 
 // The car as the queries need it: where it is and the size of its own box.
@@ -60,6 +77,19 @@ public:
     // lane), looked at across from `fromX`; a negative value when it cannot be seen.
     float offsetFromCentre(const OwnCar& car, int lane, float fromX) const;
 
+    // A scan of the road from `behind` metres behind the car's rear to the end of sight: every
+    // car on two lines down each lane (0.9 m either side of its centre: a car of 2.1 m or more
+    // anywhere on the road covers one of them), and on each lane's drift lines (a car of the
+    // next lane moving over) to a shorter sight. The
+    // own car's box is stepped over. Once per physics step of dt seconds while scanning; a
+    // pause in the scans forgets what was followed.
+    void scan(const OwnCar& car, const engine::GameObject* self, float behind, float dt);
+    const std::vector<SeenCar>& cars() const { return cars_; }
+    void forget() {
+        cars_.clear();
+        lastCars_.clear();
+    }
+
 private:
     // Which way a look goes: ahead from the front bumper, or back from the rear one.
     struct Direction {
@@ -71,7 +101,13 @@ private:
     // Follows each lane's nearest thing from the last look to this one to judge its speed.
     void follow(const OwnCar& car, Direction d, std::array<LaneAhead, kMaxLanes>& seen,
                 std::array<float, kMaxLanes>& lastZ, float dt);
+    void scanLine(const OwnCar& car, const engine::GameObject* self, float x, float z0, float z1, int lane);
+    void see(const engine::GameObject* thing, float rear, float front, bool rearSeen, int lane);
+    float frontOf(const engine::GameObject* thing, float x, float y, float rear) const;
+    void lookAcross(const OwnCar& car, SeenCar& c) const;
+    void followSideways(SeenCar& c, const SeenCar& was, float dt) const;
     std::vector<float> lanes_;
+    std::vector<SeenCar> cars_, lastCars_;
     std::array<LaneAhead, kMaxLanes> ahead_{}, behind_{};
     std::array<float, kMaxLanes> lastZ_{}, lastRearZ_{};  // world z of each lane's nearest face
 };
