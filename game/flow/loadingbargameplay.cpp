@@ -4,14 +4,15 @@
 #include "game/flow/flow.h"
 #include "game/flow/scene_loads.h"
 #include "game/save/save_keys.h"
+#include "game/save/stored_values.h"
 #include "game/services/AdmobAds.h"
 
 using namespace engine;
 
 void loadingbargameplay::awake() {
     Time::setTimeScale(1);
-    if (Prefs::hasKey(save::keys::hangibolumyuklenecek)) hangibolumyuklenecek = Prefs::getInt(save::keys::hangibolumyuklenecek);
-    if (!flow::isLevelScene(hangibolumyuklenecek)) hangibolumyuklenecek = flow::kMenuScene;
+    hangibolumyuklenecek = save::readInt(save::keys::hangibolumyuklenecek, flow::kMenuScene, flow::kFirstLevelScene,
+                                         flow::kLastLevelScene);
     flow::showLocalised(loadingtext, "loading");
     if (!ipuculari.empty()) {
         ipucu = ipuculari[size_t(Rand::range(0, int(ipuculari.size()) - 1))];

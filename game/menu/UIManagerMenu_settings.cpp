@@ -10,6 +10,7 @@
 #include "game/menu/settings_rules.h"
 #include "game/run/player_controls.h"
 #include "game/save/save_keys.h"
+#include "game/save/stored_values.h"
 #include "game/menu/menu_texts.h"
 
 using namespace engine;
@@ -51,7 +52,7 @@ void UIManagerMenu::setupSettings() {
     // A saved language outside the list is ignored; a good one also switches the service, so
     // the texts come out in the language the flag shows.
     if (Prefs::hasKey(keys::language))
-        if (auto k = mainmenu::savedLanguage(Prefs::getInt(keys::language), int(dilcodes.size()))) {
+        if (auto k = mainmenu::savedLanguage(save::readInt(keys::language, -1), int(dilcodes.size()))) {
             kacincidil = *k;
             mainmenu::switchLanguage(dilcodes[size_t(kacincidil)]);
             dilayarla();

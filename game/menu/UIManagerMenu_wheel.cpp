@@ -5,6 +5,7 @@
 #include "game/menu/menu_texts.h"
 #include "game/menu/wheel_countdown.h"
 #include "game/save/save_keys.h"
+#include "game/save/stored_values.h"
 #include "platform/notifications/notifications.h"
 #include "platform/platform.h"
 
@@ -53,7 +54,7 @@ void UIManagerMenu::setupLuckyWheel() {
         // First menu start ever, or a saved pair that cannot be trusted: the wait starts now.
         Prefs::setString(keys::eskisistemsaati, sistemsaati);
         Prefs::setString(keys::eskisistemtarihi, sistemtarihi);
-        scheduleReminder(mainmenu::reminderText(Prefs::getInt(keys::kacwheelfortune)), false);
+        scheduleReminder(mainmenu::reminderText(save::readInt(keys::kacwheelfortune, 0, 0, INT_MAX)), false);
     }
     gerisayim = start.gerisayim();
     invokeRepeating("sayim", &UIManagerMenu::sayim, 1, 1);

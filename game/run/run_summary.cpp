@@ -6,6 +6,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/run/velocitytest.h"
 #include "game/save/save_keys.h"
+#include "game/save/stored_values.h"
 
 namespace run {
 using namespace engine;
@@ -42,14 +43,14 @@ std::string summary(Engine& engine) {
     }
     const float z = vt->rb ? vt->rb->position().z : vt->transform().position().z;
     std::string out;
-    const int level = Prefs::getInt(save::keys::kacinciharitaoynanan);
+    const int level = vt->playedLevel;
     out += (level > 0 ? "level " + std::to_string(level) + ", " : std::string()) + "scene " +
            engine.scenes().sceneName(scene->buildIndex()) + ", car " + std::to_string(vt->kacinciaraba) + "\n";
     out += format("distance %.2f of %.0f km", z / 1000.0, vt->gidilecekmesafe) +
            format(" in %.1f s, %.1f s left on the clock\n", played, vt->kalanzaman);
     out += "score " + std::to_string(score(*vt, z)) + ", " + std::to_string(vt->toplamcombosayisi) +
            " near misses" + format(", %.0f km/h at the end\n", vt->speed);
-    out += "money " + std::to_string(Prefs::getInt(save::keys::money)) + "\n";
+    out += "money " + std::to_string(save::readInt(save::keys::money, 0)) + "\n";
     out += "end: " + howItEnded(*vt) + "\n";
     return out;
 }

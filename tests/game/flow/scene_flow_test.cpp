@@ -3,6 +3,8 @@
 // key leads.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <map>
 
 #include "engine/ui/ui.h"
@@ -10,6 +12,7 @@
 #include "game/flow/loadingbargameplay.h"
 #include "game/services/AdmobAds.h"
 #include "support/scene_harness.h"
+#include "support/wide_int_store.h"
 
 using namespace engine;
 
@@ -137,11 +140,16 @@ TEST(LevelLoader, ReplacesTheBannerAndAsksForAnInterstitialBeforeLoading) {
 }
 
 TEST(LevelLoader, OnlyALevelSceneIsLoadedAndAnythingElseLeadsToTheMenu) {
-    struct Case { std::optional<int> stored; int ends; } cases[] = {
-        {3, 3}, {5, 5}, {7, 7}, {std::nullopt, 2}, {2, 2}, {8, 2}, {0, 2}, {1, 2}, {9, 2}, {-4, 2}, {1000, 2}};
+    // Hand edits past the int range lead to the menu too (2^32 + 3 and 5 - 2^32 used to wrap to
+    // levels 3 and 5).
+    struct Case { std::optional<int64_t> stored; int ends; } cases[] = {
+        {3, 3}, {5, 5}, {7, 7}, {std::nullopt, 2}, {2, 2}, {8, 2}, {0, 2}, {1, 2}, {9, 2}, {-4, 2}, {1000, 2},
+        {(int64_t(1) << 32) + 3, 2}, {5 - (int64_t(1) << 32), 2}};
     for (const Case& c : cases) {
         SceneHarness h;
-        enterLevelLoader(h, c.stored);
+        const bool wide = c.stored && (*c.stored < INT_MIN || *c.stored > INT_MAX);
+        if (wide) WideIntStore::install(h, "hangibolumyuklenecek", *c.stored);
+        enterLevelLoader(h, c.stored && !wide ? std::optional<int>(int(*c.stored)) : std::nullopt);
         EXPECT_EQ(h.find<loadingbargameplay>()->hangibolumyuklenecek, c.ends);
         h.seconds(3.5);
         EXPECT_EQ(sceneIndex(h), c.ends) << (c.stored ? std::to_string(*c.stored) : "absent");

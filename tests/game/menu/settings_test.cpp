@@ -3,10 +3,14 @@
 // and the player's own control settings.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "game/run/velocitytest.h"
 #include "menu_rest_fixture.h"
+#include "support/wide_int_store.h"
 
 using namespace menutest;
 
@@ -132,10 +136,16 @@ TEST(Settings, LanguageSteppingWrapsAndSwitchesTheServiceAndTheLabels) {
 }
 
 TEST(Settings, SavedLanguageSwitchesTheServiceAtStartAndOneOutsideTheListIsIgnored) {
-    struct Case { int stored; int index; const char* code; } cases[] = {{7, 7, "ru"}, {2, 2, "de"}, {99, 0, "en"}, {-3, 0, "en"}};
+    // 2^32 + 7, a hand edit past the int range, used to wrap to 7.
+    struct Case { int64_t stored; int index; const char* code; } cases[] = {
+        {7, 7, "ru"}, {2, 2, "de"}, {99, 0, "en"}, {-3, 0, "en"}, {(int64_t(1) << 32) + 7, 0, "en"}};
     for (const Case& c : cases) {
         SceneHarness h;
-        openMenuAfterIntro(h, [&](engine::PrefsStore& p) { p.setInt("language", c.stored); });
+        const bool wide = c.stored > INT_MAX;
+        if (wide) WideIntStore::install(h, "language", c.stored);
+        openMenuAfterIntro(h, [&](engine::PrefsStore& p) {
+            if (!wide) p.setInt("language", int(c.stored));
+        });
         EXPECT_EQ(menu(h).kacincidil, c.index) << c.stored;
         EXPECT_EQ(h.localisation().language(), c.code) << c.stored;
         for (int i = 0; i < 8; ++i) EXPECT_EQ(menu(h).dilflags[size_t(i)]->activeSelf(), i == c.index) << c.stored;

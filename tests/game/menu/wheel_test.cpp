@@ -2,9 +2,14 @@
 // the spin button, the spin and its prize, the reminder, the tenth spin's car, and the gift panel.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <optional>
+
 #include "game/menu/wheel_countdown.h"
 #include "game/services/AdmobAds.h"
 #include "menu_rest_fixture.h"
+#include "support/wide_int_store.h"
 
 using namespace menutest;
 
@@ -60,14 +65,25 @@ TEST(Wheel, CountdownAtMenuStartAndOnTheSpinButton) {
 }
 
 TEST(Wheel, FirstStartSchedulesTheReminderSixHoursAhead) {
-    SceneHarness h;
-    openAt(h, kTen);
-    auto list = h.notifications().list();
-    ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].id, 1);
-    EXPECT_EQ(list[0].title, "*** FREE CAR ***");
-    EXPECT_EQ(list[0].text, "1/10 for Lamborghini");
-    EXPECT_EQ(list[0].due, (platform::LocalTime{2026, 12, 23, 16, 0, 0}));
+    // The spins counted so far; counts the wheel never writes (negative, past the int range,
+    // which used to wrap to 3) count as none.
+    struct Case { std::optional<int64_t> spins; const char* text; } cases[] = {
+        {std::nullopt, "1/10 for Lamborghini"}, {3, "4/10 for Lamborghini"}, {12, "Lamborghini is ready."},
+        {-5, "1/10 for Lamborghini"}, {(int64_t(1) << 32) + 3, "1/10 for Lamborghini"}};
+    for (const Case& c : cases) {
+        SceneHarness h;
+        const bool wide = c.spins && *c.spins > INT_MAX;
+        if (wide) WideIntStore::install(h, "kacwheelfortune", *c.spins);
+        openAt(h, kTen, nullptr, nullptr, [&](engine::PrefsStore& p) {
+            if (c.spins && !wide) p.setInt("kacwheelfortune", int(*c.spins));
+        });
+        auto list = h.notifications().list();
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].id, 1);
+        EXPECT_EQ(list[0].title, "*** FREE CAR ***");
+        EXPECT_EQ(list[0].text, c.text) << (c.spins ? std::to_string(*c.spins) : "absent");
+        EXPECT_EQ(list[0].due, (platform::LocalTime{2026, 12, 23, 16, 0, 0}));
+    }
 }
 
 TEST(Wheel, ASpinWhenDuePaysItsSectorAndRestartsTheCountdown) {
