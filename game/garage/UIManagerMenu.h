@@ -447,4 +447,5 @@ private:
     void showOwnedView(int c);
     void showLockedView(int c);
     void writeOwnedCars();
+    void scrollMapToOffer();  // the city map from its start to the city on offer and the next
 };

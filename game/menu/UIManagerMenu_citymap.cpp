@@ -56,13 +56,26 @@ void UIManagerMenu::bolumegirisdeneme() {
                             {nextanim, "nextbuttontersi"}, {anim2, "ustimagetersi"}})
             play(a, s);
     }
-    // The buttons show where each city stands; the map opens on the city on offer.
+    // The buttons show where each city stands.
     for (mainmenu::sehirbutonu* b : sehirbutonlari)
         if (b) b->goster(kacinciharitaacik, levelKilometres(b->sehir), levelSeconds(b->sehir));
-    if (haritascroll && !sehirbutonlari.empty()) {
-        const float per = haritascroll->contentSize.x / float(sehirbutonlari.size());
-        haritascroll->scrollBy({-haritascroll->offset.x + per * float(std::max(0, kacinciharitaacik - 2)), 0});
-    }
+    scrollMapToOffer();
+}
+
+// The map opens at its first city, scrolled only as far as it takes to show the city on offer
+// and the one after it (the next to open): the cities before stay in view while they fit.
+void UIManagerMenu::scrollMapToOffer() {
+    if (!haritascroll || sehirbutonlari.empty()) return;
+    // The row: a gap, then each card followed by a gap.
+    const int cities = int(sehirbutonlari.size());
+    auto* view = haritascroll->gameObject().getComponent<RectTransform>();
+    auto* card = sehirbutonlari[0] ? sehirbutonlari[0]->gameObject().getComponent<RectTransform>() : nullptr;
+    if (!view || !card) return;
+    const float cardWidth = card->rect().w;
+    const float gap = std::max(0.0f, (haritascroll->contentSize.x - float(cities) * cardWidth) / float(cities + 1));
+    const int lastShown = std::clamp(kacinciharitaacik + 1, 1, cities);
+    const float wanted = std::max(0.0f, float(lastShown) * (cardWidth + gap) + gap - view->rect().w);
+    haritascroll->scrollBy({wanted - haritascroll->offset.x, 0});
 }
 
 void UIManagerMenu::citybuttons(int kacincisehir) {

@@ -55,6 +55,33 @@ TEST(CityMap, ButtonsShowDoneOnOfferAndLockedAndATapStartsTheCity) {
     EXPECT_EQ(h.prefs().getInt("hangibolumyuklenecek"), 6);
 }
 
+TEST(CityMap, OpensOnItsFirstCitiesScrolledOnlyToShowTheCityOnOfferAndTheNext) {
+    for (int open : {1, 3, 5, 6, 20, 49, 50, 60}) {
+        SCOPED_TRACE(testing::Message() << "open " << open);
+        SceneHarness h;
+        openMenuAfterIntro(h, [&](engine::PrefsStore& p) { p.setInt("kacinciharitaacik", open); });
+        openCityMap(h);
+        UIManagerMenu& m = menu(h);
+        const int cities = int(m.sehirbutonlari.size());
+        const engine::Rect view = m.haritascroll->gameObject().getComponent<engine::RectTransform>()->rect();
+        auto card = [&](int c) { return m.sehirbutonlari[size_t(c - 1)]->gameObject().getComponent<engine::RectTransform>()->rect(); };
+        auto inView = [&](int c) { return card(c).x >= view.x - 0.01f && card(c).x + card(c).w <= view.x + view.w + 0.01f; };
+        const int offer = std::min(open, cities), next = std::min(open + 1, cities);
+        EXPECT_TRUE(inView(offer));
+        EXPECT_TRUE(inView(next));
+        // No further than that: at the start, or with the last card wanted at the right edge.
+        if (m.haritascroll->offset.x > 0) {
+            EXPECT_GT(card(next).x + card(next).w, view.x + view.w - 20);
+        }
+        if (open == 3) {
+            EXPECT_TRUE(inView(1)) << "the first city is one tap away";
+            h.tap("citybuttons/1");
+            EXPECT_EQ(sceneAfterLoad(h), 8);
+            EXPECT_EQ(h.prefs().getInt("kacincisehir"), 1);
+        }
+    }
+}
+
 TEST(CityMap, StartButtonAlwaysDrivesTheHighestOpenCity) {
     for (int open : {1, 7, 50}) {
         SceneHarness h;
