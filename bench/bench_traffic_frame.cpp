@@ -5,6 +5,9 @@
 //   BM_TrafficFrameFull   the whole level frame (run, road, traffic) with 18 active cars
 //   BM_TrafficUpdateFull  the traffic controller's per-frame update alone, same state
 //   BM_TrafficUpdateFullBoxesOnly  the same with the scenery's mesh colliders switched off
+//   BM_TrafficFrameFullExtraStatics/N  BM_TrafficFrameFull with N more static boxes beside the
+//                  road (props a level might add): what static objects cost a frame that never
+//                  moves them. Compare with BM_TrafficFrameFull in the same interleaved run.
 //
 // The road is kept full by set-up, not by spawning: at 69 m/s the player would leave cars
 // drawn at 10..39 m/s behind within seconds, so the eighteen cars drive at the player's speed,
@@ -13,6 +16,9 @@
 // off the clock, so the run never reaches its end. The player's speed is set before every
 // frame with the gas held, so its drive and drag run as in play.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
 
 #include "engine/physics/physics.h"
 #include "game/traffic/trafikolusturma.h"
@@ -26,6 +32,7 @@ constexpr int kFramesPerBuild = 30 * 60;
 
 struct FullRoad {
     SceneHarness h{3};
+    int extraStatics = 0;
     trafikolusturma* t = nullptr;
     engine::Rigidbody* player = nullptr;
     int frames = 0;
@@ -35,6 +42,7 @@ struct FullRoad {
         h.release("oyungazui");  // the press of the previous build ends first
         h.press("oyungazui");    // with gas held the run drives; it only creeps without
         h.frame();
+        addStatics();
         t = h.find<trafikolusturma>();
         player = h.object("surucu")->getComponent<engine::Rigidbody>();
         player->setVelocity({0, 0, kPlayerSpeed});
@@ -48,6 +56,19 @@ struct FullRoad {
         t->kacarabaaktif = trafikolusturma::kPool;
         frames = 0;
     }
+    // Boxes of 2 m in rows 12 to 30 m either side of the road's centre, spread over the 2.1 km
+    // the player covers between two builds: out of reach of every line test of the traffic
+    // and the player, so they change no result and cost only what a static object costs.
+    void addStatics() {
+        for (int i = 0; i < extraStatics; ++i) {
+            float side = i % 2 ? 1.0f : -1.0f;
+            float x = side * (12.0f + 6.0f * float((i / 2) % 4));
+            float z = 2400.0f * float(i / 8) / float(std::max(1, extraStatics / 8));
+            engine::GameObject& o = h.scene().create("kutu" + std::to_string(i));
+            o.transform().setPosition({x, 1, z});
+            o.addComponent<engine::BoxCollider>().setSize({2, 2, 2});
+        }
+    }
     void keepGoing(benchmark::State& state) {
         if (++frames < kFramesPerBuild) return;
         state.PauseTiming();
@@ -56,8 +77,10 @@ struct FullRoad {
     }
 };
 
-void BM_TrafficFrameFull(benchmark::State& state) {
+// Frames of the full road with `extraStatics` more static boxes beside it.
+void runFullFrames(benchmark::State& state, int extraStatics) {
     FullRoad road;
+    road.extraStatics = extraStatics;
     road.build();
     for (auto _ : state) {
         road.player->setVelocity({0, 0, kPlayerSpeed});
@@ -66,7 +89,12 @@ void BM_TrafficFrameFull(benchmark::State& state) {
     }
     state.counters["active"] = road.t->kacarabaaktif;
 }
+
+void BM_TrafficFrameFull(benchmark::State& state) { runFullFrames(state, 0); }
 BENCHMARK(BM_TrafficFrameFull);
+
+void BM_TrafficFrameFullExtraStatics(benchmark::State& state) { runFullFrames(state, int(state.range(0))); }
+BENCHMARK(BM_TrafficFrameFullExtraStatics)->Arg(400);
 
 void BM_TrafficUpdateFull(benchmark::State& state) {
     FullRoad road;

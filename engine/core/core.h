@@ -136,11 +136,23 @@ public:
     uint64_t version() const;
     // Counts every change to any transform of the process; equal counts mean nothing moved.
     static uint64_t changeCount() { return changes_; }
+    // Marks this transform and its ancestors for good: from then on their changes also count in
+    // watchedChangeCount(). A service that keeps things which rarely move (static colliders)
+    // watches them and skips them while that count stands still. A transform re-parented
+    // carries its mark up its new chain.
+    void watch();
+    static uint64_t watchedChangeCount() { return watchedChanges_; }
 
 private:
     friend class GameObject;
-    void bump() { ++version_; ++changes_; }
+    void bump() {
+        ++version_;
+        ++changes_;
+        if (watched_) ++watchedChanges_;
+    }
     static inline uint64_t changes_ = 0;
+    static inline uint64_t watchedChanges_ = 0;
+    bool watched_ = false;  // set on this one, then also on every ancestor
     GameObject& owner_;
     Vec3 localPos_{};
     Quat localRot_{};
@@ -374,22 +386,24 @@ public:
         return static_cast<TypedList<T>&>(*it->second).items;
     }
 
+    // Queries reach the physics world dozens of times a frame, so a system is found by its
+    // kind's slot number rather than by hashing its type.
     template <class T>
     T& system() {
-        auto it = systems_.find(typeid(T));
-        if (it == systems_.end()) {
-            auto s = std::make_unique<T>(*this);
-            T& ref = *s;
-            systemOrder_.push_back(s.get());
-            systems_.emplace(typeid(T), std::move(s));
-            return ref;
-        }
-        return static_cast<T&>(*it->second);
+        const size_t slot = systemSlot<T>();
+        if (slot < bySlot_.size() && bySlot_[slot]) return static_cast<T&>(*bySlot_[slot]);
+        auto s = std::make_unique<T>(*this);
+        T& ref = *s;
+        if (bySlot_.size() <= slot) bySlot_.resize(slot + 1, nullptr);
+        bySlot_[slot] = &ref;
+        systemOrder_.push_back(&ref);
+        systems_.push_back(std::move(s));
+        return ref;
     }
     template <class T>
     T* findSystem() const {
-        auto it = systems_.find(typeid(T));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = systemSlot<T>();
+        return slot < bySlot_.size() ? static_cast<T*>(bySlot_[slot]) : nullptr;
     }
     const std::vector<SceneSystem*>& systems() const { return systemOrder_; }
 
@@ -447,6 +461,12 @@ private:
     std::unique_ptr<GameObject> release(GameObject& obj);
     template <class F>
     void forEachLive(uint8_t hook, F&& f);
+    static size_t nextSystemSlot();  // 0, 1, 2, ... one per kind of system, process-wide
+    template <class T>
+    static size_t systemSlot() {
+        static const size_t slot = nextSystemSlot();
+        return slot;
+    }
 
     Engine& engine_;
     int buildIndex_;
@@ -457,8 +477,9 @@ private:
     std::vector<Timer> timers_;
     std::vector<RoutineSlot> routines_;
     std::vector<GameObject*> toDestroy_;
-    std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;  // creation order
     std::vector<SceneSystem*> systemOrder_;
+    std::vector<SceneSystem*> bySlot_;  // by systemSlot<T>(); null where the kind is absent
     std::unordered_map<std::type_index, std::unique_ptr<ComponentList>> lists_;
     int buildDepth_ = 0;
     uint64_t timerSeq_ = 0;

@@ -48,6 +48,7 @@ void Transform::setParent(Transform* p, bool keepWorld) {
     }
     parent_ = p;
     if (p) p->children_.push_back(this);
+    if (watched_ && p) p->watch();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
@@ -64,6 +65,11 @@ Transform* Transform::find(std::string_view path) const {
         if (Transform* t = c->find(path.substr(slash + 1))) return t;
     }
     return nullptr;
+}
+
+void Transform::watch() {
+    // Every ancestor of a watched transform is watched, so the walk stops at the first mark.
+    for (Transform* t = this; t && !t->watched_; t = t->parent_) t->watched_ = true;
 }
 
 uint64_t Transform::version() const {

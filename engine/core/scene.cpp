@@ -20,8 +20,14 @@ Scene::~Scene() {
     routines_.clear();
     timers_.clear();
     objects_.clear();
+    bySlot_.clear();
     systemOrder_.clear();
     systems_.clear();
+}
+
+size_t Scene::nextSystemSlot() {
+    static size_t next = 0;
+    return next++;
 }
 
 GameObject& Scene::create(std::string name, Transform* parent) {

@@ -95,6 +95,7 @@ PhysicsEntry& PhysicsWorld::Impl::entryFor(GameObject& obj) {
     PhysicsEntry& ref = *e;
     entries.push_back(std::move(e));
     byObject[&obj] = &ref;
+    listsStale = true;
     return ref;
 }
 
@@ -103,7 +104,19 @@ void PhysicsWorld::Impl::removeEntry(PhysicsEntry& e) {
     if (e.meshInWorld) world.removeCollisionObject(e.meshObject.get());
     e.slotInWorld = e.meshInWorld = false;
     byObject.erase(e.object);
+    listsStale = true;
     std::erase_if(entries, [&](const std::unique_ptr<PhysicsEntry>& p) { return p.get() == &e; });
+}
+
+void PhysicsWorld::Impl::refreshLists() {
+    bodies.clear();
+    statics.clear();
+    for (auto& p : entries) {
+        p->listedAsBody = p->body != nullptr;
+        (p->listedAsBody ? bodies : statics).push_back(p.get());
+    }
+    listsStale = false;
+    staticsSynced = staticsMoved = ~0ull;  // a new list is looked at in full once
 }
 
 void PhysicsWorld::Impl::dropIfEmpty(PhysicsEntry& e) {
@@ -124,6 +137,8 @@ void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
 
     GameObject& obj = *e.object;
     Transform& tr = obj.transform();
+    if (e.listedAsBody != (e.body != nullptr)) listsStale = true;
+    if (!e.body) tr.watch();  // a static entry is looked at again only when it may have moved
     const bool active = obj.activeInHierarchy() && !obj.destroyed();
     const bool bodyOn = e.body && e.body->enabled();
     const Vec3 scl = tr.lossyScale();
@@ -298,18 +313,32 @@ void PhysicsWorld::Impl::move(PhysicsEntry& e) {
     e.version = tr.version();
 }
 
+// Every entry in creation order when a static one may have changed, else the bodies alone (in
+// the same order).
 void PhysicsWorld::Impl::syncAll() {
+    if (listsStale) refreshLists();
+    const uint64_t moved = Transform::watchedChangeCount(), switched = ColliderSwitch::edits();
+    if (moved == staticsSynced && switched == switchesSynced) {
+        for (size_t i = 0; i < bodies.size(); ++i) sync(*bodies[i]);
+        return;
+    }
     for (size_t i = 0; i < entries.size(); ++i) sync(*entries[i]);
+    staticsSynced = moved;
+    switchesSynced = switched;
 }
 
 // Queries come in bursts (dozens a frame); when no transform changed since the last pass there
-// is nothing to look at.
+// is nothing to look at, and static entries only when a watched transform moved.
 void PhysicsWorld::Impl::syncMoved() {
     if (Transform::changeCount() == syncedChanges && entries.size() == syncedEntries) return;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        PhysicsEntry& e = *entries[i];
+    if (listsStale) refreshLists();
+    const bool staticsStill = Transform::watchedChangeCount() == staticsMoved;
+    const size_t n = staticsStill ? bodies.size() : entries.size();
+    for (size_t i = 0; i < n; ++i) {
+        PhysicsEntry& e = staticsStill ? *bodies[i] : *entries[i];
         if (e.object->transform().version() != e.version) move(e);
     }
+    staticsMoved = Transform::watchedChangeCount();
     syncedChanges = Transform::changeCount();
     syncedEntries = entries.size();
 }
@@ -419,9 +448,10 @@ void PhysicsWorld::Impl::writeBack(PhysicsEntry& e) {
 void PhysicsWorld::fixedStep(double dt) {
     Impl& w = *impl_;
     w.syncAll();
+    if (w.listsStale) w.refreshLists();
     const float step = float(dt);
-    for (size_t i = 0; i < w.entries.size(); ++i) {
-        PhysicsEntry& e = *w.entries[i];
+    for (size_t i = 0; i < w.bodies.size(); ++i) {
+        PhysicsEntry& e = *w.bodies[i];
         if (!e.rigid) continue;
         if (!e.slotInWorld) {
             e.body->impl()->pending = {};
@@ -437,7 +467,7 @@ void PhysicsWorld::fixedStep(double dt) {
     }
     // Exactly one internal step of dt; no interpolation, no catching up.
     w.world.stepSimulation(step, 0, step);
-    for (size_t i = 0; i < w.entries.size(); ++i) w.writeBack(*w.entries[i]);
+    for (size_t i = 0; i < w.bodies.size(); ++i) w.writeBack(*w.bodies[i]);
     w.collectContacts();
     ++steps_;
 }

@@ -92,6 +92,26 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// A collider's on/off setting that reads and assigns as a bool. Assignments are counted
+// process-wide, so a world rechecks its static colliders only in a step after one changed.
+class ColliderSwitch {
+public:
+    constexpr ColliderSwitch(bool on = false) : on_(on) {}
+    ColliderSwitch(const ColliderSwitch&) = default;
+    ColliderSwitch& operator=(bool on) {
+        on_ = on;
+        ++edits_;
+        return *this;
+    }
+    ColliderSwitch& operator=(const ColliderSwitch& o) { return *this = bool(o); }
+    operator bool() const { return on_; }
+    static uint64_t edits() { return edits_; }  // assignments to any switch so far
+
+private:
+    bool on_;
+    static inline uint64_t edits_ = 0;
+};
+
 // Box collider; centre and size in the object's local space (scaled by its transform).
 // Without a Rigidbody on the object it is static and follows its transform when moved.
 class BoxCollider : public Component {
@@ -108,7 +128,8 @@ public:
     Vec3 size() const { return size_; }
     void setCenter(Vec3 c);
     void setSize(Vec3 s);
-    bool isTrigger = false;  // a trigger blocks nothing, reports no contact and is not hit by queries
+    ColliderSwitch isTrigger = false;  // a trigger blocks nothing, reports no contact and is not hit
+                                       // by queries; a change is noticed at the next step
     float friction = 0.5f;   // for static boxes (bodies use Rigidbody::friction)
 
     struct Impl;

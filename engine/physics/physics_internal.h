@@ -61,6 +61,8 @@ struct PhysicsEntry {
     Vec3 builtScale{1, 1, 1};
     uint64_t version = 0;  // transform version the Bullet pose matches
 
+    bool listedAsBody = false;  // which of the world's lists holds it (PhysicsWorld::Impl)
+
     // Body state kept across steps.
     float appliedMass = -1;
     bool sleeping = false;
@@ -130,6 +132,15 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<PhysicsEntry>> entries;  // creation order, never pointer order
     std::unordered_map<const GameObject*, PhysicsEntry*> byObject;  // lookup only
+    // The entries with a Rigidbody and those without, each in creation order. A step syncs
+    // the bodies; the static entries only when a watched transform moved or a collider switch
+    // changed since they were last looked at (everything else reaches them through the
+    // components' own hooks at once). Rebuilt when an entry comes, goes or changes kind.
+    std::vector<PhysicsEntry*> bodies, statics;
+    bool listsStale = true;
+    uint64_t staticsSynced = ~0ull;   // Transform::watchedChangeCount() at the last full sync
+    uint64_t switchesSynced = ~0ull;  // ColliderSwitch::edits() then
+    uint64_t staticsMoved = ~0ull;    // Transform::watchedChangeCount() at the last move check
     uint64_t nextSerial = 1;
     std::vector<std::pair<uint64_t, uint64_t>> touching;  // sorted serial pairs of the last step
     std::vector<PendingContact> pending;
@@ -145,6 +156,7 @@ struct PhysicsWorld::Impl {
     void sync(PhysicsEntry& e);
     void rebuild(PhysicsEntry& e);
     void move(PhysicsEntry& e);
+    void refreshLists();
     void syncAll();
     void syncMoved();  // transform-only check, for queries between steps
     void applyBodySettings(PhysicsEntry& e);

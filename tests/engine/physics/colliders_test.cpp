@@ -1,6 +1,8 @@
 // Colliders: boxes resized or moved after creation, scale, static boxes that follow their
 // transform, objects and colliders leaving and re-entering the world, triangle meshes.
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/render/render.h"
 #include "physics_fixture.h"
@@ -87,6 +89,50 @@ TEST_F(PhysicsTest, BodyFallsWhenItsStaticFloorIsMovedAway) {
     floor.transform().setPosition({100, -0.5f, 0});
     steps(25);
     EXPECT_LT(rb.transform().position().y, rest - 0.5f);
+}
+
+// A step looks at static colliders only when something they hang from moved or a collider
+// switch changed: every way of taking a floor away from under a resting crate must still count.
+TEST_F(PhysicsTest, CrateFallsHoweverItsStaticFloorGoesAway) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&, GameObject& holder, GameObject& floor)> takeAway;
+    };
+    const std::vector<Case> cases = {
+        {"holder moved", [](Scene&, GameObject& h, GameObject&) { h.transform().setPosition({100, 0, 0}); }},
+        {"floor re-parented under a far object",
+         [](Scene& s, GameObject&, GameObject& f) {
+             GameObject& far = s.create("far");
+             far.transform().setPosition({100, 0, 0});
+             f.transform().setParent(&far.transform(), false);
+         }},
+        {"holder re-parented, then its new parent moved",
+         [](Scene& s, GameObject& h, GameObject&) {
+             GameObject& carrier = s.create("carrier");
+             h.transform().setParent(&carrier.transform(), false);
+             carrier.transform().setPosition({100, 0, 0});
+         }},
+        {"holder scaled down", [](Scene&, GameObject& h, GameObject&) { h.transform().setLocalScale({0.1f, 0.1f, 0.1f}); }},
+        {"floor turned into a trigger",
+         [](Scene&, GameObject&, GameObject& f) { f.getComponent<BoxCollider>()->isTrigger = true; }},
+        {"holder deactivated", [](Scene&, GameObject& h, GameObject&) { h.setActive(false); }},
+    };
+    for (const Case& c : cases) {
+        GameObject& holder = scene().create("holder");
+        GameObject& floor = scene().create("floor", &holder.transform());
+        floor.transform().setLocalPosition({0, -0.5f, 0});
+        floor.addComponent<BoxCollider>().setSize({4, 1, 4});
+        Rigidbody& rb = body("crate", {1.5f, 0.5f, 0}, 1, true);  // off the centre, over the floor's edge
+        rb.constraints = FreezeRotation;
+        steps(25);
+        ASSERT_NEAR(rb.transform().position().y, 0.5f, 0.03f) << c.what;
+        c.takeAway(scene(), holder, floor);
+        steps(25);
+        EXPECT_LT(rb.transform().position().y, -0.5f) << c.what;
+        scene().destroy(rb.gameObject());
+        scene().destroy(holder);
+        steps();
+    }
 }
 
 TEST_F(PhysicsTest, InactiveObjectsAndDisabledCollidersLeaveAndReturn) {
