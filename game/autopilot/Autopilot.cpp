@@ -63,7 +63,7 @@ constexpr float kCreep = 9;             // m/s the car creeps at with nothing he
 constexpr float kPlanFrom = 30;         // m/s
 constexpr float kScanLead = 3;          // m/s
 constexpr float kScanBehind = 30;       // m the scan reaches behind the rear
-constexpr float kPlanChangeTilt = 0.3f; // s a lane change takes under tilt ...
+constexpr float kPlanChangeTilt = 0.12f;  // s a lane change takes under tilt ...
 constexpr float kPlanChangeButtons = 0.65f;  // ... and with the steering buttons
 constexpr float kLaneWidth = 3.25f;     // m between lane centres
 constexpr float kMovingOver = 0.12f;    // m/s sideways: a car seen moving over to the next lane
@@ -83,10 +83,10 @@ constexpr float kNearLongest = 12;      // m: the longest pool car
 constexpr float kNearLeanMax = 1.5f;    // s
 constexpr float kButtonLead = 0.2f;     // s of sideways speed the steering buttons look ahead
 constexpr float kButtonDeadband = 0.1f; // m
-constexpr float kTiltGain = 8;          // 1/s: sideways speed asked per metre off the target
-constexpr float kTiltSideSpeed = 25;    // m/s at most
-constexpr float kTiltSideDecel = 150;   // m/s^2 it plans to stop sideways at
-constexpr float kTiltLead = 2;          // how much more than the wanted change of sideways speed it asks
+constexpr float kTiltGain = 12;         // 1/s: sideways speed asked per metre off the target
+constexpr float kTiltSideSpeed = 60;    // m/s at most
+constexpr float kTiltSideDecel = 300;   // m/s^2 it plans to stop sideways at
+constexpr float kTiltLead = 1;          // how much more than the wanted change of sideways speed it asks
 constexpr float kTiltStep = 0.002f;     // g: smaller tilt changes are not sent
 
 float standoff(float speed) { return kStandoff + kHeadway * speed; }

@@ -17,9 +17,9 @@ constexpr float kNone = -std::numeric_limits<float>::infinity();
 // Margins around a predicted car: ahead of the own bumper a fixed part, a part that grows with
 // how far ahead in time the prediction reaches (a followed speed is off by a little), and one
 // of the closing speed; behind the own rear a fixed part.
-constexpr float kFrontMargin = 1.5f;     // m
-constexpr float kMarginPerSecond = 0.7f; // m per s of prediction
-constexpr float kClosingMargin = 0.05f;  // s of closing speed
+constexpr float kFrontMargin = 1.0f;     // m
+constexpr float kMarginPerSecond = 0.3f; // m per s of prediction
+constexpr float kClosingMargin = 0.02f;  // s of closing speed
 constexpr float kRearMargin = 1.0f;      // m
 // A car following a slower one in its lane keeps this far behind it (it brakes; it never passes
 // through it).

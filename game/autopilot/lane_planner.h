@@ -44,7 +44,7 @@ struct Plan {
     float score = 0;      // the room less what its lane changes cost (m): what plans are ranked by
 };
 
-inline constexpr float kPlanHorizon = 3;    // s searched ahead
+inline constexpr float kPlanHorizon = 4;    // s searched ahead
 inline constexpr float kPlanStep = 0.05f;   // s between the samples of a sequence
 inline constexpr float kPlanRoomCap = 250;  // m: room beyond this counts the same
 
