@@ -46,12 +46,9 @@ constexpr float kRowWidth = 680, kRowHeight = 54, kFirstRowY = 110;
 
 GameObject& canvasLayer(Scene& scene, const char* name, int order, bool shown) {
     GameObject& obj = scene.create(name);
-    obj.layer = 5;
+    obj.layer = kUiLayer;
     obj.addComponent<Canvas>().sortingOrder = order;
-    auto& rt = obj.addComponent<RectTransform>();
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 1};
-    rt.sizeDelta = {0, 0};
+    stretchToParent(obj.addComponent<RectTransform>());
     obj.setActive(shown);
     return obj;
 }
@@ -62,11 +59,8 @@ GameObject& place(Scene& scene, const std::string& name, GameObject& parent, Vec
     return kit::element(scene, name, parent, anchor, offset, size);
 }
 
-GameObject& fill(Scene& scene, const char* name, GameObject& parent, Color color) {
-    GameObject& obj = place(scene, name, parent, {0, 0}, {0, 0});
-    auto* rt = obj.getComponent<RectTransform>();
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
+GameObject& fill(Scene&, const char* name, GameObject& parent, Color color) {
+    GameObject& obj = makeStretchedElement(parent, name);
     auto& img = obj.addComponent<Image>();
     img.color = color;
     img.raycastTarget = true;  // nothing under a full-screen layer takes touches
