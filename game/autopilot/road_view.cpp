@@ -130,7 +130,8 @@ void RoadView::scan(const OwnCar& car, const engine::GameObject* self, float beh
         const float measured = moved / dt;
         c.speed = was->seenFor <= 0 ? measured : was->speed + (measured - was->speed) * kSpeedEase;
         c.seenFor = was->seenFor + dt;
-        c.known = c.seenFor >= kKnownAfter;
+        // Two looks that met the same face give its speed exactly: known at once.
+        c.known = true;
         followSideways(c, *was, dt);
     }
 }

@@ -32,7 +32,7 @@ struct SeenCar {
     const engine::GameObject* thing = nullptr;  // compared, never ordered
     float rear = 0, front = 0;  // world z of its bumpers
     float speed = 0;            // along the road, m/s
-    bool known = false;         // followed for a few steps
+    bool known = false;         // followed from one scan to the next (its speed measured)
     float seenFor = 0;          // s
     unsigned lanes = 0;         // bit i: it covers a line of lane i
     bool rearSeen = false;      // a line met its rear (not only from inside it)
