@@ -274,15 +274,18 @@ void UiPainter::Impl::slabs(const std::vector<Vec2>& p, Color c) {
 }
 
 // A band of a rounded rectangle, by signed distance from its rim (bandIn < bandOut; a fill is
-// -infinity .. 0), as one quad reaching a pixel past the band's outer side.
+// -infinity .. 0), over a quad reaching a pixel past the band's outer side. A band leaves the
+// middle untouched: a point at least t = 1 - bandIn from two opposite sides and at least
+// max(t, radius) from the other two lies a pixel or more inside the band, where its cover is 0.
+// So a band is drawn as a frame around that cross-shaped hole (four strips and the four small
+// corner squares), which shades the same pixels the same way without paying for the middle.
 void UiPainter::Impl::rounded(Rect r, float radius, float bandIn, float bandOut, Color c) {
     const float hw = r.w * 0.5f, hh = r.h * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
     const float grow = std::max(bandOut, 0.0f) + 1;
     const Vec2 centre{r.x + hw, r.y + hh};
-    auto corner = [&](float sx, float sy) {
-        Vec2 off{sx * (hw + grow), sy * (hh + grow)};
-        Vertex v{centre.x + off.x, centre.y + off.y, off.x, off.y, c.r, c.g, c.b, c.a};
+    auto at = [&](float ox, float oy) {  // offset from the centre, in pixels
+        Vertex v{centre.x + ox, centre.y + oy, ox, oy, c.r, c.g, c.b, c.a};
         v.hw = hw;
         v.hh = hh;
         v.rad = radius;
@@ -290,8 +293,28 @@ void UiPainter::Impl::rounded(Rect r, float radius, float bandIn, float bandOut,
         v.bandOut = bandOut;
         return v;
     };
-    Vertex q[4] = {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)};
-    for (int k : {0, 1, 2, 0, 2, 3}) verts.push_back(q[k]);
+    auto quad = [&](float x0, float y0, float x1, float y1) {
+        Vertex q[4] = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
+        for (int k : {0, 1, 2, 0, 2, 3}) verts.push_back(q[k]);
+    };
+    const float ox = hw + grow, oy = hh + grow;
+    const float t = 1 - bandIn, m = std::max(t, radius);
+    const float ix = hw - t, iy = hh - t;  // the hole's arms reach these offsets
+    const float cx = hw - m, cy = hh - m;  // and its square middle these
+    if (cx <= 0 || cy <= 0) {
+        quad(-ox, -oy, ox, oy);
+        return;
+    }
+    quad(-ox, -oy, ox, -iy);  // top and bottom strips, full width
+    quad(-ox, iy, ox, oy);
+    quad(-ox, -iy, -ix, iy);  // left and right strips between them
+    quad(ix, -iy, ox, iy);
+    if (m > t) {              // the corners between the hole's arms
+        quad(-ix, -iy, -cx, -cy);
+        quad(cx, -iy, ix, -cy);
+        quad(-ix, cy, -cx, iy);
+        quad(cx, cy, ix, iy);
+    }
 }
 
 // A rounded face with, when edged, the dark hairline out to `halo` and the edge band inside
