@@ -149,18 +149,20 @@ void main() {
 )";
 
 // The sky: a grid over the screen at the far plane. The gradient and the sun's wide glow are
-// smooth, so they are worked out at the grid's corners; only the small sun disc is per pixel.
+// smooth, so they are worked out at the grid's corners and only interpolated per pixel. The grid
+// starts at uFirstRow (rows counted from the bottom of the screen), so rows that lie well below
+// the horizon are not drawn (see drawSky).
 constexpr int kSkyCols = 8, kSkyRows = 24;
 const char* kSkyVS = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uSunTo;  // unit vector toward the sun
 uniform vec3 uSkySun;
+uniform int uFirstRow;
 out vec3 vColor;
-out vec3 vDir;
 const int kCols = 8;
 const int kRows = 24;
 void main() {
-    int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+    int cell = gl_VertexID / 6 + uFirstRow * kCols, corner = gl_VertexID - (gl_VertexID / 6) * 6;
     int cx = cell - (cell / kCols) * kCols, cy = cell / kCols;
     // Two triangles per cell: corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
     int ox = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
@@ -170,21 +172,42 @@ void main() {
     vec3 d = normalize(w.xyz / w.w - uCamPos);
     float s = max(dot(d, uSunTo), 0.0);
     vColor = skyColor(d) + uSkySun * (pow(s, 12.0) * 0.25);
-    vDir = d;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFS = R"(
 in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+// The sun's disc, added over the sky on a small quad around the sun at the far plane: the
+// disc is s^900 (s the cosine of the angle to the sun), written as e^(900 (s - 1)), the same
+// near s = 1 where it shows. Beyond kSunDiscDegrees it adds less than half a step of 8-bit
+// colour, so the quad ends there.
+constexpr float kSunDiscDegrees = 8.0f;
+const char* kSunVS = R"(
+uniform mat4 uViewProj;
+uniform vec3 uCorners[4];  // unit directions from the eye to the quad's corners
+out vec3 vDir;
+void main() {
+    int k = gl_VertexID == 3 ? 0 : gl_VertexID == 4 ? 2 : gl_VertexID == 5 ? 3 : gl_VertexID;
+    vec3 d = uCorners[k];
+    vec4 c = uViewProj * vec4(uCamPos + d, 1.0);
+    vDir = d;
+    gl_Position = vec4(c.xy, c.w, c.w);  // at the far plane; still clipped behind the eye
+}
+)";
+
+const char* kSunFS = R"(
 in vec3 vDir;
 uniform vec3 uSunTo;
 uniform vec3 uSkySun;
 out vec4 fragColor;
 void main() {
-    // The disc, s^900 written as e^(900 (s - 1)) (the same near s = 1, where it shows).
     float s = dot(normalize(vDir), uSunTo);
-    fragColor = vec4(vColor + uSkySun * (4.0 * exp2(1298.4 * (min(s, 1.0) - 1.0))), 1.0);
+    fragColor = vec4(uSkySun * (4.0 * exp2(1298.4 * (min(s, 1.0) - 1.0))), 1.0);
 }
 )";
 
@@ -368,7 +391,7 @@ struct Renderer::Impl {
     bool gles = true;
     bool ready = false;
     MeshProgram meshOpaque, meshShiny, meshSeeThrough;
-    GLuint skyProg = 0, billboardProg = 0, blurProg = 0, compositeProg = 0;
+    GLuint skyProg = 0, sunProg = 0, billboardProg = 0, blurProg = 0, compositeProg = 0;
     GLuint emptyVao = 0, instanceVbo = 0, billboardVao = 0, billboardVbo = 0;
     RenderTarget scene, blurA, blurB, frame;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -446,12 +469,14 @@ bool Renderer::Impl::init(bool gl_es, std::string& error) {
     gles = gl_es;
     std::string common = kCommon;
     std::string skyVs = common + kSkyVS, skyFs = std::string(kSkyFS);
+    std::string sunVs = common + kSunVS, sunFs = std::string(kSunFS);
     std::string bbVs = common + kBillboardVS, bbFs = common + kBillboardFS;
     if (!meshOpaque.build("", gles, error) || !meshShiny.build("#define PER_PIXEL\n", gles, error) ||
         !meshSeeThrough.build("#define PER_PIXEL\n#define BACK_CULL\n", gles, error))
         return false;
     skyProg = buildProgram(skyVs.c_str(), skyFs.c_str(), gles, error);
-    if (skyProg) billboardProg = buildProgram(bbVs.c_str(), bbFs.c_str(), gles, error);
+    if (skyProg) sunProg = buildProgram(sunVs.c_str(), sunFs.c_str(), gles, error);
+    if (sunProg) billboardProg = buildProgram(bbVs.c_str(), bbFs.c_str(), gles, error);
     if (billboardProg) blurProg = buildProgram(kQuadVS, kBlurFS, gles, error);
     if (blurProg) compositeProg = buildProgram(kQuadVS, kCompositeFS, gles, error);
     if (!compositeProg) return false;
@@ -481,7 +506,7 @@ void Renderer::Impl::shutdown() {
         glDeleteBuffers(1, &m.ibo);
     }
     meshes.clear();
-    for (GLuint p : {meshOpaque.id, meshShiny.id, meshSeeThrough.id, skyProg, billboardProg, blurProg, compositeProg}) glDeleteProgram(p);
+    for (GLuint p : {meshOpaque.id, meshShiny.id, meshSeeThrough.id, skyProg, sunProg, billboardProg, blurProg, compositeProg}) glDeleteProgram(p);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &billboardVao);
     glDeleteBuffers(1, &instanceVbo);
@@ -722,21 +747,68 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, const Ca
     glDepthMask(GL_TRUE);
 }
 
+// Drawn after the opaque pass at the far plane, so only uncovered pixels pay for it; those
+// that geometry covers still cost the depth test, so the rows of the grid that lie wholly more
+// than kSkyCut below the horizon are left out. The ground always covers them in a level; where
+// nothing does, the frame keeps its clear colour, the sky's bottom colour (see render).
+constexpr float kSkyCut = -0.1f;  // the height of a view direction of unit length
+
 void Renderer::Impl::drawSky(const RenderSettings& rs, const Camera& cam) {
-    setCommon(skyProg, rs, cam);
+    if (!rs.skybox) return;  // the sky would be the clear colour everywhere
     Mat4 inv = inverse(viewProj);
+    auto dirAt = [&](float x, float y) {  // the view direction through a point of the far plane
+        const float* m = inv.m;
+        float w = m[3] * x + m[7] * y + m[11] + m[15];
+        Vec3 p = inv.transformPoint({x, y, 1}) * (1.0f / w);
+        return (p - camPos).normalized();
+    };
+    int firstRow = 0;
+    for (; firstRow < kSkyRows; ++firstRow) {
+        float top = static_cast<float>(firstRow + 1) / kSkyRows * 2 - 1;
+        bool below = true;
+        for (int i = 0; i <= 2 * kSkyCols && below; ++i) {
+            float x = static_cast<float>(i) / kSkyCols - 1;
+            below = dirAt(x, top).y < kSkyCut && dirAt(x, top - 2.0f / kSkyRows).y < kSkyCut;
+        }
+        if (!below) break;
+    }
+    setCommon(skyProg, rs, cam);
     glUniformMatrix4fv(glGetUniformLocation(skyProg, "uInvViewProj"), 1, GL_FALSE, inv.m);
-    Color sun = rs.skybox ? (rs.skybox->hasColor("_SunColor") ? rs.skybox->getColor("_SunColor") : rs.sunColor)
-                          : Color{0, 0, 0, 0};
+    Color sun = rs.skybox->hasColor("_SunColor") ? rs.skybox->getColor("_SunColor") : rs.sunColor;
     glUniform3f(glGetUniformLocation(skyProg, "uSkySun"), sun.r, sun.g, sun.b);
     Vec3 to = -rs.sunDirection.normalized();
     glUniform3f(glGetUniformLocation(skyProg, "uSunTo"), to.x, to.y, to.z);
-    // Drawn after the opaque pass at the far plane, so only uncovered pixels pay for it.
+    glUniform1i(glGetUniformLocation(skyProg, "uFirstRow"), firstRow);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, kSkyCols * kSkyRows * 6);
-    ++stats.drawCalls;
+    if (firstRow < kSkyRows) {
+        glDrawArrays(GL_TRIANGLES, 0, kSkyCols * (kSkyRows - firstRow) * 6);
+        ++stats.drawCalls;
+    }
+    if (sun.r + sun.g + sun.b > 0 && dot(to, camForward) > -0.5f) {
+        // The disc's quad, added onto the sky where it shows.
+        Vec3 u = std::fabs(to.y) < 0.9f ? Vec3::up() : Vec3::right();
+        Vec3 a = cross(u, to).normalized(), b = cross(to, a);
+        float h = std::tan(kSunDiscDegrees * kDeg2Rad);
+        Vec3 corners[4] = {to - a * h - b * h, to + a * h - b * h, to + a * h + b * h, to - a * h + b * h};
+        float flat[12];
+        for (int i = 0; i < 4; ++i) {
+            Vec3 d = corners[i].normalized();
+            flat[i * 3] = d.x;
+            flat[i * 3 + 1] = d.y;
+            flat[i * 3 + 2] = d.z;
+        }
+        setCommon(sunProg, rs, cam);
+        glUniform3fv(glGetUniformLocation(sunProg, "uCorners"), 4, flat);
+        glUniform3f(glGetUniformLocation(sunProg, "uSkySun"), sun.r, sun.g, sun.b);
+        glUniform3f(glGetUniformLocation(sunProg, "uSunTo"), to.x, to.y, to.z);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++stats.drawCalls;
+        glDisable(GL_BLEND);
+    }
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }
@@ -972,7 +1044,10 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
+    // Under a sky, what the sky leaves uncovered (far below the horizon) shows its bottom colour.
     Color clear = cam ? cam->clearColor : Color{0, 0, 0, 1};
+    if (const RenderSettings* rs = cam ? &RenderSettings::of(*sc) : nullptr; rs && rs->skybox && rs->skybox->hasColor("_SkyBottom"))
+        clear = rs->skybox->getColor("_SkyBottom");
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) drawScene(*sc, *cam, quality, static_cast<float>(width) / static_cast<float>(height));

@@ -138,6 +138,33 @@ TEST_F(FrameTest, SkyDomeShadesFromHorizonToTop) {
     EXPECT_GT(bottom.g, 250);
 }
 
+// A black sky with a red sun straight ahead: the disc saturates at the sun, the wide glow alone
+// lights the sky 13 degrees aside, and a box in front hides the disc.
+TEST_F(FrameTest, SunDiscShowsAroundTheSunOnlyWhereTheSkyIsSeen) {
+    RenderSettings* rs = nullptr;
+    build([&](Scene& s) {
+        camera(s);
+        auto sky = std::make_shared<Material>("sky", Shader::Sky);
+        for (const char* c : {"_SkyTop", "_SkyHorizon", "_SkyBottom"}) sky->setColor(c, Color{0, 0, 0, 1});
+        sky->setColor("_SunColor", Color{1, 0, 0, 1});
+        rs = &RenderSettings::of(s);
+        rs->skybox = sky;
+        rs->sunDirection = {0, 0, -1};  // the light travels toward the camera
+    });
+    Image8 img = frame();
+    EXPECT_GT(img.at(kCentre).r, 250) << "the disc";
+    int aside = img.at(static_cast<int>(kCentre.x) + 36, static_cast<int>(kCentre.y)).r;
+    EXPECT_NEAR(aside, 255 * 0.25 * std::pow(std::cos(13 * kDeg2Rad), 12), 8) << "the glow alone, 13 degrees aside";
+    EXPECT_EQ(img.at(kCentre).g, 0);
+    boxAt(*eng.scene(), "wall", {0, 0, 10}, {2, 2, 0.1f}, unlit(Color{0, 0, 1, 1}));
+    Rgb hidden = frame().at(kCentre);
+    EXPECT_EQ(hidden.r, 0) << "a box in front hides the disc";
+    EXPECT_GT(hidden.b, 250);
+    rs->sunDirection = {-1, 0, 0};  // the sun far to the right: no disc ahead
+    eng.scene()->find("wall")->setActive(false);
+    EXPECT_LT(frame().at(kCentre).r, 3);
+}
+
 // A white wall filling the left half of the view over a black sky: its edge is sharp unless
 // the camera blurs, and the fast level skips the blur.
 TEST_F(FrameTest, BlurSoftensASharpEdgeOnlyAtTheGoodLevel) {
@@ -263,8 +290,9 @@ TEST_F(FrameTest, MeshesUploadOnceAndSharedMaterialsDrawInstanced) {
     frame();
     RenderStats again = renderStats();
     EXPECT_EQ(again.meshUploads, 0);
-    // One instanced draw for the cars, then the sky; the frame goes straight to the window.
-    EXPECT_EQ(again.drawCalls, 2);
+    // One instanced draw for the cars and nothing else: with no sky material the clear colour
+    // is the sky. The frame goes straight to the window.
+    EXPECT_EQ(again.drawCalls, 1);
 
     mesh->version++;
     frame();
@@ -272,11 +300,11 @@ TEST_F(FrameTest, MeshesUploadOnceAndSharedMaterialsDrawInstanced) {
 
     cars[1]->material();
     frame();
-    EXPECT_EQ(renderStats().drawCalls, 2) << "an unedited material copy still batches with its original";
+    EXPECT_EQ(renderStats().drawCalls, 1) << "an unedited material copy still batches with its original";
 
     cars[0]->material()->setColor(Color{1, 0, 0, 1});
     Image8 img = frame();
-    EXPECT_EQ(renderStats().drawCalls, 3) << "a renderer with its own material draws apart";
+    EXPECT_EQ(renderStats().drawCalls, 2) << "a renderer with its own material draws apart";
     EXPECT_GT(img.ink(0, 0, FrameTest::kW, FrameTest::kH, 100), 0);
 }
 
