@@ -5,7 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
-#include "game/autopilot/lane_planner.h"
+#include "game/autopilot/autopilot_tuning.h"
 #include "game/run/velocitytest.h"
 #include "game/traffic/trafikolusturma.h"
 
@@ -13,83 +13,9 @@ using namespace engine;
 using autopilot::kSight;
 using autopilot::LaneAhead;
 using autopilot::OwnCar;
+using namespace autopilot::tuning;
 
 namespace {
-
-// The run's controls, by the names of their objects.
-constexpr const char* kGas = "oyungazui";
-constexpr const char* kBrake = "oyunfrenui";
-constexpr const char* kNitro = "oyunnos";
-constexpr const char* kHorn = "oyunkorna";
-constexpr const char* kRight = "oyunsagui";
-constexpr const char* kLeft = "oyunsolui";
-// The end-of-run buttons a player presses to play again: decline the continue offer, restart.
-constexpr const char* kEndButtons[] = {"nothanksbutton", "restartbutton"};
-constexpr float kEndTapPeriod = 1.0f;  // s between presses on the end screens
-
-constexpr float kKmh = 3.6f;
-constexpr float kOpenRoad = 200;        // m/s: the value of a lane with nothing in sight
-constexpr float kFirstDecel = 9;        // m/s^2 planned braking until the brake has been felt
-constexpr float kDecelTrust = 0.7f;     // share of the braking felt that is planned on
-constexpr float kDecelEase = 0.2f;
-constexpr float kStandoff = 6;          // m kept behind what it follows ...
-constexpr float kHeadway = 0.15f;       // ... plus this many seconds of its own speed
-constexpr float kUnknownSpeed = 5;      // m/s assumed of a thing not yet followed: a crashed car's pace
-constexpr float kHorizon = 4;           // s over which the lanes are compared
-constexpr float kChangeGain = 1.5f;     // m/s a lane must promise beyond the current one
-constexpr float kPassThroughRoom = 4;   // m beyond the stand-off a lane needs to be crossed toward the next
-constexpr float kBesideBehind = 1;      // m checked beside the car behind its rear ...
-constexpr float kBesidePast = 1;        // ... and past its front
-constexpr float kTrafficTop = 39;       // m/s assumed of a car in the mirrors not yet followed
-constexpr float kRearRoom = 4;          // m left to a car behind in the lane moved into ...
-constexpr float kRearTime = 1.2f;       // ... plus this many seconds of its closing speed
-constexpr float kChangeTime = 0.4f;     // s a lane change takes
-constexpr float kSettled = 0.35f;       // m from the lane's centre that counts as in it
-// A new lane choice waits until the car is this near its target lane's centre (its body then
-// stays clear of the lines it casts beside it) and this long after the last choice.
-constexpr float kChoiceNear = 0.6f;
-constexpr float kSettleTime = 0.25f;
-constexpr float kBrakeFloor = 35 / kKmh;  // m/s: below this the brake does nothing
-constexpr float kDropBack = 1.5f;       // m/s below its speed while dropping back
-constexpr float kWallGap = 80;          // m: every lane blocked this close ahead ...
-constexpr float kWallSpeed = 11.5f;     // ... by traffic this slow (m/s) ...
-constexpr float kWallPatience = 5;      // ... for this long (s) is a wall
-constexpr float kWallOpenMargin = 3;    // m/s faster than a wall: a lane's car is no wall car
-constexpr float kWallRecedeMin = 0.3f;  // m/s: a wall slower than creep + this never draws away
-constexpr float kOpenPace = 30;         // m/s reckoned on open road after a wall
-constexpr float kCreep = 9;             // m/s the car creeps at with nothing held
-// The lane planner drives above kPlanFrom; the scan starts a little below, so the cars ahead
-// are followed (their speeds known) when it takes over.
-constexpr float kPlanFrom = 30;         // m/s
-constexpr float kScanLead = 3;          // m/s
-constexpr float kScanBehind = 30;       // m the scan reaches behind the rear
-constexpr float kPlanChangeTilt = 0.12f;  // s a lane change takes under tilt ...
-constexpr float kPlanChangeButtons = 0.65f;  // ... and with the steering buttons
-constexpr float kLaneWidth = 3.25f;     // m between lane centres
-constexpr float kMovingOver = 0.12f;    // m/s sideways: a car seen moving over to the next lane
-constexpr float kSpeedBand = 0.3f;      // m/s either side of the target before gas or brake
-constexpr float kHornReach = 70;        // m the horn's ray reaches from the bumper
-constexpr float kHornPeriod = 1.0f;     // s between horn presses
-constexpr float kHornHold = 0.1f;       // s a horn press lasts
-constexpr float kNitroPushes = 2;       // nitro pushes at twice the gear's force
-constexpr float kNitroFrom = 8;         // m/s
-constexpr float kNearMissSpeed = 150 / kKmh + 1;  // m/s: near misses count above 150 km/h
-constexpr float kNearLean = 0.45f;      // m toward the car being passed
-constexpr float kNearFrom = 12;         // m ahead the car to pass may be when the lean begins
-constexpr float kNearClosing = 5;       // m/s faster than it, at least
-constexpr float kNearOwnLaneClear = 40; // m clear ahead in its own lane during the pass
-constexpr float kNearCentred = 0.95f;   // m the other car's near face keeps from its lane centre
-constexpr float kNearLongest = 12;      // m: the longest pool car
-constexpr float kNearLeanMax = 1.5f;    // s
-constexpr float kButtonLead = 0.2f;     // s of sideways speed the steering buttons look ahead
-constexpr float kButtonDeadband = 0.1f; // m
-constexpr float kTiltGain = 12;         // 1/s: sideways speed asked per metre off the target
-constexpr float kTiltSideSpeed = 60;    // m/s at most
-constexpr float kTiltSideDecel = 300;   // m/s^2 it plans to stop sideways at
-constexpr float kTiltLead = 1;          // how much more than the wanted change of sideways speed it asks
-constexpr float kTiltStep = 0.002f;     // g: smaller tilt changes are not sent
-
-float standoff(float speed) { return kStandoff + kHeadway * speed; }
 
 InputEvent event(InputEvent::Type type, const char* name = "") {
     InputEvent e;
@@ -180,94 +106,6 @@ void Autopilot::drive() {
     if (planning && planbrake <= 0) followPlan(car);
     else chooseSpeed(car);
     chooseSteering(car);
-}
-
-// Fast, the lane planner drives: it sees every car down the road (not only each lane's
-// nearest), predicts them and searches the lane sequences over the next seconds at full gas,
-// braking only when none survives. When even braking leaves no sequence, the lane chooser
-// below takes over.
-bool Autopilot::planAhead(const OwnCar& car) {
-    if (car.speed < kPlanFrom - kScanLead || waiting_) {
-        view_.forget();
-        predicted_.clear();
-        seencars = 0;
-        return false;
-    }
-    view_.scan(car, &run_->gameObject(), kScanBehind, Time::fixedDeltaTime());
-    seencars = int(view_.cars().size());
-    predict(car);
-    if (car.speed < kPlanFrom) return false;
-    autopilot::PlanInput in;
-    in.front = car.front();
-    in.rear = car.rear();
-    in.speed = car.speed;
-    in.accel = std::max(0.0f, gasAccel_);
-    in.brakeDecel = planDecel_;
-    in.laneCount = view_.laneCount();
-    in.changeTime = tiltsteering ? kPlanChangeTilt : kPlanChangeButtons;
-    const float x = car.position.x;
-    const float off = view_.lanes()[size_t(targetlane)] + nearSide_ * kNearLean - x;
-    in.lane = in.target = targetlane;
-    if (std::fabs(off) > kSettled) {  // a change under way: from the lane on the far side
-        in.lane = std::clamp(targetlane + (off > 0 ? -1 : 1), 0, view_.laneCount() - 1);
-        in.changeLeft = std::min(1.0f, std::fabs(off) / kLaneWidth) * in.changeTime;
-    }
-    in.cars = predicted_;
-    const autopilot::Plan plan = autopilot::planLanes(in);
-    planbrake = plan.brakeFor;
-    planchanges = plan.changes;
-    planlane = plan.finalLane;
-    planroom = plan.room;
-    if (!plan.found) {
-        decision = "plan: no way through, the lane chooser takes over";
-        return false;
-    }
-    // Kept to its lane behind something it must brake for: boxed in (the horn may open the way).
-    const LaneAhead& a = view_.ahead(lane);
-    boxed_ = plan.brakeFor > 0 && plan.move == 0 && in.lane == in.target && a.gap < kHornReach &&
-             safeSpeed(car, lane) < car.speed + kChangeGain;
-    dropBack_ = false;
-    if (plan.move != 0 && in.lane == in.target) {
-        targetlane = in.lane + plan.move;
-        ++lanechanges;
-        settleUntil_ = clock_ + kSettleTime;
-        nearSide_ = 0;
-    }
-    decision = "plan: " + std::string(plan.brakeFor > 0 ? "brake as late as it can" : "full gas") +
-               (plan.move < 0 ? ", change left now" : plan.move > 0 ? ", change right now" : "") + ", " +
-               std::to_string(plan.changes) + " changes to lane " + std::to_string(plan.finalLane);
-    return true;
-}
-
-// The scanned cars as the planner takes them: at the speed they were followed at (a car not
-// followed yet: ahead, a crashed car's pace; behind, the traffic's top speed), in the lanes
-// they cover; a car moving over in the lane it moves to as well.
-void Autopilot::predict(const OwnCar& car) {
-    predicted_.clear();
-    for (const autopilot::SeenCar& c : view_.cars()) {
-        const bool ahead = c.rear > car.front();
-        const float u = c.known ? std::max(0.0f, c.speed) : ahead ? kUnknownSpeed : kTrafficTop;
-        unsigned lanes = c.lanes;
-        for (int i = 0; i < view_.laneCount(); ++i) {
-            if (!((c.lanes >> unsigned(i)) & 1u)) continue;
-            if (c.sideSpeed > kMovingOver && i + 1 < view_.laneCount()) lanes |= 1u << unsigned(i + 1);
-            if (c.sideSpeed < -kMovingOver && i > 0) lanes |= 1u << unsigned(i - 1);
-        }
-        predicted_.push_back({c.rear, c.front, u, lanes});
-    }
-}
-
-// A plan at full gas: the gas (or the nitro where it pushes harder). A plan that needs the
-// brake leaves the speed to chooseSpeed, which brakes as late as the lanes ahead allow.
-void Autopilot::followPlan(const OwnCar& car) {
-    gas = true;
-    brake = nitro = horn = false;
-    targetspeed = kOpenRoad * kKmh;
-    mode = "driving";
-    if (nitroShown_ && run_->aracbilgileri[0] < kNitroPushes && targetlane == lane && nearSide_ == 0 && car.speed > kNitroFrom) {
-        nitro = true;
-        gas = false;
-    }
 }
 
 // How fast a lane lets the car go over the next few seconds: the speed of what is ahead plus

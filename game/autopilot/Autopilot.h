@@ -5,7 +5,11 @@
 // queries (RoadView) and its own car as a driver knows it: position, speed on the dial, the
 // car's statistics and which buttons the screen shows.
 //
-// It keeps to the lane it can drive fastest in, changes lanes through gaps when the lane
+// Fast (above 30 m/s) a lane planner drives (Autopilot_planning.cpp, lane_planner.h): it sees
+// every car down the road, also behind each lane's nearest, predicts them and keeps full gas
+// along a lane sequence that survives the next seconds, braking only when none does. Slower,
+// or when the planner finds no way through, it keeps to the lane it can drive fastest in,
+// changes lanes through gaps when the lane
 // beside is clear, brakes to follow what it cannot pass, sounds the horn at the car ahead when
 // boxed in, passes slower cars close enough for a near miss when that is safe, and burns the
 // nitro on open road when the nitro pushes harder than the gas. It decides once per physics
@@ -75,6 +79,7 @@ private:
     bool planAhead(const autopilot::OwnCar& car);
     void predict(const autopilot::OwnCar& car);
     void followPlan(const autopilot::OwnCar& car);
+    float laneWidth() const;
     void chooseLane(const autopilot::OwnCar& car);
     float laneValue(const autopilot::OwnCar& car, int lane) const;
     bool canEnter(const autopilot::OwnCar& car, int lane) const;

@@ -1,10 +1,13 @@
 // Lane planner: a time-space search for a fast car. Every car the driver has seen is predicted
-// at the speed it was followed at, in the lanes it covers now; the own car follows a speed
-// profile (full gas, or a short brake and then full gas). Over the next few seconds it searches
+// at the speed it was followed at, in the lanes it covers now, never through a slower car ahead
+// of it in a lane they share; the own car follows a speed profile (full gas, or a short brake
+// and then full gas). Over the next few seconds it searches
 // the lane sequences, one lane change at a time, in which the own car never comes within a
 // margin of a predicted car, and that end where it could still brake to the pace of what is
-// ahead. The gentlest profile with such a sequence wins; of its sequences the one ending with
-// the most room ahead, with the fewest and earliest lane changes.
+// ahead. Of a profile's sequences the one ending with the most room ahead wins, less a cost
+// per lane change that grows the later it starts. Full gas wins whenever it has a sequence;
+// else the gentlest braking that has one, but a lane change while braking must promise clearly
+// more room than keeping on.
 //
 // Pure arithmetic over what it is given (no queries, no random numbers): the same input gives
 // the same plan. Units: metres along the road (+z), m/s, seconds.
