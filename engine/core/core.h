@@ -461,6 +461,7 @@ private:
     std::unique_ptr<GameObject> release(GameObject& obj);
     template <class F>
     void forEachLive(uint8_t hook, F&& f);
+    void refreshHooked();
     static size_t nextSystemSlot();  // 0, 1, 2, ... one per kind of system, process-wide
     template <class T>
     static size_t systemSlot() {
@@ -483,6 +484,13 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<ComponentList>> lists_;
     int buildDepth_ = 0;
     uint64_t timerSeq_ = 0;
+    // The objects with a component of each per-frame hook (update, lateUpdate, fixedUpdate), in
+    // object order, so a phase never walks the many objects without one. Marked stale when an
+    // object gains a hook, objects are destroyed or move between scenes; rebuilt when a phase
+    // starts outside any other phase.
+    std::vector<GameObject*> hooked_[3];
+    bool hookedStale_ = true;
+    int phaseDepth_ = 0;
 };
 
 template <class T>

@@ -162,6 +162,7 @@ void GameObject::setActive(bool a) {
 void GameObject::attach(std::unique_ptr<Component> c, uint8_t hooks) {
     c->owner_ = this;
     c->hooks_ = hooks;
+    if ((hooks_ | hooks) != hooks_) scene_->hookedStale_ = true;
     hooks_ |= hooks;
     Component& ref = *c;
     components_.push_back(std::move(c));

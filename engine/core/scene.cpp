@@ -140,6 +140,7 @@ void Scene::flushDestroyed() {
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingAwake_, [](Component* c) { return c->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    hookedStale_ = true;
 }
 
 GameObject* Scene::find(std::string_view name) const {
@@ -177,16 +178,34 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
 // the walk wait for the next phase.
 template <class F>
 void Scene::forEachLive(uint8_t hook, F&& f) {
-    size_t n = objects_.size();
-    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (!(o->hooks_ & hook) || o->destroyed_ || !o->activeInHierarchy()) continue;
+    if (hookedStale_ && phaseDepth_ == 0) refreshHooked();
+    const std::vector<GameObject*>& list = hooked_[hook == Component::kUpdate ? 0 : hook == Component::kLateUpdate ? 1 : 2];
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(v) { ++d; }
+        ~Depth() { --d; }
+    } depth(phaseDepth_);
+    // Objects made during the phase wait for the next one (their components have not started).
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        GameObject* o = list[i];
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
         size_t m = o->components_.size();
         for (size_t j = 0; j < m && j < o->components_.size(); ++j) {
             Component* c = o->components_[j].get();
             if ((c->hooks_ & hook) && c->started_ && c->enabled_ && !c->destroyed_) f(*c);
         }
     }
+}
+
+void Scene::refreshHooked() {
+    for (auto& l : hooked_) l.clear();
+    for (auto& o : objects_) {
+        if (o->hooks_ & Component::kUpdate) hooked_[0].push_back(o.get());
+        if (o->hooks_ & Component::kLateUpdate) hooked_[1].push_back(o.get());
+        if (o->hooks_ & Component::kFixedUpdate) hooked_[2].push_back(o.get());
+    }
+    hookedStale_ = false;
 }
 
 void Scene::runStarts() {
@@ -272,6 +291,7 @@ void Scene::adopt(std::unique_ptr<GameObject> obj) {
     obj->scene_ = this;
     for (auto& c : obj->components_) listsAdd(*c);
     objects_.push_back(std::move(obj));
+    hookedStale_ = true;
 }
 
 std::unique_ptr<GameObject> Scene::release(GameObject& obj) {
@@ -280,6 +300,7 @@ std::unique_ptr<GameObject> Scene::release(GameObject& obj) {
             listsRemove(obj);
             auto out = std::move(*it);
             objects_.erase(it);
+            hookedStale_ = true;
             return out;
         }
     return nullptr;

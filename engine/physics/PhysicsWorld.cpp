@@ -22,7 +22,7 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 bool usable(const BoxCollider* b) { return b->enabled() && !b->isTrigger; }
 
 bool meshUsable(const PhysicsEntry& e) {
-    return e.mesh && !e.body && e.mesh->enabled() && e.mesh->impl()->shape;
+    return e.mesh && !e.body && e.mesh->enabled() && !e.mesh->impl()->parts.empty();
 }
 
 Vec3 absVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -59,13 +59,18 @@ PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
     // Static colliders only move through move(), which refreshes their bounds itself; they
     // sleep (staticSleeps), so a step spends nothing on them.
     world.setForceUpdateAllAabbs(false);
+    // A moving proxy's leaf reaches half its size ahead along its motion, so a car at speed is
+    // re-inserted (and checked against the static tree) about every other step, not every step.
+    // Pairs only start earlier; contacts still come from the narrow phase alone.
+    broadphase.setVelocityPrediction(0.5f);
 }
 
 PhysicsWorld::Impl::~Impl() {
     token.reset();
     for (auto& e : entries) {
         if (e->slotInWorld) world.removeCollisionObject(e->slotObject());
-        if (e->meshInWorld) world.removeCollisionObject(e->meshObject.get());
+        if (e->meshInWorld)
+            for (auto& m : e->meshObjects) world.removeCollisionObject(m.get());
         e->slotInWorld = e->meshInWorld = false;
     }
 }
@@ -101,10 +106,13 @@ PhysicsEntry& PhysicsWorld::Impl::entryFor(GameObject& obj) {
 
 void PhysicsWorld::Impl::removeEntry(PhysicsEntry& e) {
     if (e.slotInWorld) world.removeCollisionObject(e.slotObject());
-    if (e.meshInWorld) world.removeCollisionObject(e.meshObject.get());
+    if (e.meshInWorld)
+        for (auto& m : e.meshObjects) world.removeCollisionObject(m.get());
     e.slotInWorld = e.meshInWorld = false;
     byObject.erase(e.object);
+    ++removals;
     listsStale = true;
+    staticTreeStale = true;
     std::erase_if(entries, [&](const std::unique_ptr<PhysicsEntry>& p) { return p.get() == &e; });
 }
 
@@ -117,6 +125,27 @@ void PhysicsWorld::Impl::refreshLists() {
     }
     listsStale = false;
     staticsSynced = staticsMoved = ~0ull;  // a new list is looked at in full once
+    staticTreeStale = true;
+}
+
+// With the same 0.1 mm of slack as StaticBounds, so a grazing segment reaches the exact test.
+void PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e) {
+    if (!e.rigid) return;
+    e.slotShape->getAabb(e.rigid->getWorldTransform(), e.slotMin, e.slotMax);
+    e.slotMin -= btVector3(1e-4f, 1e-4f, 1e-4f);
+    e.slotMax += btVector3(1e-4f, 1e-4f, 1e-4f);
+}
+
+void PhysicsWorld::Impl::refreshStaticTree() {
+    if (listsStale) refreshLists();
+    staticTree.clear();
+    for (PhysicsEntry* e : statics) {
+        if (e->slotInWorld && e->fixed) staticTree.add(e->fixed.get());
+        if (e->meshInWorld)
+            for (auto& m : e->meshObjects) staticTree.add(m.get());
+    }
+    staticTree.build();
+    staticTreeStale = false;
 }
 
 void PhysicsWorld::Impl::dropIfEmpty(PhysicsEntry& e) {
@@ -132,7 +161,8 @@ void PhysicsWorld::onObjectDestroyed(GameObject& obj) {
 
 void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
     if (e.slotInWorld) world.removeCollisionObject(e.slotObject());
-    if (e.meshInWorld) world.removeCollisionObject(e.meshObject.get());
+    if (e.meshInWorld)
+        for (auto& m : e.meshObjects) world.removeCollisionObject(m.get());
     e.slotInWorld = e.meshInWorld = false;
 
     GameObject& obj = *e.object;
@@ -239,8 +269,10 @@ void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
         }
     }
 
-    // Mesh slot: a static triangle mesh, scaled by the object.
-    e.meshShape.reset();
+    // Mesh slot: a static triangle mesh, scaled by the object, one object per part. The old
+    // shapes live until this function returns.
+    auto oldMeshShapes = std::move(e.meshShapes);
+    e.meshShapes.clear();
     const bool meshOn = meshUsable(e);
     if (e.mesh && e.body && !e.warnedMeshOnBody) {
         logLine("physics: MeshCollider on '" + obj.name() + "' ignored: the object has a Rigidbody");
@@ -250,22 +282,26 @@ void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
         Vec3 ms = scl;
         auto nonZero = [](float v) { return std::fabs(v) < 1e-4f ? (v < 0 ? -1e-4f : 1e-4f) : v; };
         ms = {nonZero(ms.x), nonZero(ms.y), nonZero(ms.z)};
-        e.meshShape = std::make_unique<btScaledBvhTriangleMeshShape>(e.mesh->impl()->shape.get(), toBt(ms));
-        if (!e.meshObject) {
-            e.meshObject = std::make_unique<btCollisionObject>();
-            e.meshObject->setUserPointer(&e);
-            e.meshObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            staticSleeps(*e.meshObject);
+        const auto& parts = e.mesh->impl()->parts;
+        e.meshObjects.resize(parts.size());
+        for (size_t i = 0; i < parts.size(); ++i) {
+            e.meshShapes.push_back(std::make_unique<btScaledBvhTriangleMeshShape>(parts[i].shape.get(), toBt(ms)));
+            auto& m = e.meshObjects[i];
+            if (!m) {
+                m = std::make_unique<btCollisionObject>();
+                m->setUserPointer(&e);
+                m->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                staticSleeps(*m);
+            }
+            m->setCollisionShape(e.meshShapes[i].get());
+            m->setWorldTransform(btTransform(toBt(rot), toBt(pos)));
+            if (active)
+                world.addCollisionObject(m.get(), btBroadphaseProxy::StaticFilter,
+                                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         }
-        e.meshObject->setCollisionShape(e.meshShape.get());
-        e.meshObject->setWorldTransform(btTransform(toBt(rot), toBt(pos)));
-        if (active) {
-            world.addCollisionObject(e.meshObject.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-            e.meshInWorld = true;
-        }
-    } else if (e.meshObject) {
-        e.meshObject.reset();
+        e.meshInWorld = active;
+    } else {
+        e.meshObjects.clear();
     }
 
     e.builtActive = active;
@@ -274,6 +310,8 @@ void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
     e.builtMeshOn = meshOn;
     e.builtScale = scl;
     e.version = tr.version();
+    if (e.body) refreshBounds(e);
+    else staticTreeStale = true;
 }
 
 void PhysicsWorld::Impl::sync(PhysicsEntry& e) {
@@ -302,13 +340,16 @@ void PhysicsWorld::Impl::move(PhysicsEntry& e) {
         if (e.body->isKinematic) e.rigid->setWorldTransform(t);
         else e.rigid->setCenterOfMassTransform(t);
         if (e.slotInWorld) world.updateSingleAabb(e.rigid.get());
+        refreshBounds(e);
     } else if (e.fixed) {
         e.fixed->setWorldTransform(btTransform(toBt(rot), toBt(pos + rot * e.com)));
         if (e.slotInWorld) world.updateSingleAabb(e.fixed.get());
+        staticTreeStale = true;
     }
-    if (e.meshObject) {
-        e.meshObject->setWorldTransform(btTransform(toBt(rot), toBt(pos)));
-        if (e.meshInWorld) world.updateSingleAabb(e.meshObject.get());
+    for (auto& m : e.meshObjects) {
+        m->setWorldTransform(btTransform(toBt(rot), toBt(pos)));
+        if (e.meshInWorld) world.updateSingleAabb(m.get());
+        staticTreeStale = true;
     }
     e.version = tr.version();
 }
@@ -353,13 +394,13 @@ void PhysicsWorld::Impl::setBodyPose(PhysicsEntry& e, Vec3 objectPos, const Quat
         e.rigid->setWorldTransform(t);
     }
     if (e.slotInWorld) world.updateSingleAabb(e.rigid.get());
+    refreshBounds(e);
     Transform& tr = e.object->transform();
     tr.setRotation(rot);
     tr.setPosition(objectPos);
     e.version = tr.version();
-    if (e.meshObject) {  // never with a body, kept for symmetry with move()
-        e.meshObject->setWorldTransform(btTransform(toBt(rot), toBt(objectPos)));
-    }
+    for (auto& m : e.meshObjects)  // never with a body, kept for symmetry with move()
+        m->setWorldTransform(btTransform(toBt(rot), toBt(objectPos)));
 }
 
 // ---------------------------------------------------------------- stepping
@@ -436,6 +477,7 @@ void PhysicsWorld::Impl::applyForces(PhysicsEntry& e, float dt) {
 
 void PhysicsWorld::Impl::writeBack(PhysicsEntry& e) {
     if (!e.rigid || !e.slotInWorld || e.body->isKinematic) return;
+    refreshBounds(e);
     const btTransform& t = e.rigid->getWorldTransform();
     const Quat rot = fromBt(t.getRotation());
     const Vec3 pos = fromBt(t.getOrigin()) - rot * e.com;
@@ -550,20 +592,30 @@ namespace {
 // slab method in their own frame; Bullet's convex casts stop up to a centimetre short of a face
 // or cost a GJK run per candidate. Other shapes (triangle meshes) go through Bullet. A segment
 // whose start lies inside a box hits that box at fraction 0, its normal against the segment;
-// a triangle mesh has no inside.
-struct NearestRay : btBroadphaseRayCallback {
+// a triangle mesh has no inside. Of two boxes hit at the same fraction the older one (by entry
+// serial) wins, so the answer does not depend on the order candidates come in.
+struct NearestRay {
     NearestRay(btVector3 a, btVector3 b) : from(a), to(b) {
         btVector3 dir = (b - a).normalized();
         for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
+            inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
         }
-        m_lambda_max = dir.dot(b - a);
+        lambdaMax = dir.dot(b - a);
     }
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (best <= 0) return false;
-        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    // Whether the segment meets the box lo..hi (slab test along the unit direction, 0..lambdaMax;
+    // a zero direction component has a huge finite inverse, so no NaN arises).
+    bool crosses(const btVector3& lo, const btVector3& hi) const {
+        btScalar enter = 0, exit = lambdaMax;
+        for (int i = 0; i < 3; ++i) {
+            const btScalar a = (lo[i] - from[i]) * inverse[i], b = (hi[i] - from[i]) * inverse[i];
+            enter = std::max(enter, std::min(a, b));
+            exit = std::min(exit, std::max(a, b));
+        }
+        return enter <= exit;
+    }
+
+    void visit(const btCollisionObject* obj) {
         const btCollisionShape* shape = obj->getCollisionShape();
         const btTransform& t = obj->getWorldTransform();
         switch (shape->getShapeType()) {
@@ -580,18 +632,14 @@ struct NearestRay : btBroadphaseRayCallback {
             case EMPTY_SHAPE_PROXYTYPE:
                 break;
             default: {
+                if (best <= 0) break;
                 btCollisionWorld::ClosestRayResultCallback cb(from, to);
                 cb.m_closestHitFraction = best;
                 btTransform ta(btQuaternion::getIdentity(), from), tb(btQuaternion::getIdentity(), to);
-                btCollisionWorld::rayTestSingle(ta, tb, obj, shape, t, cb);
-                if (cb.hasHit() && cb.m_closestHitFraction < best) {
-                    best = cb.m_closestHitFraction;
-                    object = obj;
-                    normal = cb.m_hitNormalWorld;
-                }
+                btCollisionWorld::rayTestSingle(ta, tb, const_cast<btCollisionObject*>(obj), shape, t, cb);
+                if (cb.hasHit() && cb.m_closestHitFraction < best) take(obj, cb.m_closestHitFraction, cb.m_hitNormalWorld);
             }
         }
-        return true;
     }
 
     void box(const btCollisionObject* obj, const btTransform& t, const btBoxShape* b) {
@@ -599,9 +647,7 @@ struct NearestRay : btBroadphaseRayCallback {
         const btTransform inv = t.inverse();
         const btVector3 o = inv(from), d = inv(to) - o;  // segment in the box frame, fraction 0..1
         if (std::fabs(o[0]) <= h[0] && std::fabs(o[1]) <= h[1] && std::fabs(o[2]) <= h[2]) {
-            best = 0;
-            object = obj;
-            normal = (from - to).normalized();
+            if (wins(obj, 0)) take(obj, 0, (from - to).normalized());
             return;
         }
         float enter = 0, exit = best;
@@ -617,15 +663,28 @@ struct NearestRay : btBroadphaseRayCallback {
             exit = std::min(exit, t1);
             if (enter > exit) return;
         }
-        if (axis < 0 || enter >= best) return;
+        if (axis < 0 || !wins(obj, enter)) return;
         btVector3 n(0, 0, 0);
         n[axis] = d[axis] > 0 ? -1 : 1;
-        best = enter;
+        take(obj, enter, t.getBasis() * n);
+    }
+
+    static uint64_t serialOf(const btCollisionObject* obj) {
+        auto* e = static_cast<const PhysicsEntry*>(obj->getUserPointer());
+        return e ? e->serial : ~0ull;
+    }
+    bool wins(const btCollisionObject* obj, float fraction) const {
+        return fraction < best || (fraction == best && object && serialOf(obj) < serialOf(object));
+    }
+    void take(const btCollisionObject* obj, float fraction, const btVector3& n) {
+        best = fraction;
         object = obj;
-        normal = t.getBasis() * n;
+        normal = n;
     }
 
     btVector3 from, to;
+    btVector3 inverse;  // of the unit direction
+    btScalar lambdaMax;  // segment length, m
     float best = 1;  // fraction of the segment
     const btCollisionObject* object = nullptr;
     btVector3 normal{0, 0, 0};
@@ -635,8 +694,13 @@ struct NearestRay : btBroadphaseRayCallback {
 
 bool PhysicsWorld::Impl::rayTest(Vec3 from, Vec3 to, RaycastHit* hit) {
     syncMoved();
+    if (listsStale) refreshLists();
+    if (staticTreeStale) refreshStaticTree();
     NearestRay ray(toBt(from), toBt(to));
-    world.getBroadphase()->rayTest(ray.from, ray.to, ray);
+    for (PhysicsEntry* e : bodies)
+        if (e->slotInWorld && ray.crosses(e->slotMin, e->slotMax)) ray.visit(e->rigid.get());
+    staticTree.walk([&ray](const btVector3& lo, const btVector3& hi) { return ray.crosses(lo, hi); },
+                    [&ray](const btCollisionObject* o) { ray.visit(o); });
     if (!ray.object) return false;
     if (hit) {
         auto* e = static_cast<PhysicsEntry*>(ray.object->getUserPointer());

@@ -14,8 +14,12 @@ PhysicsEntry* bodyEntry(const Rigidbody& rbc) {
     auto& rb = const_cast<Rigidbody&>(rbc);
     Rigidbody::Impl& impl = *rb.impl();
     PhysicsWorld* w = impl.link.get();
-    if (!w) w = &linkWorld(rb, impl.link);
-    PhysicsEntry* e = w->impl().find(rb.gameObject());
+    if (!w) {
+        w = &linkWorld(rb, impl.link);
+        impl.entry = nullptr;  // from a world gone since
+    }
+    const bool cached = impl.entry && impl.entrySeen == w->impl().removals;
+    PhysicsEntry* e = cached ? impl.entry : w->impl().find(rb.gameObject());
     if (!e || e->body != &rb) {
         e = &w->impl().entryFor(rb.gameObject());
         if (e->body != &rb) {
@@ -23,6 +27,8 @@ PhysicsEntry* bodyEntry(const Rigidbody& rbc) {
             w->impl().rebuild(*e);
         }
     }
+    impl.entry = e;
+    impl.entrySeen = w->impl().removals;
     // The transform may have been moved since the last step: read the body where it now is.
     if (e->object->transform().version() != e->version) w->impl().move(*e);
     return e;

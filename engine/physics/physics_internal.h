@@ -47,9 +47,9 @@ struct PhysicsEntry {
     Vec3 com;  // slot origin in the object's frame (scaled, unrotated), metres: a body's centre
                // of mass, or a lone static box's centre
 
-    // Mesh slot: always static.
-    std::unique_ptr<btCollisionObject> meshObject;
-    std::unique_ptr<btScaledBvhTriangleMeshShape> meshShape;
+    // Mesh slot: always static; one Bullet object for each part of the collider's mesh.
+    std::vector<std::unique_ptr<btCollisionObject>> meshObjects;
+    std::vector<std::unique_ptr<btScaledBvhTriangleMeshShape>> meshShapes;
     bool meshInWorld = false;
 
     // What the Bullet side was last built from.
@@ -62,6 +62,7 @@ struct PhysicsEntry {
     uint64_t version = 0;  // transform version the Bullet pose matches
 
     bool listedAsBody = false;  // which of the world's lists holds it (PhysicsWorld::Impl)
+    btVector3 slotMin{0, 0, 0}, slotMax{0, 0, 0};  // a body slot's bounds at its Bullet pose, m
 
     // Body state kept across steps.
     float appliedMass = -1;
@@ -85,19 +86,27 @@ struct RigidbodyForces {
 struct Rigidbody::Impl {
     PhysicsLink link;
     RigidbodyForces pending;
+    // The body's entry as last looked up, trusted while the world has removed no entry since.
+    PhysicsEntry* entry = nullptr;
+    uint64_t entrySeen = 0;  // PhysicsWorld::Impl::removals then
 };
 
 struct BoxCollider::Impl {
     PhysicsLink link;
 };
 
-// The copied mesh and its Bullet triangle shape (unscaled; each entry wraps it with its scale).
+// The copied mesh and its Bullet triangle shapes (unscaled; each entry wraps them with its
+// scale). Triangles that wide empty gaps set apart (scenery either side of a road) form parts
+// of their own: a query or a body in the gap then meets no part's bounds at all.
 struct MeshCollider::Impl {
     PhysicsLink link;
     std::vector<float> vertices;  // x, y, z per vertex
-    std::vector<int> indices;     // three per triangle, all in range
-    std::unique_ptr<btTriangleIndexVertexArray> arrays;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::vector<int> indices;     // three per triangle, all in range, each part's together
+    struct Part {
+        std::unique_ptr<btTriangleIndexVertexArray> arrays;
+        std::unique_ptr<btBvhTriangleMeshShape> shape;
+    };
+    std::vector<Part> parts;  // empty when the mesh has no triangle
 };
 
 struct PendingContact {
@@ -106,6 +115,53 @@ struct PendingContact {
     Vec3 impulseOnA;  // N*s, world
     Vec3 velocityA, velocityB;
     Vec3 point;
+};
+
+// The static objects' bounds (world, metres) in a flat tree, for line tests. Rebuilt from
+// scratch when a static object comes, moves or goes: a few times a minute in play, tens of
+// microseconds for hundreds of objects.
+class StaticBounds {
+public:
+    void clear();
+    void add(const btCollisionObject* object);  // at its current pose
+    void build();
+    bool empty() const { return nodes_.empty(); }
+    // Calls visit(object) for every object whose bounds `crosses` (a test on lo, hi) accepts.
+    template <class Crosses, class Visit>
+    void walk(const Crosses& crosses, const Visit& visit) const {
+        if (nodes_.empty()) return;
+        int stack[64];
+        int depth = 0;
+        stack[depth++] = 0;
+        while (depth > 0) {
+            const int index = stack[--depth];
+            const Node& n = nodes_[size_t(index)];
+            if (!crosses(n.lo, n.hi)) continue;
+            if (n.count > 0) {
+                for (int i = n.first; i < n.first + n.count; ++i)
+                    if (crosses(items_[size_t(i)].lo, items_[size_t(i)].hi)) visit(items_[size_t(i)].object);
+                continue;
+            }
+            stack[depth++] = n.second;
+            stack[depth++] = index + 1;
+        }
+    }
+
+private:
+    struct Item {
+        btVector3 lo, hi;
+        const btCollisionObject* object;
+    };
+    struct Node {
+        btVector3 lo, hi;
+        int first = 0, count = 0;  // items of a leaf (count > 0)
+        int second = 0;            // an inner node's second child; its first is the next node
+    };
+    int split(int first, int count);
+    void bounds(int first, int count, btVector3& lo, btVector3& hi) const;
+    static float halfArea(const btVector3& size);
+    std::vector<Item> items_;
+    std::vector<Node> nodes_;
 };
 
 struct PhysicsWorld::Impl {
@@ -141,7 +197,15 @@ struct PhysicsWorld::Impl {
     uint64_t staticsSynced = ~0ull;   // Transform::watchedChangeCount() at the last full sync
     uint64_t switchesSynced = ~0ull;  // ColliderSwitch::edits() then
     uint64_t staticsMoved = ~0ull;    // Transform::watchedChangeCount() at the last move check
+    // Line tests look at the bodies one by one (a handful, bounds kept at their current pose)
+    // and at the static objects through their own tree. Bullet's broadphase, grown insert by
+    // insert for finding pairs, cost the traffic's line tests about twice as much.
+    StaticBounds staticTree;
+    bool staticTreeStale = true;
+    void refreshStaticTree();
+    void refreshBounds(PhysicsEntry& e);
     uint64_t nextSerial = 1;
+    uint64_t removals = 0;  // entries removed so far
     std::vector<std::pair<uint64_t, uint64_t>> touching;  // sorted serial pairs of the last step
     std::vector<PendingContact> pending;
     std::shared_ptr<int> token = std::make_shared<int>(0);

@@ -279,6 +279,27 @@ TEST_F(Fixture, EachComponentGetsTheFrameHooksItsClassOrABaseOverrides) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"c:start", "c:fixed", "c:update", "c:late", "lateonly:late"}));
 }
 
+// Phases walk only objects with hooks: one that gains hooks later still runs in object order
+// (not in the order the hooks came), and a destroyed one stops.
+TEST_F(Fixture, HooksGainedLaterRunInObjectOrderAndStopWithTheObject) {
+    buildA = [](Scene& s) {
+        s.create("first").addComponent<Plain>();
+        s.create("second").addComponent<Probe>("b");
+    };
+    Scene& a = load(0);
+    frames(1);
+    a.find("first")->addComponent<Probe>("a");
+    g_log.clear();
+    e.frame(0.02);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:start", "a:fixed", "b:fixed", "a:update", "b:update", "a:late",
+                                               "b:late"}));
+    a.destroy(*a.find("second"));
+    frames(1);
+    g_log.clear();
+    e.frame(0.02);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:fixed", "a:update", "a:late"}));
+}
+
 TEST_F(Fixture, ComponentListFollowsAddsDestroysAndPersistentMoves) {
     buildA = [](Scene& s) {
         s.create("keeper").addComponent<Keeper>();

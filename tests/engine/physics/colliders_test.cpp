@@ -170,6 +170,38 @@ std::shared_ptr<Mesh> groundQuad() {
     return m;
 }
 
+// Scenery either side of a road: one mesh whose two halves lie 30 m apart. Whatever parts
+// the collider holds, queries meet the triangles on both sides and nothing in the gap, and a
+// body rests on either side.
+TEST_F(PhysicsTest, MeshWithAWideGapIsHitOnBothSidesAndNotBetween) {
+    auto m = std::make_shared<Mesh>();
+    for (float x0 : {-25.0f, 15.0f})
+        for (float z0 : {-5.0f, 5.0f}) {  // two quads a side, so each side has triangles of its own
+            const uint32_t k = uint32_t(m->positions.size());
+            m->positions.insert(m->positions.end(), {{x0, 0, z0}, {x0 + 10, 0, z0}, {x0 + 10, 0, z0 + 10}, {x0, 0, z0 + 10}});
+            m->indices.insert(m->indices.end(), {k, k + 2, k + 1, k, k + 3, k + 2});
+        }
+    GameObject& ground = scene().create("scenery");
+    ground.transform().setPosition({0, 1, 0});
+    ground.addComponent<MeshCollider>().setMesh(m);
+    steps();
+    EXPECT_NEAR(surfaceAt(-20, 0), 1, 1e-4);
+    EXPECT_NEAR(surfaceAt(20, 10), 1, 1e-4);
+    EXPECT_EQ(surfaceAt(0, 0), -1);  // the road between the sides
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({30, 3, 2}, {-1, -0.25f, 0}, 100, &hit));  // down onto the right side at x 22
+    EXPECT_EQ(hit.object, &ground);
+    EXPECT_NEAR(hit.point.y, 1, 1e-3);
+    EXPECT_NEAR(hit.point.x, 22, 1e-2);
+    for (float x : {-20.0f, 20.0f}) {
+        Rigidbody& rb = body("crate", {x, 2, 0}, 1, true);
+        rb.constraints = FreezeRotation;
+        steps(60);
+        EXPECT_NEAR(rb.transform().position().y, 1.5f, 0.03f) << x;
+        scene().destroy(rb.gameObject());
+    }
+}
+
 TEST_F(PhysicsTest, MeshColliderIsHitAndCarriesBodies) {
     GameObject& g = scene().create("terrain");
     g.transform().setPosition({0, 2, 0});

@@ -1,5 +1,8 @@
 // Ray casts and line tests: hits with point, normal and distance, misses, length limits, the
 // nearest of several colliders, queries that start inside a box, and what queries do not see.
+#include <cmath>
+#include <vector>
+
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -109,6 +112,82 @@ TEST_F(Queries, UnseenColliders) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, &hit));
     EXPECT_EQ(hit.object, near_) << "trigger";
+}
+
+// The nearest hit among many boxes, against a plain slab test of every box, before and after
+// some of them move: whatever index the world keeps, it offers every box a segment meets.
+TEST_F(PhysicsTest, NearestHitAmongManyBoxesMatchesTestingEachBox) {
+    struct Placed {
+        GameObject* object;
+        Vec3 size;
+    };
+    Random rnd(17);
+    std::vector<Placed> boxes;
+    for (int i = 0; i < 60; ++i) {
+        Vec3 size{rnd.range(0.5f, 6.0f), rnd.range(0.5f, 3.0f), rnd.range(0.5f, 40.0f)};
+        GameObject& o = staticBox("b", {rnd.range(-30.0f, 30.0f), rnd.range(-2.0f, 2.0f), rnd.range(0.0f, 300.0f)}, size);
+        boxes.push_back({&o, size});
+    }
+    for (int i = 0; i < 6; ++i) {
+        Rigidbody& rb = body("car", {rnd.range(-6.0f, 6.0f), 0, rnd.range(0.0f, 300.0f)});
+        boxes.push_back({&rb.gameObject(), {1, 1, 1}});
+    }
+    // Distance along the unit direction d from o to the box, or -1 when the ray misses it.
+    auto entry = [](const Placed& b, Vec3 o, Vec3 d, float length) {
+        const Vec3 c = b.object->transform().position(), h = b.size * 0.5f;
+        float enter = 0, exit = length;
+        const float oc[3] = {o.x - c.x, o.y - c.y, o.z - c.z}, dd[3] = {d.x, d.y, d.z}, hh[3] = {h.x, h.y, h.z};
+        for (int k = 0; k < 3; ++k) {
+            if (dd[k] == 0) {
+                if (std::fabs(oc[k]) > hh[k]) return -1.0f;
+                continue;
+            }
+            float t0 = (-hh[k] - oc[k]) / dd[k], t1 = (hh[k] - oc[k]) / dd[k];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            exit = std::min(exit, t1);
+        }
+        return enter <= exit ? enter : -1.0f;
+    };
+    auto check = [&](const char* when) {
+        int hits = 0;
+        for (int r = 0; r < 300; ++r) {
+            Vec3 o{rnd.range(-35.0f, 35.0f), rnd.range(-3.0f, 3.0f), rnd.range(-10.0f, 310.0f)};
+            Vec3 d = r % 3 == 0 ? Vec3{0, 0, 1} : r % 3 == 1 ? Vec3{1, 0, 0} : Vec3{rnd.range(-1.0f, 1.0f), rnd.range(-0.2f, 0.2f), rnd.range(-1.0f, 1.0f)};
+            d = d.normalized();
+            const float length = rnd.range(2.0f, 60.0f);
+            float best = -1, second = -1;
+            GameObject* bestObject = nullptr;
+            for (const Placed& b : boxes) {
+                float t = entry(b, o, d, length);
+                if (t < 0) continue;
+                if (best < 0 || t < best) {
+                    second = best;
+                    best = t;
+                    bestObject = b.object;
+                } else if (second < 0 || t < second) {
+                    second = t;
+                }
+            }
+            RaycastHit hit;
+            const bool got = Physics::raycast(o, d, length, &hit);
+            ASSERT_EQ(got, best >= 0) << when << " ray " << r;
+            if (!got) continue;
+            ++hits;
+            EXPECT_NEAR(hit.distance, best, 1e-3) << when << " ray " << r;
+            if (second < 0 || second - best > 1e-3) {
+                EXPECT_EQ(hit.object, bestObject) << when << " ray " << r;
+            }
+        }
+        EXPECT_GT(hits, 50) << when;  // the case exercises hits, not only misses
+    };
+    steps();
+    check("as placed");
+    for (size_t i = 0; i < boxes.size(); i += 3)
+        boxes[i].object->transform().setPosition({rnd.range(-30.0f, 30.0f), 0, rnd.range(0.0f, 300.0f)});
+    check("some moved, before a step");
+    steps();
+    check("after a step");
 }
 
 TEST_F(Queries, BodiesAreHitWhereTheLastStepLeftThem) {
