@@ -67,6 +67,7 @@ Text& buildPanel(Scene& scene) {
     text.fontSize = 14;
     text.alignment = TextAlign::UpperLeft;
     text.tabularDigits = false;
+    text.outline = false;  // the plate keeps it legible; an outline draws every glyph nine times
     return text;
 }
 
@@ -111,7 +112,14 @@ std::string debugOverlayText(Scene& scene) {
 }
 
 void attachDebugOverlay(Engine& engine, const std::string& toggleKey) {
-    struct State { bool shown = false; Text* text = nullptr; Scene* scene = nullptr; };
+    // The text (thousands of characters) is rebuilt kDebugOverlayRefresh seconds of unscaled
+    // game time apart, not every frame, so the panel costs the frames it describes little.
+    struct State {
+        bool shown = false;
+        Text* text = nullptr;
+        Scene* scene = nullptr;
+        double due = 0;  // unscaled time of the next refresh
+    };
     auto state = std::make_shared<State>();
     engine.sceneChangeHooks.push_back([state](Scene&, Scene*) { state->text = nullptr; });
     engine.inputHooks.push_back([&engine, state, toggleKey] {
@@ -123,11 +131,15 @@ void attachDebugOverlay(Engine& engine, const std::string& toggleKey) {
             state->text = nullptr;
         }
         if (!state->shown) return;
+        const double now = engine.time().unscaledTime;
         if (!state->text || state->scene != s) {
             state->text = &buildPanel(*s);
             state->scene = s;
+            state->due = now;
         }
+        if (now + 1e-9 < state->due) return;
         state->text->text = debugOverlayText(*s);
+        state->due = now + kDebugOverlayRefresh;
     });
 }
 

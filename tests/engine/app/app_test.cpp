@@ -345,6 +345,36 @@ TEST(DebugOverlay, FrameBudgetSplitsTheFrameIntoSimulationRenderSubmissionAndSwa
     EXPECT_NE(b.text().find("other 0.0"), std::string::npos) << b.text();
 }
 
+// The shown text is rebuilt four times a second of game time, not every frame: it keeps the
+// values of its last refresh in between and shows the current ones at the next.
+TEST(DebugOverlay, TextRefreshesAQuarterSecondOfGameTimeApart) {
+    Engine e;
+    tinyGame().registerScenes(e.scenes());
+    InputSystem& input = attachInput(e);
+    attachDebugOverlay(e);
+    e.scenes().loadScene(0);
+    InputEvent ev;
+    ev.type = InputEvent::Type::KeyDown;
+    ev.name = "F3";
+    input.push(ev);
+    e.frame(1.0 / 60);
+    auto shown = [&] {
+        GameObject* o = e.scene()->find("debugoverlay/debugoverlayplate/debugoverlaytext");
+        return o ? o->getComponent<Text>()->text : std::string("(no panel)");
+    };
+    const std::string first = shown();
+    ASSERT_NE(first.find("Counter: frames="), std::string::npos) << first;
+    const int frames = static_cast<int>(std::lround(kDebugOverlayRefresh * 60));
+    for (int i = 1; i < frames; ++i) {
+        e.frame(1.0 / 60);
+        ASSERT_EQ(shown(), first) << "frame " << i << " of the quarter second";
+    }
+    e.frame(1.0 / 60);
+    const std::string next = shown();
+    EXPECT_NE(next, first);
+    EXPECT_NE(next.find("Counter: frames=" + std::to_string(frames)), std::string::npos) << next;  // read before that frame's update
+}
+
 TEST(DebugOverlay, F3ShowsTheGameComponentsFieldsAndHidesThemAgain) {
     Engine e;
     tinyGame().registerScenes(e.scenes());
@@ -367,7 +397,7 @@ TEST(DebugOverlay, F3ShowsTheGameComponentsFieldsAndHidesThemAgain) {
     auto* text = e.scene()->find("debugoverlay/debugoverlayplate/debugoverlaytext");
     ASSERT_NE(text, nullptr);
     std::string shown = text->getComponent<Text>()->text;
-    EXPECT_NE(shown.find("Counter: frames=2 value="), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Counter: frames=1 value="), std::string::npos) << shown;  // as the panel appeared
     EXPECT_NE(shown.find("half=0.5"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Text:"), std::string::npos) << "engine components stay out: " << shown;
     auto order = uiSystem(*e.scene()).drawOrder();
