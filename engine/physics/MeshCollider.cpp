@@ -1,4 +1,4 @@
-// MeshCollider: a static triangle mesh, copied from an engine::Mesh. It never moves with a body:
+// MeshCollider: a static triangle mesh over an engine::Mesh. It never moves with a body:
 // on an object with a Rigidbody it is left out of the world (a triangle mesh cannot be a
 // dynamic shape); otherwise it follows its object's transform like a static box.
 #include <algorithm>
@@ -16,71 +16,72 @@ namespace {
 constexpr float kMinGap = 10;  // m
 constexpr int kMaxDepth = 3;
 
-struct TriangleBounds {
-    float lo[3], hi[3];
+// The lowest and highest coordinate of triangle t along axis a.
+struct TriangleSpan {
+    const std::vector<Vec3>& positions;
+    const std::vector<int>& indices;
+    float coord(int t, int k, int a) const {
+        const Vec3& p = positions[size_t(indices[size_t(3 * t + k)])];
+        return a == 0 ? p.x : a == 1 ? p.y : p.z;
+    }
+    float lo(int t, int a) const { return std::min({coord(t, 0, a), coord(t, 1, a), coord(t, 2, a)}); }
+    float hi(int t, int a) const { return std::max({coord(t, 0, a), coord(t, 1, a), coord(t, 2, a)}); }
 };
 
-// Splits `tris` (triangle numbers) at the widest gap and recurses; appends the groups to `out`.
-void splitAtGaps(std::vector<int> tris, const std::vector<TriangleBounds>& bounds, int depth,
-                 std::vector<std::vector<int>>& out) {
+// Orders tris[first, last) (triangle numbers) so that each part is contiguous, splitting at the
+// widest gap and recursing in place; appends the parts' sizes to `sizes`.
+void splitAtGaps(std::vector<int>& tris, size_t first, size_t last, const TriangleSpan& span, int depth,
+                 std::vector<size_t>& sizes) {
     float widest = 0, plane = 0;
     int axis = -1;
-    for (int a = 0; depth < kMaxDepth && tris.size() > 1 && a < 3; ++a) {
-        std::sort(tris.begin(), tris.end(), [&](int x, int y) { return bounds[x].lo[a] < bounds[y].lo[a]; });
-        float reach = bounds[tris[0]].hi[a];
-        for (size_t k = 1; k < tris.size(); ++k) {
-            const TriangleBounds& b = bounds[tris[k]];
-            if (b.lo[a] - reach > widest) {
-                widest = b.lo[a] - reach;
+    const auto begin = tris.begin() + long(first), end = tris.begin() + long(last);
+    for (int a = 0; depth < kMaxDepth && last - first > 1 && a < 3; ++a) {
+        std::sort(begin, end, [&](int x, int y) { return span.lo(x, a) < span.lo(y, a); });
+        float reach = span.hi(*begin, a);
+        for (auto it = begin + 1; it != end; ++it) {
+            const float lo = span.lo(*it, a);
+            if (lo - reach > widest) {
+                widest = lo - reach;
                 plane = reach + widest * 0.5f;
                 axis = a;
             }
-            reach = std::max(reach, b.hi[a]);
+            reach = std::max(reach, span.hi(*it, a));
         }
     }
     if (axis < 0 || widest < kMinGap) {
-        out.push_back(std::move(tris));
+        sizes.push_back(last - first);
         return;
     }
-    std::vector<int> below, above;
-    for (int t : tris) (bounds[t].lo[axis] < plane ? below : above).push_back(t);
-    splitAtGaps(std::move(below), bounds, depth + 1, out);
-    splitAtGaps(std::move(above), bounds, depth + 1, out);
+    const auto mid = std::partition(begin, end, [&](int t) { return span.lo(t, axis) < plane; });
+    const size_t split = first + size_t(mid - begin);
+    splitAtGaps(tris, first, split, span, depth + 1, sizes);
+    splitAtGaps(tris, split, last, span, depth + 1, sizes);
 }
 
 // Orders impl.indices part by part and builds one Bullet shape per part.
 void buildParts(MeshCollider::Impl& impl) {
     const size_t count = impl.indices.size() / 3;
-    std::vector<TriangleBounds> bounds(count);
-    for (size_t t = 0; t < count; ++t)
-        for (int a = 0; a < 3; ++a) {
-            float lo = impl.vertices[size_t(impl.indices[3 * t]) * 3 + size_t(a)], hi = lo;
-            for (int k = 1; k < 3; ++k) {
-                float v = impl.vertices[size_t(impl.indices[3 * t + size_t(k)]) * 3 + size_t(a)];
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
-            }
-            bounds[t].lo[a] = lo;
-            bounds[t].hi[a] = hi;
-        }
-    std::vector<int> all(count);
-    for (size_t t = 0; t < count; ++t) all[t] = int(t);
-    std::vector<std::vector<int>> groups;
-    splitAtGaps(std::move(all), bounds, 0, groups);
-    std::vector<int> ordered;
-    ordered.reserve(impl.indices.size());
-    for (const auto& g : groups)
-        for (int t : g) ordered.insert(ordered.end(), impl.indices.begin() + 3 * t, impl.indices.begin() + 3 * t + 3);
-    impl.indices = std::move(ordered);
+    std::vector<int> tris(count);
+    for (size_t t = 0; t < count; ++t) tris[t] = int(t);
+    std::vector<size_t> sizes;
+    const std::vector<Vec3>& positions = impl.source->positions;
+    splitAtGaps(tris, 0, count, TriangleSpan{positions, impl.indices}, 0, sizes);
+    if (sizes.size() > 1) {
+        std::vector<int> ordered;
+        ordered.reserve(impl.indices.size());
+        for (int t : tris) ordered.insert(ordered.end(), impl.indices.begin() + 3 * t, impl.indices.begin() + 3 * t + 3);
+        impl.indices = std::move(ordered);
+    }
     size_t first = 0;
-    for (const auto& g : groups) {
+    for (size_t n : sizes) {
         btIndexedMesh part;
-        part.m_numTriangles = int(g.size());
+        part.m_numTriangles = int(n);
         part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(impl.indices.data() + 3 * first);
         part.m_triangleIndexStride = 3 * sizeof(int);
-        part.m_numVertices = int(impl.vertices.size() / 3);
-        part.m_vertexBase = reinterpret_cast<const unsigned char*>(impl.vertices.data());
-        part.m_vertexStride = 3 * sizeof(float);
+        static_assert(sizeof(Vec3) == 3 * sizeof(float), "Bullet reads positions as three packed floats");
+        part.m_numVertices = int(positions.size());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(positions.data());
+        part.m_vertexStride = sizeof(Vec3);
         part.m_indexType = PHY_INTEGER;
         part.m_vertexType = PHY_FLOAT;
         MeshCollider::Impl::Part p;
@@ -88,28 +89,27 @@ void buildParts(MeshCollider::Impl& impl) {
         p.arrays->addIndexedMesh(part, PHY_INTEGER);
         p.shape = std::make_unique<btBvhTriangleMeshShape>(p.arrays.get(), true);
         impl.parts.push_back(std::move(p));
-        first += g.size();
+        first += n;
     }
 }
 
-// Copies the mesh's triangles into the collider's own arrays and builds the Bullet shapes.
+// Takes the mesh's triangles into the collider's own index array and builds the Bullet shapes.
 // Triangles with an index out of range are dropped; a mesh with no indices is read as a plain
 // triangle list. A mesh without any triangle leaves no shape.
-void buildShape(MeshCollider::Impl& impl, const Mesh* mesh) {
+void buildShape(MeshCollider::Impl& impl, std::shared_ptr<const Mesh> mesh) {
     impl.parts.clear();
-    impl.vertices.clear();
     impl.indices.clear();
-    if (!mesh) return;
-    const size_t nv = mesh->positions.size();
-    impl.vertices.reserve(nv * 3);
-    for (const Vec3& p : mesh->positions) impl.vertices.insert(impl.vertices.end(), {p.x, p.y, p.z});
-    if (mesh->indices.empty()) {
+    impl.source = std::move(mesh);
+    if (!impl.source) return;
+    const Mesh* m = impl.source.get();
+    const size_t nv = m->positions.size();
+    if (m->indices.empty()) {
         for (size_t i = 0; i + 2 < nv; i += 3)
             impl.indices.insert(impl.indices.end(), {int(i), int(i + 1), int(i + 2)});
     } else {
-        impl.indices.reserve(mesh->indices.size());
-        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-            uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
+        impl.indices.reserve(m->indices.size());
+        for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+            uint32_t a = m->indices[i], b = m->indices[i + 1], c = m->indices[i + 2];
             if (a >= nv || b >= nv || c >= nv) continue;
             impl.indices.insert(impl.indices.end(), {int(a), int(b), int(c)});
         }
@@ -134,7 +134,7 @@ MeshCollider::~MeshCollider() {
 }
 
 void MeshCollider::awake() {
-    if (impl_->parts.empty()) buildShape(*impl_, mesh_.get());
+    if (impl_->parts.empty()) buildShape(*impl_, mesh_);
     PhysicsLink& link = impl_->link;
     PhysicsWorld* w = link.get();
     if (!w) w = &linkWorld(*this, link);
@@ -164,9 +164,9 @@ void MeshCollider::setMesh(std::shared_ptr<const Mesh> mesh) {
     mesh_ = std::move(mesh);
     // The entry still points at the old shape until it is rebuilt: keep it alive until then.
     auto oldParts = std::move(impl_->parts);
-    auto oldVertices = std::move(impl_->vertices);
+    auto oldSource = std::move(impl_->source);
     auto oldIndices = std::move(impl_->indices);
-    buildShape(*impl_, mesh_.get());
+    buildShape(*impl_, mesh_);
     rebuildMesh(*this);
 }
 

@@ -141,8 +141,10 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Static triangle-mesh collider (scenery, merged meshes). The mesh is copied at awake or on set;
-// triangles with out-of-range indices are dropped, a mesh without indices is a triangle list.
+// Static triangle-mesh collider (scenery, merged meshes). The mesh is read at awake or on set
+// and kept: its positions are used in place, so a mesh given to a collider must not change
+// (meshes are shared const data). Triangles with out-of-range indices are dropped, a mesh
+// without indices is a triangle list.
 // It follows its object's transform; on an object with a Rigidbody it is left out of the world
 // (a triangle mesh cannot move as a body).
 class MeshCollider : public Component {

@@ -95,13 +95,15 @@ struct BoxCollider::Impl {
     PhysicsLink link;
 };
 
-// The copied mesh and its Bullet triangle shapes (unscaled; each entry wraps them with its
-// scale). Triangles that wide empty gaps set apart (scenery either side of a road) form parts
-// of their own: a query or a body in the gap then meets no part's bounds at all.
+// The mesh's Bullet triangle shapes (unscaled; each entry wraps them with its scale). Bullet
+// reads the vertex positions in the mesh itself, which `source` keeps alive (meshes are shared
+// and never changed once made); the triangles are the collider's own. Triangles that wide empty
+// gaps set apart (scenery either side of a road) form parts of their own: a query or a body in
+// the gap then meets no part's bounds at all.
 struct MeshCollider::Impl {
     PhysicsLink link;
-    std::vector<float> vertices;  // x, y, z per vertex
-    std::vector<int> indices;     // three per triangle, all in range, each part's together
+    std::shared_ptr<const Mesh> source;
+    std::vector<int> indices;  // three per triangle, all in range, each part's together
     struct Part {
         std::unique_ptr<btTriangleIndexVertexArray> arrays;
         std::unique_ptr<btBvhTriangleMeshShape> shape;
