@@ -284,6 +284,8 @@ void main() {
 }
 )";
 
+constexpr int kDrawsPerFlush = 6;
+
 struct GpuMesh {
     std::weak_ptr<Mesh> owner;
     uint64_t version = 0;
@@ -740,6 +742,9 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, const Ca
         glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats.drawCalls;
         stats.triangles += it.mesh->indexCount / 3 * count;
+        // A software renderer rasterises only what has been flushed; handing it the scene in
+        // slices lets its threads shade the first draws while later ones are still set up.
+        if (stats.drawCalls % kDrawsPerFlush == 0) glFlush();
         i = j;
     }
     glBindVertexArray(0);
