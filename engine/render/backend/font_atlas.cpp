@@ -91,24 +91,8 @@ bool FontCache::load(std::string& error) {
     return true;
 }
 
-GLuint FontCache::whiteTexture() {
-    if (!white_) {
-        unsigned char px[16];
-        std::fill(px, px + 16, 255);
-        glGenTextures(1, &white_);
-        glBindTexture(GL_TEXTURE_2D, white_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 4, 4, 0, GL_RED, GL_UNSIGNED_BYTE, px);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
-    return white_;
-}
-
 void FontCache::clear() {
     atlases_.clear();
-    if (white_) glDeleteTextures(1, &white_);
-    white_ = 0;
 }
 
 FontAtlas* FontCache::atlas(bool bold, int px) {
@@ -123,14 +107,14 @@ FontAtlas* FontCache::atlas(bool bold, int px) {
     Face& face = *faces_[bold ? 1 : 0];
     auto a = std::make_unique<FontAtlas>();
     a->pixelSize = static_cast<float>(px);
-    // Grow the atlas until every range fits; 4 spare rows at the bottom hold the white block.
+    // Grow the atlas until every range fits.
     int w = 256;
     while (w * w < px * px * 350 && w < 4096) w *= 2;
     int h = w;
     std::vector<unsigned char> pixels;
     std::vector<std::vector<stbtt_packedchar>> packed;
     for (;;) {
-        pixels.assign(static_cast<size_t>(w) * (h + 4), 0);
+        pixels.assign(static_cast<size_t>(w) * h, 0);
         stbtt_pack_context ctx;
         stbtt_PackBegin(&ctx, pixels.data(), w, h, w, 1, nullptr);
         std::vector<stbtt_pack_range> ranges;
@@ -149,12 +133,8 @@ FontAtlas* FontCache::atlas(bool bold, int px) {
         if (ok || h >= 4096) break;
         if (h == w) h *= 2; else w *= 2;
     }
-    for (int y = h; y < h + 4; ++y)
-        for (int x = 0; x < 4; ++x) pixels[static_cast<size_t>(y) * w + x] = 255;
     a->width = w;
-    a->height = h + 4;
-    a->whiteU = 2.0f / w;
-    a->whiteV = (h + 2.0f) / (h + 4.0f);
+    a->height = h;
     float scale = stbtt_ScaleForMappingEmToPixels(&face.info, static_cast<float>(px));
     int asc, desc, gap;
     stbtt_GetFontVMetrics(&face.info, &asc, &desc, &gap);

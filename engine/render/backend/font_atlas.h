@@ -1,6 +1,5 @@
 // Glyph atlases of the UI fonts (DejaVu Sans regular and bold, or NEARMISS_FONT_DIR), baked
-// with stb_truetype per pixel size and cached. Each atlas keeps a white block so solid shapes
-// can share its texture and batch with the text around them.
+// with stb_truetype per pixel size and cached.
 #pragma once
 #include <epoxy/gl.h>
 
@@ -26,7 +25,6 @@ public:
     float pixelSize = 0;
     float ascent = 0, descent = 0, lineHeight = 0;  // pixels; descent is negative
     float digitAdvance = 0;                         // widest digit, for tabular figures
-    float whiteU = 0, whiteV = 0;                   // texture coordinate of the white block
     // Glyph of a code point ('?' or nothing for ones the font lacks).
     const GlyphQuad* glyph(uint32_t codepoint) const;
     // Whether the atlas holds the face's own glyph for the code point (not the '?' stand-in).
@@ -50,15 +48,12 @@ public:
     bool loaded() const { return loaded_; }
     // The atlas of a face at a pixel size (4..256), baked on first use; null when not loaded.
     FontAtlas* atlas(bool bold, int pixelSize);
-    // A 4x4 white texture used when no atlas is bound.
-    GLuint whiteTexture();
     void clear();
 
 private:
     struct Face;
     std::unique_ptr<Face> faces_[2];
     bool loaded_ = false;
-    GLuint white_ = 0;
     std::list<std::pair<int, std::unique_ptr<FontAtlas>>> atlases_;  // most recent first
 };
 

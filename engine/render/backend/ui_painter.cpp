@@ -1,6 +1,6 @@
-// UI drawing: one dynamic vertex buffer, one shader; a batch breaks only when the texture or
-// the scroll clip changes. Solid shapes sample the white block of the current atlas so they
-// batch with neighbouring text. Shape edges get a one-pixel feather for anti-aliasing.
+// UI drawing: one dynamic vertex buffer and two shaders, one for shapes and one for glyphs; a
+// batch breaks when the kind of vertex, the glyph texture or the scroll clip changes. Shape edges
+// get a one-pixel feather for anti-aliasing.
 #include "engine/render/backend/ui_painter.h"
 
 #include <algorithm>
@@ -17,13 +17,15 @@ namespace engine::gl {
 
 namespace {
 
-// Two kinds of vertex share one batch. Textured ones (glyphs, and shapes cut from triangles
-// over the atlas's white block) take their alpha from the texture. Rounded ones (aShape.x >= 0)
-// cover a quad around a rounded rectangle and carry its half size and corner radius (pixels,
-// aShape.xyz) and a band of signed distance from its rim (aBand: inner, outer; negative is
-// inside): the fragment works out its distance from the rim and fades over one pixel beyond each
-// side of the band, as the triangle shapes' one-pixel feathers do. One quad replaces the
-// hundreds of thin triangles a panel's rim and edge bands would take.
+// Three kinds of vertex. Glyphs take their alpha from the atlas and are drawn by the glyph
+// shader; the others by the shape shader, which samples no texture (a software renderer would
+// pay for the sample on every pixel of every shape). Solid triangles (aShape.x < 0) take their
+// colour as it is. Rounded ones (aShape.x >= 0) cover a quad around a rounded rectangle and
+// carry its half size and corner radius (pixels, aShape.xyz) and a band of signed distance from
+// its rim (aBand: inner, outer; negative is inside): the fragment works out its distance from
+// the rim and fades over one pixel beyond each side of the band, as the triangle shapes'
+// one-pixel feathers do. One quad replaces the hundreds of thin triangles a panel's rim and edge
+// bands would take.
 const char* kUiVS = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -44,16 +46,23 @@ void main() {
 }
 )";
 
-const char* kUiFS = R"(
+const char* kGlyphFS = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vShape;  // half width, half height, corner radius; x < 0: textured
-in vec2 vBand;   // inner and outer signed distance of the band
 uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r); }
+)";
+
+const char* kShapeFS = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vShape;  // half width, half height, corner radius; x < 0: a solid triangle
+in vec2 vBand;   // inner and outer signed distance of the band
 out vec4 fragColor;
 void main() {
     if (vShape.x < 0.0) {
-        fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+        fragColor = vColor;
         return;
     }
     // Signed distance from the rounded rectangle's rim; vUv is the offset from its centre.
@@ -93,23 +102,26 @@ std::optional<Rect> intersect(std::optional<Rect> a, const Rect& b) {
 }  // namespace
 
 struct UiPainter::Impl {
-    GLuint prog = 0, vao = 0, vbo = 0;
-    GLint uScreen = -1, uTex = -1;
+    GLuint shapeProg = 0, glyphProg = 0, vao = 0, vbo = 0;
+    GLint uShapeScreen = -1, uGlyphScreen = -1, uTex = -1;
     FontCache fonts;
     bool fontsTried = false;
     std::vector<Vertex> verts;
-    GLuint texture = 0;
-    float whiteU = 0.5f, whiteV = 0.5f;
+    bool glyphs = false;  // what the pending vertices are
+    GLuint texture = 0;   // the glyph atlas
     std::optional<Rect> clip;
     int width = 0, height = 0;
     int drawCalls = 0, triangles = 0;
 
-    void setTexture(GLuint tex, float wu, float wv) {
+    void setTexture(GLuint tex) {
         if (tex == texture) return;
-        flush();
+        if (glyphs) flush();
         texture = tex;
-        whiteU = wu;
-        whiteV = wv;
+    }
+    void kind(bool glyph) {  // the next vertices' kind; a change ends the batch
+        if (glyph == glyphs) return;
+        flush();
+        glyphs = glyph;
     }
     void setClip(std::optional<Rect> c) {
         bool same = c.has_value() == clip.has_value() &&
@@ -119,8 +131,13 @@ struct UiPainter::Impl {
         clip = c;
     }
     void flush();
-    void vertex(Vec2 p, Color c, float u = -1, float v = -1) {
-        verts.push_back({p.x, p.y, u < 0 ? whiteU : u, v < 0 ? whiteV : v, c.r, c.g, c.b, c.a});
+    void vertex(Vec2 p, Color c) {
+        kind(false);
+        verts.push_back({p.x, p.y, 0, 0, c.r, c.g, c.b, c.a});
+    }
+    void glyphVertex(Vec2 p, Color c, float u, float v) {
+        kind(true);
+        verts.push_back({p.x, p.y, u, v, c.r, c.g, c.b, c.a});
     }
     void tri(Vec2 a, Color ca, Vec2 b, Color cb, Vec2 c, Color cc) {
         vertex(a, ca);
@@ -150,10 +167,12 @@ UiPainter::~UiPainter() = default;
 
 bool UiPainter::init(bool gles, std::string& error) {
     Impl& s = *impl_;
-    s.prog = buildProgram(kUiVS, kUiFS, gles, error);
-    if (!s.prog) return false;
-    s.uScreen = glGetUniformLocation(s.prog, "uScreen");
-    s.uTex = glGetUniformLocation(s.prog, "uTex");
+    s.shapeProg = buildProgram(kUiVS, kShapeFS, gles, error);
+    if (s.shapeProg) s.glyphProg = buildProgram(kUiVS, kGlyphFS, gles, error);
+    if (!s.glyphProg) return false;
+    s.uShapeScreen = glGetUniformLocation(s.shapeProg, "uScreen");
+    s.uGlyphScreen = glGetUniformLocation(s.glyphProg, "uScreen");
+    s.uTex = glGetUniformLocation(s.glyphProg, "uTex");
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
     glBindVertexArray(s.vao);
@@ -174,12 +193,13 @@ bool UiPainter::init(bool gles, std::string& error) {
 
 void UiPainter::shutdown() {
     Impl& s = *impl_;
-    if (!s.prog) return;
+    if (!s.shapeProg) return;
     s.fonts.clear();
-    glDeleteProgram(s.prog);
+    glDeleteProgram(s.shapeProg);
+    glDeleteProgram(s.glyphProg);
     glDeleteVertexArrays(1, &s.vao);
     glDeleteBuffers(1, &s.vbo);
-    s.prog = s.vao = s.vbo = 0;
+    s.shapeProg = s.glyphProg = s.vao = s.vbo = 0;
 }
 
 int UiPainter::draw(Scene& scene, int width, int height, float scale, int& elements, int& triangles) {
@@ -196,7 +216,8 @@ void UiPainter::Impl::flush() {
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glUseProgram(glyphs ? glyphProg : shapeProg);
+    if (glyphs) glBindTexture(GL_TEXTURE_2D, texture);
     streamBuffer(GL_ARRAY_BUFFER, verts.data(), verts.size() * sizeof(Vertex));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
     ++drawCalls;
@@ -285,7 +306,7 @@ void UiPainter::Impl::rounded(Rect r, float radius, float bandIn, float bandOut,
     const float grow = std::max(bandOut, 0.0f) + 1;
     const Vec2 centre{r.x + hw, r.y + hh};
     auto at = [&](float ox, float oy) {  // offset from the centre, in pixels
-        Vertex v{centre.x + ox, centre.y + oy, ox, oy, c.r, c.g, c.b, c.a};
+        Vertex v{centre.x + ox, centre.y + oy, ox, oy, c.r, c.g, c.b, c.a};  // uv: the offset
         v.hw = hw;
         v.hh = hh;
         v.rad = radius;
@@ -293,6 +314,7 @@ void UiPainter::Impl::rounded(Rect r, float radius, float bandIn, float bandOut,
         v.bandOut = bandOut;
         return v;
     };
+    kind(false);
     auto quad = [&](float x0, float y0, float x1, float y1) {
         Vertex q[4] = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
         for (int k : {0, 1, 2, 0, 2, 3}) verts.push_back(q[k]);
@@ -445,7 +467,7 @@ void UiPainter::Impl::text(const Text& t, Rect r, Color c, float scale, float k)
     }
     FontAtlas* a = fonts.atlas(t.bold, static_cast<int>(std::lround(t.fontSize * scale)));
     if (!a) return;
-    setTexture(a->texture, a->whiteU, a->whiteV);
+    setTexture(a->texture);
     std::vector<uint32_t> cps = decodeUtf8(t.text);
     auto isDigit = [&](uint32_t cp) { return t.tabularDigits && cp >= '0' && cp <= '9'; };
     auto advance = [&](uint32_t cp) {
@@ -500,12 +522,12 @@ void UiPainter::Impl::text(const Text& t, Rect r, Color c, float scale, float k)
                 if (isDigit(cp)) gx += (a->digitAdvance - g->advance) * 0.5f * k;  // centred in its box
                 if (g->x1 > g->x0) {
                     Vec2 p0{gx + g->x0 * k, base + g->y0 * k}, p1{gx + g->x1 * k, base + g->y1 * k};
-                    vertex(p0, color, g->u0, g->v0);
-                    vertex({p1.x, p0.y}, color, g->u1, g->v0);
-                    vertex(p1, color, g->u1, g->v1);
-                    vertex(p0, color, g->u0, g->v0);
-                    vertex(p1, color, g->u1, g->v1);
-                    vertex({p0.x, p1.y}, color, g->u0, g->v1);
+                    glyphVertex(p0, color, g->u0, g->v0);
+                    glyphVertex({p1.x, p0.y}, color, g->u1, g->v0);
+                    glyphVertex(p1, color, g->u1, g->v1);
+                    glyphVertex(p0, color, g->u0, g->v0);
+                    glyphVertex(p1, color, g->u1, g->v1);
+                    glyphVertex({p0.x, p1.y}, color, g->u0, g->v1);
                 }
                 x += (isDigit(cp) ? a->digitAdvance : g->advance) * k;
                 prev = cp;
@@ -530,8 +552,10 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
     elements = 0;
     width = w;
     height = h;
-    glUseProgram(prog);
-    glUniform2f(uScreen, static_cast<float>(w), static_cast<float>(h));
+    glUseProgram(shapeProg);
+    glUniform2f(uShapeScreen, static_cast<float>(w), static_cast<float>(h));
+    glUseProgram(glyphProg);
+    glUniform2f(uGlyphScreen, static_cast<float>(w), static_cast<float>(h));
     glUniform1i(uTex, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
@@ -541,9 +565,8 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, w, h);
     texture = 0;
+    glyphs = false;
     clip.reset();
-    GLuint white = fonts.whiteTexture();
-    setTexture(white, 0.5f, 0.5f);
 
     UISystem* uis = scene.findSystem<UISystem>();  // canvases create it; no canvas, no UI
     std::vector<GameObject*> order = uis ? uis->drawOrder() : std::vector<GameObject*>{};
