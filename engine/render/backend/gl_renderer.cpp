@@ -3,8 +3,9 @@
 // and finally the post-process pass (blur) and the UI.
 //
 // Meshes are uploaded once and kept while their Mesh lives, keyed by pointer and version.
-// Quality 0 renders at a lower resolution with a shorter far clip, without specular, reflection
-// or post effects.
+// Quality 0 draws with a shorter far clip, without specular, reflection or post effects. It
+// keeps the full resolution: on a software renderer, stretching a smaller scene onto the window
+// costs about what the smaller scene saves.
 #include "engine/render/backend/gl_renderer.h"
 
 #include <algorithm>
@@ -1016,11 +1017,10 @@ void Renderer::Impl::countErrors() {
     }
 }
 
-// The frame goes straight to the window when nothing needs the scene as a picture: no blur,
-// full resolution, and a window surface of the frame's size. The fast level draws the scene
-// smaller and stretches it onto the window with one blit; only a blur takes the scene through
-// its own target and the composite. The UI is drawn at full resolution on top. A surface that
-// did not follow a resize (an off-screen window) gets the frame composed in a target of its own.
+// The frame goes straight to the window when nothing needs the scene as a picture: no blur and a
+// window surface of the frame's size. Only a blur takes the scene through its own target and the
+// composite. The UI is drawn on top. A surface that did not follow a resize (an off-screen
+// window) gets the frame composed in a target of its own.
 void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale) {
     auto t0 = std::chrono::steady_clock::now();
     while (glGetError() != GL_NO_ERROR) {}  // only this frame's errors count
@@ -1029,21 +1029,19 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     width = std::max(1, width);
     height = std::max(1, height);
     int quality = QualitySettings::level();
-    float resScale = quality == 0 ? 0.7f : 1.0f;
-    int sw = std::max(1, static_cast<int>(width * resScale)), sh = std::max(1, static_cast<int>(height * resScale));
-    stats.width = sw;
-    stats.height = sh;
+    stats.width = width;
+    stats.height = height;
 
     Scene* sc = engine.scene();
     Camera* cam = sc ? Camera::main() : nullptr;
     const bool fits = surfaceWidth <= 0 || (width == surfaceWidth && height == surfaceHeight);
     const bool blurred = cam && cam->blur && quality > 0 && cam->blurAmount > 0;
-    const bool direct = !blurred && sw == width && sh == height;
+    const bool direct = !blurred;
     if (!fits) frame.ensure(width, height, direct);
     const GLuint out = fits ? 0 : frame.fbo;
-    if (!direct) scene.ensure(sw, sh, true);
+    if (!direct) scene.ensure(width, height, true);
     glBindFramebuffer(GL_FRAMEBUFFER, direct ? out : scene.fbo);
-    glViewport(0, 0, sw, sh);
+    glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
@@ -1058,11 +1056,7 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     if (cam) drawScene(*sc, *cam, quality, static_cast<float>(width) / static_cast<float>(height));
     // A software renderer starts rasterising the scene now, while the UI is still submitted.
     glFlush();
-    if (blurred) {
-        postProcess(cam, quality, width, height, out);
-    } else if (!direct) {
-        blit(scene.fbo, out, sw, sh, width, height, GL_LINEAR);
-    }
+    if (blurred) postProcess(cam, quality, width, height, out);
     glBindFramebuffer(GL_FRAMEBUFFER, out);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);

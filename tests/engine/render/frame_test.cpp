@@ -195,7 +195,8 @@ TEST_F(FrameTest, BlurSoftensASharpEdgeOnlyAtTheGoodLevel) {
     QualitySettings::setLevel(0);
     Image8 fast = frame();
     EXPECT_LT(fast.at(edge + 3, y).r, 5);
-    EXPECT_LT(renderStats().width, FrameTest::kW) << "the fast level renders fewer pixels";
+    EXPECT_GT(fast.at(edge - 4, y).r, 250);
+    EXPECT_EQ(edgeRow(fast), edge) << "the fast level keeps the full resolution";
 }
 
 TEST_F(FrameTest, ShakeMovesTheViewEveryFrame) {
