@@ -220,6 +220,9 @@ float Autopilot::safeSpeed(const OwnCar& car, int i) const {
     const LaneAhead& a = view_.ahead(i);
     if (a.gap >= kSight) return kOpenRoad;
     float u = a.known ? std::max(0.0f, a.speed) : kUnknownSpeed;
+    // With a brake weaker than the traffic's, what is ahead counts at the latest measured pace
+    // when it is slower: a braking car ahead is followed at once, not as its pace eases in.
+    if (a.known && run_->aracbilgileri[1] < kStrongBrake) u = std::max(0.0f, std::min(u, a.lastMeasured));
     float room = std::max(0.0f, a.gap - standoff(car.speed));
     return u + std::sqrt(2 * planDecel_ * room);
 }

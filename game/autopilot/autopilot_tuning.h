@@ -54,6 +54,8 @@ inline constexpr float kScanBehind = 30;       // m the scan reaches behind the 
 inline constexpr float kPlanChangeTilt = 0.12f;  // s a lane change takes under tilt ...
 inline constexpr float kPlanChangeButtons = 0.65f;  // ... and with the steering buttons
 inline constexpr float kDefaultLaneWidth = 3.25f;  // m between lane centres, for a one-lane road
+// A brake multiplier (car statistics) from which the car brakes harder than traffic does.
+inline constexpr float kStrongBrake = 2;
 inline constexpr float kMovingOver = 0.12f;    // m/s sideways: a car seen moving over to the next lane
 inline constexpr float kSpeedBand = 0.3f;      // m/s either side of the target before gas or brake
 inline constexpr float kHornReach = 70;        // m the horn's ray reaches from the bumper

@@ -102,11 +102,13 @@ void RoadView::follow(const OwnCar& car, Direction d, std::array<LaneAhead, kMax
         // A query that starts inside a thing sees no face to follow: keep the estimate.
         if (now.gap <= 0 || prev.gap <= 0) {
             a.speed = prev.speed;
+            a.lastMeasured = prev.lastMeasured;
             a.known = prev.known;
             continue;
         }
         float measured = (z - beforeZ[size_t(was)]) / dt;
         a.speed = prev.seenFor <= 0 ? measured : prev.speed + (measured - prev.speed) * kSpeedEase;
+        a.lastMeasured = measured;
         a.known = a.seenFor >= kKnownAfter;
     }
 }

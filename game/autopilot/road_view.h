@@ -21,6 +21,7 @@ inline constexpr int kMaxLanes = 8;
 struct LaneAhead {
     float gap = kSight;       // from the car's front bumper to the nearest thing ahead, m
     float speed = 0;          // its speed along the road, m/s (meaningful when gap < kSight)
+    float lastMeasured = 0;   // the latest step's measurement, before easing (m/s)
     bool known = false;       // its speed has been followed for a few steps
     const engine::GameObject* thing = nullptr;  // what is ahead; compared, never ordered
     float seenFor = 0;        // seconds it has been followed
