@@ -32,26 +32,32 @@ struct TriangleSpan {
 // widest gap and recursing in place; appends the parts' sizes to `sizes`.
 void splitAtGaps(std::vector<int>& tris, size_t first, size_t last, const TriangleSpan& span, int depth,
                  std::vector<size_t>& sizes) {
+    struct Extent {
+        float lo, hi;
+    };
     float widest = 0, plane = 0;
     int axis = -1;
-    const auto begin = tris.begin() + long(first), end = tris.begin() + long(last);
-    for (int a = 0; depth < kMaxDepth && last - first > 1 && a < 3; ++a) {
-        std::sort(begin, end, [&](int x, int y) { return span.lo(x, a) < span.lo(y, a); });
-        float reach = span.hi(*begin, a);
-        for (auto it = begin + 1; it != end; ++it) {
-            const float lo = span.lo(*it, a);
-            if (lo - reach > widest) {
-                widest = lo - reach;
+    std::vector<Extent> extents;
+    if (depth < kMaxDepth && last - first > 1) extents.resize(last - first);
+    for (int a = 0; !extents.empty() && a < 3; ++a) {
+        for (size_t i = first; i < last; ++i) extents[i - first] = {span.lo(tris[i], a), span.hi(tris[i], a)};
+        std::sort(extents.begin(), extents.end(), [](const Extent& x, const Extent& y) { return x.lo < y.lo; });
+        float reach = extents[0].hi;
+        for (size_t k = 1; k < extents.size(); ++k) {
+            if (extents[k].lo - reach > widest) {
+                widest = extents[k].lo - reach;
                 plane = reach + widest * 0.5f;
                 axis = a;
             }
-            reach = std::max(reach, span.hi(*it, a));
+            reach = std::max(reach, extents[k].hi);
         }
     }
+    extents = {};
     if (axis < 0 || widest < kMinGap) {
         sizes.push_back(last - first);
         return;
     }
+    const auto begin = tris.begin() + long(first), end = tris.begin() + long(last);
     const auto mid = std::partition(begin, end, [&](int t) { return span.lo(t, axis) < plane; });
     const size_t split = first + size_t(mid - begin);
     splitAtGaps(tris, first, split, span, depth + 1, sizes);

@@ -107,31 +107,42 @@ FontAtlas* FontCache::atlas(bool bold, int px) {
     Face& face = *faces_[bold ? 1 : 0];
     auto a = std::make_unique<FontAtlas>();
     a->pixelSize = static_cast<float>(px);
-    // Grow the atlas until every range fits.
-    int w = 256;
-    while (w * w < px * px * 350 && w < 4096) w *= 2;
-    int h = w;
-    std::vector<unsigned char> pixels;
-    std::vector<std::vector<stbtt_packedchar>> packed;
+    // The smallest atlas (powers of two, at most 4096 a side) that every range fits: the glyph
+    // boxes alone are packed at each size, and the glyphs rendered once, at the size that fits.
+    std::vector<std::vector<stbtt_packedchar>> packed(std::size(kRanges));
+    std::vector<stbtt_pack_range> ranges;
+    int glyphs = 0;
+    for (size_t i = 0; i < std::size(kRanges); ++i) {
+        packed[i].resize(static_cast<size_t>(kRanges[i].count));
+        stbtt_pack_range r{};
+        r.font_size = STBTT_POINT_SIZE(static_cast<float>(px));
+        r.first_unicode_codepoint_in_range = kRanges[i].first;
+        r.num_chars = kRanges[i].count;
+        r.chardata_for_range = packed[i].data();
+        ranges.push_back(r);
+        glyphs += kRanges[i].count;
+    }
+    std::vector<stbrp_rect> rects(static_cast<size_t>(glyphs));
+    auto pack = [&](stbtt_pack_context& ctx, unsigned char* into, int pw, int ph) {
+        stbtt_PackBegin(&ctx, into, pw, ph, pw, 1, nullptr);
+        int n = stbtt_PackFontRangesGatherRects(&ctx, &face.info, ranges.data(), static_cast<int>(ranges.size()), rects.data());
+        stbtt_PackFontRangesPackRects(&ctx, rects.data(), n);
+        return std::all_of(rects.begin(), rects.begin() + n, [](const stbrp_rect& r) { return r.was_packed != 0; });
+    };
+    int w = 256, h = 256;
     for (;;) {
-        pixels.assign(static_cast<size_t>(w) * h, 0);
-        stbtt_pack_context ctx;
-        stbtt_PackBegin(&ctx, pixels.data(), w, h, w, 1, nullptr);
-        std::vector<stbtt_pack_range> ranges;
-        packed.assign(std::size(kRanges), {});
-        for (size_t i = 0; i < std::size(kRanges); ++i) {
-            packed[i].resize(static_cast<size_t>(kRanges[i].count));
-            stbtt_pack_range r{};
-            r.font_size = STBTT_POINT_SIZE(static_cast<float>(px));
-            r.first_unicode_codepoint_in_range = kRanges[i].first;
-            r.num_chars = kRanges[i].count;
-            r.chardata_for_range = packed[i].data();
-            ranges.push_back(r);
-        }
-        int ok = stbtt_PackFontRanges(&ctx, face.data.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
-        stbtt_PackEnd(&ctx);
-        if (ok || h >= 4096) break;
+        stbtt_pack_context trial;
+        const bool fits = pack(trial, nullptr, w, h);
+        stbtt_PackEnd(&trial);
+        if (fits || h >= 4096) break;
         if (h == w) h *= 2; else w *= 2;
+    }
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h, 0);
+    {
+        stbtt_pack_context ctx;
+        pack(ctx, pixels.data(), w, h);
+        stbtt_PackFontRangesRenderIntoRects(&ctx, &face.info, ranges.data(), static_cast<int>(ranges.size()), rects.data());
+        stbtt_PackEnd(&ctx);
     }
     a->width = w;
     a->height = h;
