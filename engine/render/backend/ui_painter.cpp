@@ -1,5 +1,6 @@
-// UI drawing: one dynamic vertex buffer and two shaders, one for shapes and one for glyphs; a
-// batch breaks when the kind of vertex, the glyph texture or the scroll clip changes. Shape edges
+// UI drawing: one dynamic vertex buffer and three shaders, for solid triangles, rounded shapes
+// and glyphs; a batch breaks when the kind of vertex, the glyph texture or the scroll clip
+// changes. Shape edges
 // get a one-pixel feather for anti-aliasing.
 #include "engine/render/backend/ui_painter.h"
 
@@ -17,10 +18,9 @@ namespace engine::gl {
 
 namespace {
 
-// Three kinds of vertex. Glyphs take their alpha from the atlas and are drawn by the glyph
-// shader; the others by the shape shader, which samples no texture (a software renderer would
-// pay for the sample on every pixel of every shape). Solid triangles (aShape.x < 0) take their
-// colour as it is. Rounded ones (aShape.x >= 0) cover a quad around a rounded rectangle and
+// Three kinds of vertex, each drawn by its own shader, since a software renderer pays for every
+// branch of a shader on every pixel. Glyphs take their alpha from the atlas. Solid triangles
+// take their colour as it is. Rounded ones cover a quad around a rounded rectangle and
 // carry its half size and corner radius (pixels, aShape.xyz) and a band of signed distance from
 // its rim (aBand: inner, outer; negative is inside): the fragment works out its distance from
 // the rim and fades over one pixel beyond each side of the band, as the triangle shapes'
@@ -54,17 +54,19 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r); }
 )";
 
-const char* kShapeFS = R"(
+const char* kSolidFS = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* kRoundedFS = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vShape;  // half width, half height, corner radius; x < 0: a solid triangle
+in vec3 vShape;  // half width, half height, corner radius
 in vec2 vBand;   // inner and outer signed distance of the band
 out vec4 fragColor;
 void main() {
-    if (vShape.x < 0.0) {
-        fragColor = vColor;
-        return;
-    }
     // Signed distance from the rounded rectangle's rim; vUv is the offset from its centre.
     vec2 q = abs(vUv) - vShape.xy + vShape.z;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
@@ -102,12 +104,14 @@ std::optional<Rect> intersect(std::optional<Rect> a, const Rect& b) {
 }  // namespace
 
 struct UiPainter::Impl {
-    GLuint shapeProg = 0, glyphProg = 0, vao = 0, vbo = 0;
-    GLint uShapeScreen = -1, uGlyphScreen = -1, uTex = -1;
+    enum Kind { kSolid, kRounded, kGlyph };
+    GLuint progs[3] = {0, 0, 0};  // by Kind
+    GLuint vao = 0, vbo = 0;
+    GLint uTex = -1;
     FontCache fonts;
     bool fontsTried = false;
     std::vector<Vertex> verts;
-    bool glyphs = false;  // what the pending vertices are
+    Kind pending = kSolid;  // what the pending vertices are
     GLuint texture = 0;   // the glyph atlas
     std::optional<Rect> clip;
     int width = 0, height = 0;
@@ -115,13 +119,13 @@ struct UiPainter::Impl {
 
     void setTexture(GLuint tex) {
         if (tex == texture) return;
-        if (glyphs) flush();
+        if (pending == kGlyph) flush();
         texture = tex;
     }
-    void kind(bool glyph) {  // the next vertices' kind; a change ends the batch
-        if (glyph == glyphs) return;
+    void kind(Kind k) {  // the next vertices' kind; a change ends the batch
+        if (k == pending) return;
         flush();
-        glyphs = glyph;
+        pending = k;
     }
     void setClip(std::optional<Rect> c) {
         bool same = c.has_value() == clip.has_value() &&
@@ -132,11 +136,11 @@ struct UiPainter::Impl {
     }
     void flush();
     void vertex(Vec2 p, Color c) {
-        kind(false);
+        kind(kSolid);
         verts.push_back({p.x, p.y, 0, 0, c.r, c.g, c.b, c.a});
     }
     void glyphVertex(Vec2 p, Color c, float u, float v) {
-        kind(true);
+        kind(kGlyph);
         verts.push_back({p.x, p.y, u, v, c.r, c.g, c.b, c.a});
     }
     void tri(Vec2 a, Color ca, Vec2 b, Color cb, Vec2 c, Color cc) {
@@ -151,7 +155,8 @@ struct UiPainter::Impl {
     }
     void convex(const std::vector<Vec2>& pts, Color c);
     void slabs(const std::vector<Vec2>& pts, Color c);
-    void rounded(Rect r, float radius, float bandIn, float bandOut, Color c);
+    bool rounded(Rect r, float radius, float bandIn, float bandOut, Color c, float hole);
+    void solidMiddle(Rect r, float radius, float hole, Color c);
     void roundedPanel(Rect r, float radius, Color c, bool edged, float edgeWidth, float halo, Color edgeCol);
     void band(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, bool closed, Color c);
     void icon(const std::string& name, Rect box, Color c);
@@ -167,12 +172,10 @@ UiPainter::~UiPainter() = default;
 
 bool UiPainter::init(bool gles, std::string& error) {
     Impl& s = *impl_;
-    s.shapeProg = buildProgram(kUiVS, kShapeFS, gles, error);
-    if (s.shapeProg) s.glyphProg = buildProgram(kUiVS, kGlyphFS, gles, error);
-    if (!s.glyphProg) return false;
-    s.uShapeScreen = glGetUniformLocation(s.shapeProg, "uScreen");
-    s.uGlyphScreen = glGetUniformLocation(s.glyphProg, "uScreen");
-    s.uTex = glGetUniformLocation(s.glyphProg, "uTex");
+    const char* fragments[3] = {kSolidFS, kRoundedFS, kGlyphFS};  // by Kind
+    for (int k = 0; k < 3; ++k)
+        if (!(s.progs[k] = buildProgram(kUiVS, fragments[k], gles, error))) return false;
+    s.uTex = glGetUniformLocation(s.progs[Impl::kGlyph], "uTex");
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
     glBindVertexArray(s.vao);
@@ -193,13 +196,15 @@ bool UiPainter::init(bool gles, std::string& error) {
 
 void UiPainter::shutdown() {
     Impl& s = *impl_;
-    if (!s.shapeProg) return;
+    if (!s.progs[0]) return;
     s.fonts.clear();
-    glDeleteProgram(s.shapeProg);
-    glDeleteProgram(s.glyphProg);
+    for (GLuint& p : s.progs) {
+        glDeleteProgram(p);
+        p = 0;
+    }
     glDeleteVertexArrays(1, &s.vao);
     glDeleteBuffers(1, &s.vbo);
-    s.shapeProg = s.glyphProg = s.vao = s.vbo = 0;
+    s.vao = s.vbo = 0;
 }
 
 int UiPainter::draw(Scene& scene, int width, int height, float scale, int& elements, int& triangles) {
@@ -216,8 +221,8 @@ void UiPainter::Impl::flush() {
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    glUseProgram(glyphs ? glyphProg : shapeProg);
-    if (glyphs) glBindTexture(GL_TEXTURE_2D, texture);
+    glUseProgram(progs[pending]);
+    if (pending == kGlyph) glBindTexture(GL_TEXTURE_2D, texture);
     streamBuffer(GL_ARRAY_BUFFER, verts.data(), verts.size() * sizeof(Vertex));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
     ++drawCalls;
@@ -295,18 +300,19 @@ void UiPainter::Impl::slabs(const std::vector<Vec2>& p, Color c) {
 }
 
 // A band of a rounded rectangle, by signed distance from its rim (bandIn < bandOut; a fill is
-// -infinity .. 0), over a quad reaching a pixel past the band's outer side. A band leaves the
-// middle untouched: a point at least t = 1 - bandIn from two opposite sides and at least
-// max(t, radius) from the other two lies a pixel or more inside the band, where its cover is 0.
-// So a band is drawn as a frame around that cross-shaped hole (four strips and the four small
-// corner squares), which shades the same pixels the same way without paying for the middle.
-void UiPainter::Impl::rounded(Rect r, float radius, float bandIn, float bandOut, Color c) {
+// -infinity .. 0), over a quad reaching a pixel past the band's outer side, less a cross-shaped
+// hole in the middle. A point at least `hole` from two opposite sides and at least
+// max(hole, radius) from the other two lies `hole` or more inside the rim. A band leaves such
+// points untouched for hole = 1 - bandIn (their cover is 0), and a fill covers them fully for
+// hole >= 1; so a band skips its empty middle, and a fill leaves its middle to solid triangles
+// (solidMiddle), which shade the same pixels the same way for less. Returns whether a hole was
+// left.
+bool UiPainter::Impl::rounded(Rect r, float radius, float bandIn, float bandOut, Color c, float hole) {
     const float hw = r.w * 0.5f, hh = r.h * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
     const float grow = std::max(bandOut, 0.0f) + 1;
-    const Vec2 centre{r.x + hw, r.y + hh};
     auto at = [&](float ox, float oy) {  // offset from the centre, in pixels
-        Vertex v{centre.x + ox, centre.y + oy, ox, oy, c.r, c.g, c.b, c.a};  // uv: the offset
+        Vertex v{r.x + hw + ox, r.y + hh + oy, ox, oy, c.r, c.g, c.b, c.a};  // uv: the offset
         v.hw = hw;
         v.hh = hh;
         v.rad = radius;
@@ -314,39 +320,64 @@ void UiPainter::Impl::rounded(Rect r, float radius, float bandIn, float bandOut,
         v.bandOut = bandOut;
         return v;
     };
-    kind(false);
+    kind(kRounded);
     auto quad = [&](float x0, float y0, float x1, float y1) {
         Vertex q[4] = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
         for (int k : {0, 1, 2, 0, 2, 3}) verts.push_back(q[k]);
     };
     const float ox = hw + grow, oy = hh + grow;
-    const float t = 1 - bandIn, m = std::max(t, radius);
-    const float ix = hw - t, iy = hh - t;  // the hole's arms reach these offsets
-    const float cx = hw - m, cy = hh - m;  // and its square middle these
+    const float m = std::max(hole, radius);
+    const float ix = hw - hole, iy = hh - hole;  // the hole's arms reach these offsets
+    const float cx = hw - m, cy = hh - m;        // and its square middle these
     if (cx <= 0 || cy <= 0) {
         quad(-ox, -oy, ox, oy);
-        return;
+        return false;
     }
     quad(-ox, -oy, ox, -iy);  // top and bottom strips, full width
     quad(-ox, iy, ox, oy);
     quad(-ox, -iy, -ix, iy);  // left and right strips between them
     quad(ix, -iy, ox, iy);
-    if (m > t) {              // the corners between the hole's arms
+    if (m > hole) {           // the corners between the hole's arms
         quad(-ix, -iy, -cx, -cy);
         quad(cx, -iy, ix, -cy);
         quad(-ix, cy, -cx, iy);
         quad(cx, cy, ix, iy);
     }
+    return true;
+}
+
+// The hole rounded() left, filled with solid colour: the middle rows across the hole's full
+// width, then its upper and lower arms. Corner positions are worked out as rounded() does, so
+// the pieces meet its quads exactly.
+void UiPainter::Impl::solidMiddle(Rect r, float radius, float hole, Color c) {
+    const float hw = r.w * 0.5f, hh = r.h * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+    const float m = std::max(hole, radius);
+    const float ix = hw - hole, iy = hh - hole, cx = hw - m, cy = hh - m;
+    auto at = [&](float ox, float oy) { return Vec2{r.x + hw + ox, r.y + hh + oy}; };
+    auto quad = [&](float x0, float y0, float x1, float y1) {
+        tri(at(x0, y0), c, at(x1, y0), c, at(x1, y1), c);
+        tri(at(x0, y0), c, at(x1, y1), c, at(x0, y1), c);
+    };
+    quad(-ix, -cy, ix, cy);
+    if (m > hole) {
+        quad(-cx, -iy, cx, -cy);
+        quad(-cx, cy, cx, iy);
+    }
 }
 
 // A rounded face with, when edged, the dark hairline out to `halo` and the edge band inside
-// the rim: the same layers, in the same order, as the triangle outlines of edge().
+// the rim: the same layers, in the same order, as the triangle outlines of edge(). The face's
+// solid middle lies inside the edge band's hole, so it touches no other layer and is drawn last.
 void UiPainter::Impl::roundedPanel(Rect r, float radius, Color c, bool edged, float edgeWidth, float halo,
                                    Color edgeCol) {
-    rounded(r, radius, -1e6f, 0, c);
-    if (!edged) return;
-    rounded(r, radius, 0, halo, Color{kOutline.r, kOutline.g, kOutline.b, kOutline.a * 0.6f * edgeCol.a});
-    rounded(r, radius, -edgeWidth, 0, edgeCol);
+    const float hole = edged ? 1 + edgeWidth : 1;
+    const bool middle = rounded(r, radius, -1e6f, 0, c, hole);
+    if (edged) {
+        rounded(r, radius, 0, halo, Color{kOutline.r, kOutline.g, kOutline.b, kOutline.a * 0.6f * edgeCol.a}, 1);
+        rounded(r, radius, -edgeWidth, 0, edgeCol, 1 + edgeWidth);
+    }
+    if (middle) solidMiddle(r, radius, hole, c);
 }
 
 // Fills the strip between two outlines and feathers both sides.
@@ -552,11 +583,11 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
     elements = 0;
     width = w;
     height = h;
-    glUseProgram(shapeProg);
-    glUniform2f(uShapeScreen, static_cast<float>(w), static_cast<float>(h));
-    glUseProgram(glyphProg);
-    glUniform2f(uGlyphScreen, static_cast<float>(w), static_cast<float>(h));
-    glUniform1i(uTex, 0);
+    for (GLuint p : progs) {
+        glUseProgram(p);
+        glUniform2f(glGetUniformLocation(p, "uScreen"), static_cast<float>(w), static_cast<float>(h));
+    }
+    glUniform1i(uTex, 0);  // the glyph program, used last
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -565,7 +596,7 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, w, h);
     texture = 0;
-    glyphs = false;
+    pending = kSolid;
     clip.reset();
 
     UISystem* uis = scene.findSystem<UISystem>();  // canvases create it; no canvas, no UI
