@@ -345,18 +345,31 @@ TEST(DebugOverlay, FrameBudgetSplitsTheFrameIntoSimulationRenderSubmissionAndSwa
     EXPECT_NE(b.text().find("other 0.0"), std::string::npos) << b.text();
 }
 
+// The tiny game with input and the overlay attached; `key(type)` sends F3 at the engine's time.
+struct OverlayGame {
+    Engine e;
+    InputSystem* input = nullptr;
+    OverlayGame() {
+        tinyGame().registerScenes(e.scenes());
+        input = &attachInput(e);
+        attachDebugOverlay(e);
+        e.scenes().loadScene(0);
+    }
+    void key(InputEvent::Type t) {
+        InputEvent ev;
+        ev.type = t;
+        ev.name = "F3";
+        ev.time = e.time().unscaledTime;
+        input->push(ev);
+    }
+};
+
 // The shown text is rebuilt four times a second of game time, not every frame: it keeps the
 // values of its last refresh in between and shows the current ones at the next.
 TEST(DebugOverlay, TextRefreshesAQuarterSecondOfGameTimeApart) {
-    Engine e;
-    tinyGame().registerScenes(e.scenes());
-    InputSystem& input = attachInput(e);
-    attachDebugOverlay(e);
-    e.scenes().loadScene(0);
-    InputEvent ev;
-    ev.type = InputEvent::Type::KeyDown;
-    ev.name = "F3";
-    input.push(ev);
+    OverlayGame g;
+    Engine& e = g.e;
+    g.key(InputEvent::Type::KeyDown);
     e.frame(1.0 / 60);
     auto shown = [&] {
         GameObject* o = e.scene()->find("debugoverlay/debugoverlayplate/debugoverlaytext");
@@ -376,18 +389,9 @@ TEST(DebugOverlay, TextRefreshesAQuarterSecondOfGameTimeApart) {
 }
 
 TEST(DebugOverlay, F3ShowsTheGameComponentsFieldsAndHidesThemAgain) {
-    Engine e;
-    tinyGame().registerScenes(e.scenes());
-    InputSystem& input = attachInput(e);
-    attachDebugOverlay(e);
-    e.scenes().loadScene(0);
-    auto key = [&](InputEvent::Type t) {
-        InputEvent ev;
-        ev.type = t;
-        ev.name = "F3";
-        ev.time = e.time().unscaledTime;
-        input.push(ev);
-    };
+    OverlayGame g;
+    Engine& e = g.e;
+    auto key = [&g](InputEvent::Type t) { g.key(t); };
     e.frame(1.0 / 60);
     EXPECT_EQ(e.scene()->find("debugoverlay"), nullptr);
     key(InputEvent::Type::KeyDown);
