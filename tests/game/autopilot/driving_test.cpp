@@ -83,6 +83,7 @@ TEST(AutopilotDriving, DropsBackToCrossABlockedLaneToAnOpenOne) {
 TEST(AutopilotDriving, WaitsOutAWallOnALongLevel) {
     Staged r;
     r.begin(1, "000", 20);
+    r.vt->kalanzaman = 1000;  // the level's distance matters here, not its clock
     const int wall[4] = {kSaloon, kHatch, kEstate, kSaloon2};
     for (int lane = 0; lane < 4; ++lane) r.place(wall[lane], lane, 150, 10.5f);
     r.h.seconds(40);
