@@ -101,13 +101,24 @@ std::optional<Rect> intersect(std::optional<Rect> a, const Rect& b) {
     return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// The cross-shaped middle of a rounded rectangle that lies `hole` pixels or more inside its
+// rim, as offsets from the centre (pixels): its arms reach (ix, iy), its square middle (cx, cy).
+struct Hole {
+    float hw, hh, radius, depth, m, ix, iy, cx, cy;
+    Hole(Rect r, float rad, float hole)
+        : hw(r.w * 0.5f), hh(r.h * 0.5f), radius(std::clamp(rad, 0.0f, std::min(hw, hh))), depth(hole),
+          m(std::max(hole, radius)), ix(hw - hole), iy(hh - hole), cx(hw - m), cy(hh - m) {}
+    bool any() const { return cx > 0 && cy > 0; }        // else the shape is too small for one
+    bool corners() const { return m > depth; }           // squares between the arms, by the radius
+};
+
 }  // namespace
 
 struct UiPainter::Impl {
     enum Kind { kSolid, kRounded, kGlyph };
     GLuint progs[3] = {0, 0, 0};  // by Kind
+    GLint uScreen[3] = {-1, -1, -1};  // by Kind
     GLuint vao = 0, vbo = 0;
-    GLint uTex = -1;
     FontCache fonts;
     bool fontsTried = false;
     std::vector<Vertex> verts;
@@ -175,7 +186,9 @@ bool UiPainter::init(bool gles, std::string& error) {
     const char* fragments[3] = {kSolidFS, kRoundedFS, kGlyphFS};  // by Kind
     for (int k = 0; k < 3; ++k)
         if (!(s.progs[k] = buildProgram(kUiVS, fragments[k], gles, error))) return false;
-    s.uTex = glGetUniformLocation(s.progs[Impl::kGlyph], "uTex");
+    for (int k = 0; k < 3; ++k) s.uScreen[k] = glGetUniformLocation(s.progs[k], "uScreen");
+    glUseProgram(s.progs[Impl::kGlyph]);  // the atlas is always bound to unit 0
+    glUniform1i(glGetUniformLocation(s.progs[Impl::kGlyph], "uTex"), 0);
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
     glBindVertexArray(s.vao);
@@ -308,8 +321,9 @@ void UiPainter::Impl::slabs(const std::vector<Vec2>& p, Color c) {
 // (solidMiddle), which shade the same pixels the same way for less. Returns whether a hole was
 // left.
 bool UiPainter::Impl::rounded(Rect r, float radius, float bandIn, float bandOut, Color c, float hole) {
-    const float hw = r.w * 0.5f, hh = r.h * 0.5f;
-    radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+    const Hole h(r, radius, hole);
+    const float hw = h.hw, hh = h.hh, ix = h.ix, iy = h.iy, cx = h.cx, cy = h.cy;
+    radius = h.radius;
     const float grow = std::max(bandOut, 0.0f) + 1;
     auto at = [&](float ox, float oy) {  // offset from the centre, in pixels
         Vertex v{r.x + hw + ox, r.y + hh + oy, ox, oy, c.r, c.g, c.b, c.a};  // uv: the offset
@@ -326,10 +340,7 @@ bool UiPainter::Impl::rounded(Rect r, float radius, float bandIn, float bandOut,
         for (int k : {0, 1, 2, 0, 2, 3}) verts.push_back(q[k]);
     };
     const float ox = hw + grow, oy = hh + grow;
-    const float m = std::max(hole, radius);
-    const float ix = hw - hole, iy = hh - hole;  // the hole's arms reach these offsets
-    const float cx = hw - m, cy = hh - m;        // and its square middle these
-    if (cx <= 0 || cy <= 0) {
+    if (!h.any()) {
         quad(-ox, -oy, ox, oy);
         return false;
     }
@@ -337,7 +348,7 @@ bool UiPainter::Impl::rounded(Rect r, float radius, float bandIn, float bandOut,
     quad(-ox, iy, ox, oy);
     quad(-ox, -iy, -ix, iy);  // left and right strips between them
     quad(ix, -iy, ox, iy);
-    if (m > hole) {           // the corners between the hole's arms
+    if (h.corners()) {        // the corners between the hole's arms
         quad(-ix, -iy, -cx, -cy);
         quad(cx, -iy, ix, -cy);
         quad(-ix, cy, -cx, iy);
@@ -347,20 +358,18 @@ bool UiPainter::Impl::rounded(Rect r, float radius, float bandIn, float bandOut,
 }
 
 // The hole rounded() left, filled with solid colour: the middle rows across the hole's full
-// width, then its upper and lower arms. Corner positions are worked out as rounded() does, so
-// the pieces meet its quads exactly.
+// width, then its upper and lower arms. Both take their corners from one Hole, so the pieces
+// meet its quads exactly.
 void UiPainter::Impl::solidMiddle(Rect r, float radius, float hole, Color c) {
-    const float hw = r.w * 0.5f, hh = r.h * 0.5f;
-    radius = std::clamp(radius, 0.0f, std::min(hw, hh));
-    const float m = std::max(hole, radius);
-    const float ix = hw - hole, iy = hh - hole, cx = hw - m, cy = hh - m;
-    auto at = [&](float ox, float oy) { return Vec2{r.x + hw + ox, r.y + hh + oy}; };
+    const Hole h(r, radius, hole);
+    const float ix = h.ix, iy = h.iy, cx = h.cx, cy = h.cy;
+    auto at = [&](float ox, float oy) { return Vec2{r.x + h.hw + ox, r.y + h.hh + oy}; };
     auto quad = [&](float x0, float y0, float x1, float y1) {
         tri(at(x0, y0), c, at(x1, y0), c, at(x1, y1), c);
         tri(at(x0, y0), c, at(x1, y1), c, at(x0, y1), c);
     };
     quad(-ix, -cy, ix, cy);
-    if (m > hole) {
+    if (h.corners()) {
         quad(-cx, -iy, cx, -cy);
         quad(-cx, cy, cx, iy);
     }
@@ -583,11 +592,10 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
     elements = 0;
     width = w;
     height = h;
-    for (GLuint p : progs) {
-        glUseProgram(p);
-        glUniform2f(glGetUniformLocation(p, "uScreen"), static_cast<float>(w), static_cast<float>(h));
+    for (int k = 0; k < 3; ++k) {
+        glUseProgram(progs[k]);
+        glUniform2f(uScreen[k], static_cast<float>(w), static_cast<float>(h));
     }
-    glUniform1i(uTex, 0);  // the glyph program, used last
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
