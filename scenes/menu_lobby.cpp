@@ -31,15 +31,7 @@ void buildWaiting(Scene& scene, GameObject& panel, UIManagerMenu& menu) {
     panelFace(wait, Color::fromBytes(12, 14, 24, 248), true);
     icon(element(scene, "waitingicon", wait, kTopCentre, {0, -70}, {80, 80}), "steering", kAccent);
     menu.waitingtext = &labelAt(scene, "waitingtext", wait, kCentre, {0, -20}, {580, 60}, "", kHeading, true);
-    auto& pulse = menu.waitingtext->gameObject().addComponent<Animator>();
-    AnimState beat;
-    beat.duration = 1.2f;
-    beat.loop = true;
-    beat.ease = AnimState::Ease::InOutCubic;
-    beat.alphaFrom = 1;
-    beat.alphaTo = 0.4f;
-    pulse.states["pulse"] = beat;
-    pulse.defaultState = "pulse";
+    pulse(menu.waitingtext->gameObject(), 1.2f, 0.4f);
     button(scene, "multiplayercarpi", wait, kTopRight, {-16 - 32, -16 - 32}, {64, 64}, "back", "",
            [&menu] { menu.multiplayercarpi(); });
     wait.setActive(false);

@@ -21,15 +21,7 @@ void buildIntro(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
 
     GameObject& prompt = element(scene, "touchtostart", canvas, kBottomCentre, {0, 90}, {760, 64});
     menu.localise(label(prompt, "Touch to start", kHeading, true), "click_to_start", 0);
-    auto& pulse = prompt.addComponent<Animator>();
-    AnimState beat;
-    beat.duration = 1.4f;
-    beat.loop = true;
-    beat.ease = AnimState::Ease::InOutCubic;
-    beat.alphaFrom = 1;
-    beat.alphaTo = 0.35f;
-    pulse.states["pulse"] = beat;
-    pulse.defaultState = "pulse";
+    pulse(prompt, 1.4f, 0.35f);
     menu.touchtostart = &prompt;
 }
 

@@ -118,4 +118,17 @@ Animator& fadePair(GameObject& obj, const std::string& show, const std::string& 
     return pair(obj, show, hide, in, out, startShown);
 }
 
+Animator& pulse(GameObject& obj, float seconds, float dimTo) {
+    auto& a = obj.addComponent<Animator>();
+    AnimState beat;
+    beat.duration = seconds;
+    beat.loop = true;
+    beat.ease = AnimState::Ease::InOutCubic;
+    beat.alphaFrom = 1;
+    beat.alphaTo = dimTo;
+    a.states["pulse"] = beat;
+    a.defaultState = "pulse";
+    return a;
+}
+
 }  // namespace scenes::menuui

@@ -56,5 +56,8 @@ engine::Animator& slidePair(engine::GameObject& obj, const std::string& show, co
 // A pair that fades and grows in place (centre groups).
 engine::Animator& fadePair(engine::GameObject& obj, const std::string& show, const std::string& hide,
                            bool startShown = false);
+// A looping "pulse" state, its default, that eases the alpha from 1 to `dimTo` and back over
+// `seconds`: a prompt that breathes while it waits.
+engine::Animator& pulse(engine::GameObject& obj, float seconds, float dimTo);
 
 }  // namespace scenes::menuui
