@@ -166,6 +166,39 @@ private:
     std::vector<Node> nodes_;
 };
 
+// Bullet's dynamics world whose per-step walks (bounds, kinematic state, island tags) visit the
+// bodies alone. Bullet walks every collision object several times a step; the world's other
+// objects are static colliders that sleep for good (they move only through
+// PhysicsWorld::Impl::move, which refreshes their bounds itself), so those walks change nothing
+// for them, but with hundreds of them they cost more than the bodies. The bodies are visited in
+// Bullet's own array order, so pairs, islands and the solver see exactly what the stock walks
+// give. Should an object that is not a body ever join awake, the stock walks are used.
+class BodyStepWorld : public btDiscreteDynamicsWorld {
+public:
+    BodyStepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* config);
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* o) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void updateAabbs() override;
+
+    // The world's rigid bodies in the order of Bullet's object array.
+    const std::vector<btCollisionObject*>& bodies();
+    bool staticsStayAsleep() const { return awakeStatics_ == 0; }
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
+
+private:
+    void noteAdded(btCollisionObject* o);
+    void noteRemoved(btCollisionObject* o);
+    std::vector<btCollisionObject*> bodies_;
+    bool bodiesStale_ = true;
+    int awakeStatics_ = 0;  // objects other than bodies that joined awake or not static
+};
+
 struct PhysicsWorld::Impl {
     explicit Impl(Scene& s);
     ~Impl();
@@ -185,7 +218,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    BodyStepWorld world{&dispatcher, &broadphase, &solver, &config};
     Vec3 gravity{0, -9.81f, 0};
 
     std::vector<std::unique_ptr<PhysicsEntry>> entries;  // creation order, never pointer order
