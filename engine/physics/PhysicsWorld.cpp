@@ -146,6 +146,16 @@ void PhysicsWorld::Impl::refreshStaticTree() {
     }
     staticTree.build();
     staticTreeStale = false;
+    staticMoves.clear();
+}
+
+// Moved static objects reach the tree at the next query; anything else rebuilds it.
+void PhysicsWorld::Impl::updateStaticTree() {
+    if (listsStale) refreshLists();
+    if (staticTreeStale) refreshStaticTree();
+    if (staticMoves.empty()) return;
+    if (!staticTree.moved(staticMoves)) refreshStaticTree();
+    staticMoves.clear();
 }
 
 void PhysicsWorld::Impl::dropIfEmpty(PhysicsEntry& e) {
@@ -160,6 +170,7 @@ void PhysicsWorld::onObjectDestroyed(GameObject& obj) {
 // ---------------------------------------------------------------- building
 
 void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
+    if (e.fixed || !e.meshObjects.empty()) staticTreeStale = true;  // they may go below
     if (e.slotInWorld) world.removeCollisionObject(e.slotObject());
     if (e.meshInWorld)
         for (auto& m : e.meshObjects) world.removeCollisionObject(m.get());
@@ -343,13 +354,17 @@ void PhysicsWorld::Impl::move(PhysicsEntry& e) {
         refreshBounds(e);
     } else if (e.fixed) {
         e.fixed->setWorldTransform(btTransform(toBt(rot), toBt(pos + rot * e.com)));
-        if (e.slotInWorld) world.updateSingleAabb(e.fixed.get());
-        staticTreeStale = true;
+        if (e.slotInWorld) {
+            world.updateSingleAabb(e.fixed.get());
+            staticMoves.push_back(e.fixed.get());
+        }
     }
     for (auto& m : e.meshObjects) {
         m->setWorldTransform(btTransform(toBt(rot), toBt(pos)));
-        if (e.meshInWorld) world.updateSingleAabb(m.get());
-        staticTreeStale = true;
+        if (e.meshInWorld) {
+            world.updateSingleAabb(m.get());
+            staticMoves.push_back(m.get());
+        }
     }
     e.version = tr.version();
 }
@@ -694,8 +709,7 @@ struct NearestRay {
 
 bool PhysicsWorld::Impl::rayTest(Vec3 from, Vec3 to, RaycastHit* hit) {
     syncMoved();
-    if (listsStale) refreshLists();
-    if (staticTreeStale) refreshStaticTree();
+    updateStaticTree();
     NearestRay ray(toBt(from), toBt(to));
     for (PhysicsEntry* e : bodies)
         if (e->slotInWorld && ray.crosses(e->slotMin, e->slotMax)) ray.visit(e->rigid.get());

@@ -1,4 +1,5 @@
-// StaticBounds: the static objects' bounds in a flat tree for line tests.
+// StaticBounds: the static objects' bounds in two flat trees (settled, recently moved) for line
+// tests.
 #include <algorithm>
 
 #include "engine/physics/physics_internal.h"
@@ -12,43 +13,124 @@ constexpr float kSlack = 1e-4f;
 }  // namespace
 
 void StaticBounds::clear() {
-    items_.clear();
-    nodes_.clear();
+    settled_.clear();
+    recent_.clear();
+    settledLive_ = 0;
 }
 
-void StaticBounds::add(const btCollisionObject* object) {
+StaticBounds::Item StaticBounds::itemFor(btCollisionObject* object) {
     Item it;
     object->getCollisionShape()->getAabb(object->getWorldTransform(), it.lo, it.hi);
     it.lo -= btVector3(kSlack, kSlack, kSlack);
     it.hi += btVector3(kSlack, kSlack, kSlack);
     it.object = object;
-    items_.push_back(it);
+    return it;
 }
 
+void StaticBounds::add(btCollisionObject* object) { settled_.items.push_back(itemFor(object)); }
+
 void StaticBounds::build() {
-    nodes_.clear();
-    nodes_.reserve(items_.size() / 2 + 1);
-    if (!items_.empty()) split(0, int(items_.size()));
+    settled_.build();
+    settledLive_ = settled_.items.size();
+    for (size_t i = 0; i < settled_.items.size(); ++i) settled_.items[i].object->setUserIndex2(int(i));
+}
+
+bool StaticBounds::moved(const std::vector<btCollisionObject*>& objects) {
+    bool settledLost = false;
+    for (btCollisionObject* o : objects) {
+        const int s = o->getUserIndex2(), r = o->getUserIndex3();
+        if (s >= 0 && size_t(s) < settled_.items.size() && settled_.items[size_t(s)].object == o) {
+            settled_.items[size_t(s)].object = nullptr;
+            --settledLive_;
+            settledLost = true;
+            o->setUserIndex3(int(recent_.items.size()));
+            recent_.items.push_back(itemFor(o));
+        } else if (r >= 0 && size_t(r) < recent_.items.size() && recent_.items[size_t(r)].object == o) {
+            recent_.items[size_t(r)] = itemFor(o);
+        } else {
+            return false;
+        }
+    }
+    if (recent_.items.size() > settledLive_) {
+        settleAll();
+        return true;
+    }
+    if (settledLost) settled_.refit();
+    recent_.build();
+    for (size_t i = 0; i < recent_.items.size(); ++i) recent_.items[i].object->setUserIndex3(int(i));
+    return true;
+}
+
+// One settled tree of everything still there and everything moved.
+void StaticBounds::settleAll() {
+    std::erase_if(settled_.items, [](const Item& it) { return !it.object; });
+    settled_.items.insert(settled_.items.end(), recent_.items.begin(), recent_.items.end());
+    recent_.clear();
+    build();
+}
+
+void StaticBounds::Tree::clear() {
+    items.clear();
+    nodes.clear();
+}
+
+void StaticBounds::Tree::build() {
+    nodes.clear();
+    nodes.reserve(items.size() / 2 + 1);
+    if (!items.empty()) split(0, int(items.size()));
+}
+
+void StaticBounds::Tree::refit() {
+    for (size_t k = nodes.size(); k-- > 0;) {
+        Node& n = nodes[k];
+        n.live = 0;
+        if (n.count > 0) {
+            for (int i = n.first; i < n.first + n.count; ++i) {
+                const Item& it = items[size_t(i)];
+                if (!it.object) continue;
+                if (n.live++ == 0) {
+                    n.lo = it.lo;
+                    n.hi = it.hi;
+                } else {
+                    n.lo.setMin(it.lo);
+                    n.hi.setMax(it.hi);
+                }
+            }
+            continue;
+        }
+        for (const Node* c : {&nodes[k + 1], &nodes[size_t(n.second)]}) {
+            if (c->live == 0) continue;
+            if (n.live == 0) {
+                n.lo = c->lo;
+                n.hi = c->hi;
+            } else {
+                n.lo.setMin(c->lo);
+                n.hi.setMax(c->hi);
+            }
+            n.live += c->live;
+        }
+    }
 }
 
 // Depth first: a node's first child follows it, `second` names the other. The items split at
 // the median of their centres along the axis whose two halves have the smallest bounds (summed
 // half surface areas), so a line test offered one half seldom meets the other.
-int StaticBounds::split(int first, int count) {
-    const int index = int(nodes_.size());
-    nodes_.push_back({});
+int StaticBounds::Tree::split(int first, int count) {
+    const int index = int(nodes.size());
+    nodes.push_back({});
     btVector3 lo, hi;
     bounds(first, count, lo, hi);
-    nodes_[size_t(index)].lo = lo;
-    nodes_[size_t(index)].hi = hi;
+    nodes[size_t(index)].lo = lo;
+    nodes[size_t(index)].hi = hi;
+    nodes[size_t(index)].live = count;
     if (count <= kLeafSize) {
-        nodes_[size_t(index)].first = first;
-        nodes_[size_t(index)].count = count;
+        nodes[size_t(index)].first = first;
+        nodes[size_t(index)].count = count;
         return index;
     }
     const int half = count / 2;
     auto order = [this, first, count, half](int axis) {
-        std::nth_element(items_.begin() + first, items_.begin() + first + half, items_.begin() + first + count,
+        std::nth_element(items.begin() + first, items.begin() + first + half, items.begin() + first + count,
                          [axis](const Item& a, const Item& b) { return a.lo[axis] + a.hi[axis] < b.lo[axis] + b.hi[axis]; });
     };
     int best = 0;
@@ -67,16 +149,16 @@ int StaticBounds::split(int first, int count) {
     if (best != 2) order(best);
     split(first, half);
     const int second = split(first + half, count - half);
-    nodes_[size_t(index)].second = second;
+    nodes[size_t(index)].second = second;
     return index;
 }
 
-void StaticBounds::bounds(int first, int count, btVector3& lo, btVector3& hi) const {
-    lo = items_[size_t(first)].lo;
-    hi = items_[size_t(first)].hi;
+void StaticBounds::Tree::bounds(int first, int count, btVector3& lo, btVector3& hi) const {
+    lo = items[size_t(first)].lo;
+    hi = items[size_t(first)].hi;
     for (int i = first + 1; i < first + count; ++i) {
-        lo.setMin(items_[size_t(i)].lo);
-        hi.setMax(items_[size_t(i)].hi);
+        lo.setMin(items[size_t(i)].lo);
+        hi.setMax(items[size_t(i)].hi);
     }
 }
 

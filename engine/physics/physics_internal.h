@@ -119,51 +119,74 @@ struct PendingContact {
     Vec3 point;
 };
 
-// The static objects' bounds (world, metres) in a flat tree, for line tests. Rebuilt from
-// scratch when a static object comes, moves or goes: a few times a minute in play, tens of
-// microseconds for hundreds of objects.
+// The static objects' bounds (world, metres) in two flat trees, for line tests. Every object
+// starts in the settled tree. One that moves leaves it (its item is emptied and the tree's bounds
+// shrink around what is left) for the recent tree, which is rebuilt whenever one of its objects
+// moves. Play moves a few objects every few seconds (road segments going ahead) while hundreds
+// stay put, so a move costs a rebuild of the few, not of all. Once more objects have moved than
+// stayed, they all settle into one tree again. An object's place in a tree is kept in its
+// Bullet user indices 2 (settled) and 3 (recent), checked against the tree before use.
 class StaticBounds {
 public:
     void clear();
-    void add(const btCollisionObject* object);  // at its current pose
-    void build();
-    bool empty() const { return nodes_.empty(); }
+    void add(btCollisionObject* object);  // at its current pose; in the tree from build() on
+    void build();                         // settles every object added since clear()
+    // The objects (added, then built) are at new poses. False when one of them is in neither
+    // tree: the caller builds afresh then.
+    bool moved(const std::vector<btCollisionObject*>& objects);
     // Calls visit(object) for every object whose bounds `crosses` (a test on lo, hi) accepts.
     template <class Crosses, class Visit>
     void walk(const Crosses& crosses, const Visit& visit) const {
-        if (nodes_.empty()) return;
-        int stack[64];
-        int depth = 0;
-        stack[depth++] = 0;
-        while (depth > 0) {
-            const int index = stack[--depth];
-            const Node& n = nodes_[size_t(index)];
-            if (!crosses(n.lo, n.hi)) continue;
-            if (n.count > 0) {
-                for (int i = n.first; i < n.first + n.count; ++i)
-                    if (crosses(items_[size_t(i)].lo, items_[size_t(i)].hi)) visit(items_[size_t(i)].object);
-                continue;
-            }
-            stack[depth++] = n.second;
-            stack[depth++] = index + 1;
-        }
+        settled_.walk(crosses, visit);
+        recent_.walk(crosses, visit);
     }
 
 private:
     struct Item {
         btVector3 lo, hi;
-        const btCollisionObject* object;
+        btCollisionObject* object;  // null once the object has left this tree
     };
     struct Node {
         btVector3 lo, hi;
         int first = 0, count = 0;  // items of a leaf (count > 0)
         int second = 0;            // an inner node's second child; its first is the next node
+        int live = 0;              // items below that are still in the tree
     };
-    int split(int first, int count);
-    void bounds(int first, int count, btVector3& lo, btVector3& hi) const;
+    struct Tree {
+        std::vector<Item> items;
+        std::vector<Node> nodes;
+        void clear();
+        void build();
+        void refit();  // bounds around the items still there, children before parents
+        int split(int first, int count);
+        void bounds(int first, int count, btVector3& lo, btVector3& hi) const;
+        template <class Crosses, class Visit>
+        void walk(const Crosses& crosses, const Visit& visit) const {
+            if (nodes.empty()) return;
+            int stack[64];
+            int depth = 0;
+            stack[depth++] = 0;
+            while (depth > 0) {
+                const int index = stack[--depth];
+                const Node& n = nodes[size_t(index)];
+                if (n.live == 0 || !crosses(n.lo, n.hi)) continue;
+                if (n.count > 0) {
+                    for (int i = n.first; i < n.first + n.count; ++i) {
+                        const Item& it = items[size_t(i)];
+                        if (it.object && crosses(it.lo, it.hi)) visit(static_cast<const btCollisionObject*>(it.object));
+                    }
+                    continue;
+                }
+                stack[depth++] = n.second;
+                stack[depth++] = index + 1;
+            }
+        }
+    };
+    static Item itemFor(btCollisionObject* object);
     static float halfArea(const btVector3& size);
-    std::vector<Item> items_;
-    std::vector<Node> nodes_;
+    void settleAll();
+    Tree settled_, recent_;
+    size_t settledLive_ = 0;
 };
 
 // Bullet's dynamics world whose per-step walks (bounds, kinematic state, island tags) visit the
@@ -237,7 +260,9 @@ struct PhysicsWorld::Impl {
     // insert for finding pairs, cost the traffic's line tests about twice as much.
     StaticBounds staticTree;
     bool staticTreeStale = true;
+    std::vector<btCollisionObject*> staticMoves;  // static objects moved since the tree was updated
     void refreshStaticTree();
+    void updateStaticTree();
     void refreshBounds(PhysicsEntry& e);
     uint64_t nextSerial = 1;
     uint64_t removals = 0;  // entries removed so far

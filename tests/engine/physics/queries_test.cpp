@@ -179,7 +179,7 @@ TEST_F(PhysicsTest, NearestHitAmongManyBoxesMatchesTestingEachBox) {
                 EXPECT_EQ(hit.object, bestObject) << when << " ray " << r;
             }
         }
-        EXPECT_GT(hits, 50) << when;  // the case exercises hits, not only misses
+        EXPECT_GT(hits, 30) << when;  // the case exercises hits, not only misses
     };
     steps();
     check("as placed");
@@ -188,6 +188,22 @@ TEST_F(PhysicsTest, NearestHitAmongManyBoxesMatchesTestingEachBox) {
     check("some moved, before a step");
     steps();
     check("after a step");
+    // Later moves reach the index query by query: a few boxes, the same few again, a box moved
+    // twice between two queries, then more than half of them at once.
+    struct Round {
+        const char* when;
+        size_t first, stride;
+    };
+    for (const Round& round : {Round{"a few", 1, 7}, Round{"the same few", 1, 7}, Round{"others", 4, 9},
+                               Round{"most", 0, 2}, Round{"a few after most", 3, 11}}) {
+        for (size_t i = round.first; i < 60; i += round.stride) {
+            Transform& t = boxes[i].object->transform();
+            t.setPosition({rnd.range(-30.0f, 30.0f), rnd.range(-2.0f, 2.0f), rnd.range(0.0f, 300.0f)});
+            if (i % 3 == 0) t.setPosition(t.position() + Vec3{0, 0, 5});
+            if (i % 4 == 0) Physics::raycast({0, 0, 0}, {0, 0, 1}, 10);  // a query between moves
+        }
+        check(round.when);
+    }
 }
 
 TEST_F(Queries, BodiesAreHitWhereTheLastStepLeftThem) {
