@@ -35,6 +35,16 @@ float underside(const CarStyle& s, const CarFrame& f, float z) {
     return std::max(arch(f.frontAxle, f.frontArch), arch(f.rearAxle, f.rearArch));
 }
 
+// The loft's section at z; the two end sections are pulled in (narrower, lower top, higher
+// bottom) so the ends read as rounded. The tail's section is also the outline the rear lamps keep to.
+Station section(const CarStyle& s, const CarFrame& f, float z, float topY) {
+    const bool end = z < f.tail + 0.01f || z > f.nose - 0.01f;
+    const float yb = underside(s, f, z) + (end ? 0.06f : 0);
+    const float yt = topY - (end ? 0.04f : 0);
+    const float w = f.halfWidth - (end ? 0.1f : 0);
+    return {z, yb, w - 0.05f, yb + (yt - yb) * 0.62f, w, yt, w - 0.16f};
+}
+
 void lowerBody(MeshBuilder& b, const CarStyle& s, const CarFrame& f) {
     const float cf = f.nose - s.windscreen, cr = f.tail + s.rearWindow;
     const std::vector<std::pair<float, float>> top = {
@@ -49,12 +59,7 @@ void lowerBody(MeshBuilder& b, const CarStyle& s, const CarFrame& f) {
     for (float z : zs) {
         if (z < f.tail - 1e-3f || z > f.nose + 1e-3f) continue;
         if (!st.empty() && z - st.back().z < 0.03f) continue;
-        bool end = z < f.tail + 0.01f || z > f.nose - 0.01f;
-        float yb = underside(s, f, z) + (end ? 0.06f : 0);
-        float yt = interp(top, z) - (end ? 0.04f : 0);
-        float w = f.halfWidth - (end ? 0.1f : 0);
-        float ym = yb + (yt - yb) * 0.62f;
-        st.push_back({z, yb, w - 0.05f, ym, w, yt, w - 0.16f});
+        st.push_back(section(s, f, z, interp(top, z)));
     }
     const Color c[3] = {kWhite, kWhite, kWhite};
     b.loft(st, c);
@@ -122,6 +127,28 @@ void tailFace(MeshBuilder& b, const CarFrame& f, float x0, float x1, float y0, f
     b.quad({x1, y0, z}, {x0, y0, z}, {x0, y1, z}, {x1, y1, z}, c);
 }
 
+// A lamp up each corner of the tail, 0.14 wide: upright below the belt line, then leaning in
+// with the tail's chamfer, so it stays on the body up to just under the deck.
+void tallCornerLamps(MeshBuilder& tail, const CarStyle& s, const CarFrame& f, float bumperH, float w) {
+    const Station t = section(s, f, f.tail, s.deckTail);
+    const float y1 = t.yt - 0.02f;
+    const float y0 = std::max(s.sill + 0.06f + bumperH + 0.04f, y1 - 0.34f);
+    const float outer = std::min(w - 0.04f, t.wm - 0.01f);
+    // How far the chamfer has pulled the body's side in at height y.
+    auto in = [&](float y) { return y <= t.ym ? 0.0f : (t.wm - t.wt) * (y - t.ym) / (t.yt - t.ym); };
+    const float z = f.tail - 0.005f;
+    const float mid = std::clamp(t.ym, y0, y1);
+    for (float sx : {1.0f, -1.0f}) {
+        auto at = [&](float x, float y) { return Vec3{sx * (x - in(y)), y, z}; };
+        const float o = outer, i = outer - 0.14f;
+        for (auto [a, b] : {std::pair{y0, mid}, std::pair{mid, y1}}) {
+            if (b - a < 1e-3f) continue;
+            if (sx > 0) tail.quad(at(o, a), at(i, a), at(i, b), at(o, b), kWhite);
+            else tail.quad(at(i, a), at(o, a), at(o, b), at(i, b), kWhite);
+        }
+    }
+}
+
 // Tail lights, number plate and exhaust tips: what a player behind the car sees first.
 void rear(MeshBuilder& trim, MeshBuilder& tail, const CarStyle& s, const CarFrame& f, float bumperH) {
     const float w = f.halfWidth - 0.06f;
@@ -139,10 +166,8 @@ void rear(MeshBuilder& trim, MeshBuilder& tail, const CarStyle& s, const CarFram
                     tailFace(tail, f, x - 0.09f, x + 0.09f, ty - 0.07f, ty + 0.07f, kWhite);
                 }
             break;
-        case 3:  // tall lamps up the corners
-            for (float sx : {1.0f, -1.0f})
-                tailFace(tail, f, sx > 0 ? w - 0.18f : -w + 0.04f, sx > 0 ? w - 0.04f : -w + 0.18f, ty - 0.1f,
-                         std::max(ty + 0.3f, s.deckTail - 0.02f), kWhite);
+        case 3:  // tall lamps up the corners, from over the bumper to under the deck
+            tallCornerLamps(tail, s, f, bumperH, w);
             break;
         default:  // a block at each corner
             for (float sx : {1.0f, -1.0f})

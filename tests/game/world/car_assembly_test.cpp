@@ -1,6 +1,9 @@
 // The chosen car built from the saved car number and colour on the level's generic car.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "assets/cars/cars.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
@@ -167,6 +170,31 @@ TEST(CarAssembly, EveryBodyModelHasOnePaintableBodyWithItsColourProperties) {
             EXPECT_NEAR(mesh.boundsMax().z + row.bodyOffset.z, row.boxCenter.z + row.boxSize.z / 2, 0.1f) << n;
         }
         EXPECT_EQ(tagged, 1) << n;
+        h.scene().destroy(*model);
+    }
+}
+
+// The rear lamps are faces just behind the tail: seen from the garage's three-quarter view any
+// part of them above or beside the body's tail end stands in the air.
+TEST(CarAssembly, TailLampsStayWithinTheBodysTailEnd) {
+    SceneHarness h;
+    h.load(2);
+    for (int n = 1; n <= 18; ++n) {
+        GameObject* model = Resources::instantiate(assets::carPrefabName(n), h.scene());
+        ASSERT_NE(model, nullptr) << n;
+        auto mesh = [&](const char* part) { return model->transform().find(part)->gameObject().getComponent<MeshFilter>()->sharedMesh; };
+        const Mesh& body = *mesh("kaporta");
+        const Mesh& lamps = *mesh("arkafarlar");
+        const float tail = body.boundsMin().z;
+        float top = -1e9f, side = 0;
+        for (const Vec3& p : body.positions)
+            if (p.z < tail + 0.01f) top = std::max(top, p.y), side = std::max(side, std::abs(p.x));
+        ASSERT_GT(lamps.vertexCount(), 0u) << n;
+        for (const Vec3& p : lamps.positions) {
+            EXPECT_LE(p.y, top) << "car " << n;
+            EXPECT_LE(std::abs(p.x), side) << "car " << n;
+            EXPECT_LT(p.z, tail) << "car " << n;
+        }
         h.scene().destroy(*model);
     }
 }
