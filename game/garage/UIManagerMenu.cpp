@@ -57,7 +57,7 @@ void UIManagerMenu::awake() {
     loadOwnedCars();
     if (Prefs::hasKey(keys::money)) {
         money = save::readInt(keys::money, 0);
-        if (moneytext) moneytext->text = std::to_string(money);
+        writeNumber(moneytext, money);
     }
     if (Prefs::hasKey(keys::muzikacikmi)) muzikacikmi = Prefs::getInt(keys::muzikacikmi) != 0;
     if (Prefs::hasKey(keys::sesacikmi)) sesacikmi = Prefs::getInt(keys::sesacikmi) != 0;
@@ -97,9 +97,9 @@ void UIManagerMenu::loadOwnedCars() {
 void UIManagerMenu::loadCityTexts() {
     if (Prefs::hasKey(keys::kacinciharitaacik)) {
         kacinciharitaacik = save::readInt(keys::kacinciharitaacik, kacinciharitaacik, 1, INT_MAX);
-        if (gpskacincisehir) gpskacincisehir->text = std::to_string(kacinciharitaacik - 1);
+        writeNumber(gpskacincisehir, kacinciharitaacik - 1);
     }
-    if (gorevkonum) gorevkonum->text = std::to_string(kacinciharitaacik);
+    writeNumber(gorevkonum, kacinciharitaacik);
     // The tables are read within their range: the city after the last one (opened when the
     // last is finished) shows the last city's distance and time.
     const AdmobAds* ads = AdmobAds::Instance;
@@ -118,7 +118,7 @@ void UIManagerMenu::loadVideoCount() {
         return;
     }
     kacvideoizlendi = save::readInt(keys::kacvideo, 0, 0, INT_MAX);
-    if (textvideoust) textvideoust->text = std::to_string(kacvideoizlendi);
+    writeNumber(textvideoust, kacvideoizlendi);
     if (kacvideoizlendi >= 100) {
         hangiarabalaracik[13] = 1;
         writeOwnedCars();
@@ -191,13 +191,13 @@ bool UIManagerMenu::frontView(float yawDegrees) {
 void UIManagerMenu::moneydatabase(int paraekleme) {
     Prefs::setInt(keys::money, save::saturatingAdd(save::readInt(keys::money, 0), paraekleme));
     money = save::saturatingAdd(money, paraekleme);
-    if (moneytext) moneytext->text = std::to_string(money);
+    writeNumber(moneytext, money);
 }
 
 void UIManagerMenu::moneydatabaseeksilt(int paracikarma) {
     Prefs::setInt(keys::money, save::saturatingAdd(save::readInt(keys::money, 0), -int64_t(paracikarma)));
     money = save::saturatingAdd(money, -int64_t(paracikarma));
-    if (moneytext) moneytext->text = std::to_string(money);
+    writeNumber(moneytext, money);
 }
 
 void UIManagerMenu::clickcal() { playSound(clicksound); }

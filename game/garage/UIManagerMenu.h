@@ -27,6 +27,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -133,6 +134,10 @@ public:
     std::vector<LocalisedLabel> localisedLabels;
     // The key of each index of localizetextler ("" for the indices left alone).
     static const char* localizeKey(int index);
+    // Writes a number into a one-line label (money, videos, city), drawn at the size it was built
+    // with unless that would spill out of its box, as a hand-edited save's ten digits would.
+    void writeNumber(engine::Text* text, long long value);
+    std::vector<std::pair<const engine::Text*, float>> numberSizes;  // each label's built size
 
     // ---- advertising (UIManagerMenu_ads.cpp)
     bool rewardedVideoReady() const; // the advertising controller has a rewarded video

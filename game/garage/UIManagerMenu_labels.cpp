@@ -1,6 +1,9 @@
 // The menu's localised labels: the fixed texts by index (localizetextler) and the garage's
 // other labels by key, all re-localised together.
 #include "game/garage/UIManagerMenu.h"
+
+#include <algorithm>
+
 #include "game/garage/text_fit.h"
 #include "platform/platform.h"
 
@@ -29,4 +32,13 @@ void UIManagerMenu::dilayarla() {
         const auto* rt = l.text->gameObject().getComponent<RectTransform>();
         l.text->fontSize = rt ? garage::fittingFontSize(l.text->text, rt->sizeDelta.x, l.size) : l.size;
     }
+}
+
+void UIManagerMenu::writeNumber(Text* text, long long value) {
+    if (!text) return;
+    auto known = std::find_if(numberSizes.begin(), numberSizes.end(), [text](const auto& n) { return n.first == text; });
+    if (known == numberSizes.end()) known = numberSizes.insert(numberSizes.end(), {text, text->fontSize});
+    text->text = std::to_string(value);
+    const auto* rt = text->gameObject().getComponent<RectTransform>();
+    text->fontSize = rt ? garage::fittingFontSize(text->text, rt->sizeDelta.x, known->second) : known->second;
 }

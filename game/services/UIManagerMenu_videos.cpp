@@ -47,7 +47,7 @@ void UIManagerMenu::videoizlendiadmobad() {
     moneydatabase(hangivideoizlendi * 1000);
     awardcal();
     ++kacvideoizlendi;
-    if (textvideoust) textvideoust->text = std::to_string(kacvideoizlendi);
+    writeNumber(textvideoust, kacvideoizlendi);
     Prefs::setInt(keys::kacvideo, kacvideoizlendi);
     if (kacvideoizlendi == kVideosForCar14) {
         hangiarabalaracik[kCar14Index] = 1;

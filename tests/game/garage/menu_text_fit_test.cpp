@@ -85,3 +85,31 @@ TEST(MenuTextFit, EveryLabelFitsInEveryLanguage) {
         }
     }
 }
+
+// The menu's counters (money, videos, the city on offer and the cities done) keep to their boxes
+// whatever number the save holds: a hand edit can store ten digits or a sign.
+TEST(MenuTextFit, CountersFitTheirBoxesForAnyStoredNumber) {
+    Face bold(fontDir() + "/DejaVuSans-Bold.ttf");
+    if (!bold.ok) GTEST_SKIP() << "DejaVu Sans Bold not found in " << fontDir();
+    for (int value : {1, 51, 2147483647, -2147483647 - 1}) {
+        SCOPED_TRACE(testing::Message() << "stored " << value);
+        SceneHarness h;
+        openMenu(h, [&](engine::PrefsStore& p) {
+            p.setInt("money", value);
+            p.setInt("kacvideo", value);
+            p.setInt("kacinciharitaacik", value);
+        });
+        UIManagerMenu& m = menu(h);
+        for (engine::Text* t : {m.moneytext, m.textvideoust, m.gorevkonum, m.gpskacincisehir}) {
+            ASSERT_NE(t, nullptr);
+            const float box = t->gameObject().getComponent<engine::RectTransform>()->sizeDelta.x;
+            EXPECT_LE(bold.width(t->text, t->fontSize), box) << t->gameObject().name() << ": " << t->text;
+            EXPECT_GE(t->fontSize, 12) << t->gameObject().name() << ": too small to read";
+        }
+        m.moneydatabase(1);  // a payment rewrites the balance in its box too
+        EXPECT_LE(bold.width(m.moneytext->text, m.moneytext->fontSize), 210) << m.moneytext->text;
+        if (value == 1) {
+            EXPECT_EQ(m.gorevkonum->fontSize, 64) << "a short number keeps its size";
+        }
+    }
+}
