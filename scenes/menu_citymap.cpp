@@ -14,6 +14,7 @@ using namespace menuui;
 namespace {
 constexpr Vec2 kCitySize{180, 250};
 constexpr float kCityGap = 16;
+constexpr float kRowHeight = 272;  // the cards and a margin, between the heading and the start button
 
 mainmenu::sehirbutonu& cityButton(Scene& scene, GameObject& content, UIManagerMenu& menu, int city) {
     const float x = kCityGap + (city - 1) * (kCitySize.x + kCityGap) + kCitySize.x / 2;
@@ -43,16 +44,16 @@ void buildMenuCityMap(Scene& scene, MenuRefs& refs, GameObject& map) {
                           TextAlign::MiddleLeft),
                   "city_map");
 
-    GameObject& view = element(scene, "haritascroll", map, kCentre, {0, 6}, {1052, 280});
+    GameObject& view = element(scene, "haritascroll", map, kCentre, {0, 16}, {1052, kRowHeight});
     panelFace(view, Color::fromBytes(0, 0, 0, 60), true);
     auto& scroll = view.addComponent<ScrollView>();
     scroll.horizontal = true;
     scroll.vertical = false;
     const int cities = int(levelSeconds().size());
     const float width = kCityGap + cities * (kCitySize.x + kCityGap);
-    GameObject& content = element(scene, "haritaicerik", view, kMidLeft, {0, 0}, {width, 280}, {0, 0.5f});
+    GameObject& content = element(scene, "haritaicerik", view, kMidLeft, {0, 0}, {width, kRowHeight}, {0, 0.5f});
     scroll.content = &content.transform();
-    scroll.contentSize = {width, 280};
+    scroll.contentSize = {width, kRowHeight};
     menu.haritascroll = &scroll;
     for (int c = 1; c <= cities; ++c) menu.sehirbutonlari.push_back(&cityButton(scene, content, menu, c));
 

@@ -73,7 +73,7 @@ void UIManagerMenu::scrollMapToOffer() {
     if (!view || !card) return;
     const float cardWidth = card->rect().w;
     const float gap = std::max(0.0f, (haritascroll->contentSize.x - float(cities) * cardWidth) / float(cities + 1));
-    const int lastShown = std::clamp(kacinciharitaacik + 1, 1, cities);
+    const int lastShown = std::clamp(std::min(kacinciharitaacik, cities - 1) + 1, 1, cities);
     const float wanted = std::max(0.0f, float(lastShown) * (cardWidth + gap) + gap - view->rect().w);
     haritascroll->scrollBy({wanted - haritascroll->offset.x, 0});
 }

@@ -2,6 +2,8 @@
 // error answer, the start button, the rating prompt's place, and what back leads to.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/menu/sehirbutonu.h"
 #include "menu_rest_fixture.h"
 #include "scenes/level_tables.h"
@@ -56,7 +58,7 @@ TEST(CityMap, ButtonsShowDoneOnOfferAndLockedAndATapStartsTheCity) {
 }
 
 TEST(CityMap, OpensOnItsFirstCitiesScrolledOnlyToShowTheCityOnOfferAndTheNext) {
-    for (int open : {1, 3, 5, 6, 20, 49, 50, 60}) {
+    for (int open : {1, 3, 5, 6, 20, 49, 50, 60, INT_MAX}) {  // INT_MAX: a hand-edited save
         SCOPED_TRACE(testing::Message() << "open " << open);
         SceneHarness h;
         openMenuAfterIntro(h, [&](engine::PrefsStore& p) { p.setInt("kacinciharitaacik", open); });
@@ -66,7 +68,7 @@ TEST(CityMap, OpensOnItsFirstCitiesScrolledOnlyToShowTheCityOnOfferAndTheNext) {
         const engine::Rect view = m.haritascroll->gameObject().getComponent<engine::RectTransform>()->rect();
         auto card = [&](int c) { return m.sehirbutonlari[size_t(c - 1)]->gameObject().getComponent<engine::RectTransform>()->rect(); };
         auto inView = [&](int c) { return card(c).x >= view.x - 0.01f && card(c).x + card(c).w <= view.x + view.w + 0.01f; };
-        const int offer = std::min(open, cities), next = std::min(open + 1, cities);
+        const int offer = std::min(open, cities), next = std::min(offer + 1, cities);
         EXPECT_TRUE(inView(offer));
         EXPECT_TRUE(inView(next));
         // No further than that: at the start, or with the last card wanted at the right edge.
@@ -185,3 +187,17 @@ TEST(CityMap, TheBackKeyAndEscapeDoNothingInTheMenu) {
 }
 
 }  // namespace
+
+TEST(CityMap, TheRowOfCitiesKeepsClearOfTheHeadingAndTheDriveButton) {
+    SceneHarness h;
+    openMenuAfterIntro(h);
+    openCityMap(h);
+    auto rect = [&](const char* name) { return h.object(name)->getComponent<engine::RectTransform>()->rect(); };
+    const engine::Rect row = rect("haritascroll"), drive = rect("startbutton"), heading = rect("haritabaslik");
+    // Canvas y grows downwards: the heading above the row, the button below it.
+    EXPECT_LE(heading.y + heading.h, row.y);
+    EXPECT_LE(row.y + row.h, drive.y);
+    const engine::Rect card = h.object("citybuttons/1")->getComponent<engine::RectTransform>()->rect();
+    EXPECT_GE(card.y, row.y);
+    EXPECT_LE(card.y + card.h, row.y + row.h);
+}
