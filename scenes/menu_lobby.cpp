@@ -43,7 +43,7 @@ void buildLobbyPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     panelFace(panel);
     menu.localise(labelAt(scene, "multiplayerbaslik", panel, kTopLeft, {28, -22}, {600, 48}, "WAGER RACE", kHeading, true,
                   TextAlign::MiddleLeft), "wager_race");
-    menu.localise(labelAt(scene, "multiplayeraciklama", panel, kTopLeft, {28, -74}, {840, 40},
+    menu.localise(labelAt(scene, "multiplayeraciklama", panel, kTopLeft, {28, -74}, {760, 40},
                   "STAKE YOUR MONEY, BEAT THE OTHER CAR TO THE FINISH", kSmall, false, TextAlign::MiddleLeft, kSecondary), "wager_hint");
     menu.backbuttonmultiplayer = &button(scene, "multiplayerpanelitersi", panel, kTopRight, {-24 - 36, -18 - 36},
                                          {72, 72}, "back", "", [&menu] {
@@ -52,7 +52,7 @@ void buildLobbyPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
                                          });
     for (size_t i = 0; i < menuvalues::kStakes.size(); ++i) {
         const int stake = menuvalues::kStakes[i];
-        const float x = 28 + 135 + float(i % 3) * 286, y = -160 - float(i / 3) * 130;
+        const float x = 28 + 135 + float(i % 3) * 286, y = -176 - float(i / 3) * 130;
         Button& b = button(scene, "multiplayerbutton/" + std::to_string(stake), panel, kTopLeft, {x, y}, {270, 110},
                            "coin", stakeText(stake), [&menu, stake] { menu.multiplayerbutton(stake); });
         b.gameObject().getComponent<Image>()->color = Color::fromBytes(38, 44, 66, 255);

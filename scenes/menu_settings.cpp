@@ -12,7 +12,8 @@ using namespace menuui;
 
 namespace {
 constexpr Color kDark = Color::fromBytes(20, 24, 38);
-constexpr float kRowTop = -92, kRowStep = 60, kControlsX = 250;
+constexpr float kRowTop = -100, kRowStep = 60, kControlsX = 250;
+constexpr float kVolumeWidth = 300;  // the volume sliders end short of the back button
 
 Color fromHex(unsigned rgb) { return Color::fromBytes(int(rgb >> 16), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)); }
 
@@ -105,13 +106,13 @@ void buildMenuSettings(Scene& scene, MenuRefs& refs, GameObject& panel) {
     m.localise(rowLabel(scene, panel, "musiclabel", "Music", 0), "music", 8);
     m.musicopenimage = &option(scene, panel, "musicopen", "On", x, y(0), 100, [&m] { m.musicopen(); }, m, "on");
     m.musicloseimage = &option(scene, panel, "musicclose", "Off", x + 110, y(0), 100, [&m] { m.musicclose(); }, m, "off");
-    m.mSlider = &volume(scene, panel, "mSlider", x + 240, y(0), 370, m.musicobject ? m.musicobject->getComponent<AudioSource>()->volume : 1, 0, 1);
+    m.mSlider = &volume(scene, panel, "mSlider", x + 240, y(0), kVolumeWidth, m.musicobject ? m.musicobject->getComponent<AudioSource>()->volume : 1, 0, 1);
     m.mSlider->onValueChanged.push_back([&m](float) { m.musicslider(); });
 
     m.localise(rowLabel(scene, panel, "soundlabel", "Sound", 1), "sound", 28);
     m.soundopenimage = &option(scene, panel, "soundopen", "On", x, y(1), 100, [&m] { m.soundopen(); }, m, "on");
     m.soundcloseimage = &option(scene, panel, "soundclose", "Off", x + 110, y(1), 100, [&m] { m.soundclose(); }, m, "off");
-    m.sSlider = &volume(scene, panel, "sSlider", x + 240, y(1), 370, m.clicksound ? m.clicksound->volume : 1, 0, 1);
+    m.sSlider = &volume(scene, panel, "sSlider", x + 240, y(1), kVolumeWidth, m.clicksound ? m.clicksound->volume : 1, 0, 1);
     m.sSlider->onValueChanged.push_back([&m](float) { m.soundslider(); });
 
     m.localise(rowLabel(scene, panel, "graphiclabel", "Graphics", 2), "graphics");

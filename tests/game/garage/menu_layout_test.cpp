@@ -109,3 +109,23 @@ TEST(MenuLayout, EveryScreenFitsWideSmallAndTallScreens) {
         }
     }
 }
+
+// Inside each panel the heading, the back button and the controls keep apart: a touch meant for
+// a slider's end must not land on the back button, and no text runs into a button.
+TEST(MenuLayout, NothingInAPanelCoversAnotherOfItsParts) {
+    SceneHarness h;
+    openMenu(h);
+    for (const char* name : {"girispanel", "scroolview", "panel2setting", "gunlukpanel", "hediyepaneli",
+                             "multiplayerpanel", "inappobject"}) {
+        GameObject* panel = h.scene().findIncludingInactive(name);
+        ASSERT_NE(panel, nullptr) << name;
+        std::vector<std::pair<std::string, Rect>> parts;
+        for (Transform* c : panel->transform().children())
+            if (auto* rt = c->gameObject().getComponent<RectTransform>(); rt && c->gameObject().activeSelf())
+                parts.push_back({c->gameObject().name(), rt->rect()});
+        ASSERT_GE(parts.size(), 3u) << name;
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(overlap(parts[i].second, parts[j].second)) << name << ": " << parts[i].first << " / " << parts[j].first;
+    }
+}
