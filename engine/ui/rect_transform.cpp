@@ -1,4 +1,5 @@
 // Layout of UI elements: canvases scaled to the screen and rectangles anchored in their parents.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -32,10 +33,15 @@ bool isRootCanvas(const GameObject& g) {
     return true;
 }
 
+// The reference scaled by the geometric mean of the two axis ratios, so wide and tall phones
+// share the difference. The layouts are made for shapes from 5:3 to 20:9, whose logical sizes keep
+// at least the reference less 48 wide and less 80 high (1232 x 640 of 1280 x 720); a window of a
+// more extreme shape (a strip, a portrait window) is scaled down until it keeps them too.
 Vec2 logicalFor(Vec2 reference) {
     float sw = static_cast<float>(std::max(1, Screen::width()));
     float sh = static_cast<float>(std::max(1, Screen::height()));
     float s = std::sqrt((sw / reference.x) * (sh / reference.y));
+    s = std::min({s, sw / (reference.x - 48), sh / (reference.y - 80)});
     return {sw / s, sh / s};
 }
 

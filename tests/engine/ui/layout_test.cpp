@@ -7,7 +7,7 @@ namespace {
 
 struct ScreenCase {
     int w, h;
-    float scale;  // geometric mean of w/1280 and h/720
+    float scale;  // geometric mean of w/1280 and h/720, lowered to keep 1232 x 640 logical units
 };
 
 class LayoutTest : public UiTest, public ::testing::WithParamInterface<ScreenCase> {};
@@ -54,7 +54,8 @@ TEST_P(LayoutTest, EdgesStayOnTheirEdgesAtEveryScreenSize) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest,
                          ::testing::Values(ScreenCase{1280, 720, 1.0f}, ScreenCase{800, 480, 0.645497f},
-                                           ScreenCase{720, 1280, 1.0f}, ScreenCase{2560, 1080, 1.732051f}),
+                                           ScreenCase{720, 1280, 720 / 1232.0f}, ScreenCase{2560, 1080, 1080 / 640.0f},
+                                           ScreenCase{2400, 1080, 1.677051f}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
 TEST_F(UiTest, ParentScaleAndAlphaReachChildren) {

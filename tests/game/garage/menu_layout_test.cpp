@@ -97,7 +97,7 @@ TEST(MenuLayout, EveryScreenFitsWideSmallAndTallScreens) {
         {"horn and lights", [](SceneHarness& h) { tapAndSettle(h, "farbutton"); }, {"korna"}},
         {"locked car", [](SceneHarness& h) { tapAndSettle(h, "sagClicked"); }, {"kilitresmi", "solbutonobject"}},
     };
-    struct Size { int w, h; } sizes[] = {{1280, 720}, {800, 480}, {2400, 1080}};
+    struct Size { int w, h; } sizes[] = {{1280, 720}, {800, 480}, {2400, 1080}, {2560, 600}, {600, 1000}};
     for (Size sz : sizes) {
         SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h);
         SceneHarness h;

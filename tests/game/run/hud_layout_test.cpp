@@ -24,7 +24,7 @@ const char* kRead[] = {"gameplaycanvastext0", "gameplaycanvastext1", "gameplayca
                        "skorbirimi", "nosgostergesi"};
 
 TEST(HudLayout, ControlsAreLargeOnScreenAndCoverNothing) {
-    struct Size { int w, h; } sizes[] = {{1280, 720}, {800, 480}, {2400, 1080}};
+    struct Size { int w, h; } sizes[] = {{1280, 720}, {800, 480}, {2400, 1080}, {2560, 600}, {600, 1000}};
     for (Size sz : sizes)
         for (int mode : {0, 1}) {
             SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h << " mode " << mode);
@@ -99,7 +99,7 @@ TEST(HudLayout, NothingReadSitsOnTheVanishingPointOfAnyCamera) {
 // The run keeps the advertising banner, a 640 x 60 strip centred on the top edge: nothing the
 // player reads sits under it, on any screen.
 TEST(HudLayout, NothingReadSitsUnderTheTopBanner) {
-    struct Size { int w, h; } sizes[] = {{1280, 720}, {800, 480}, {2400, 1080}};
+    struct Size { int w, h; } sizes[] = {{1280, 720}, {800, 480}, {2400, 1080}, {2560, 600}, {600, 1000}};
     for (Size sz : sizes) {
         SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h);
         RunFixture f;

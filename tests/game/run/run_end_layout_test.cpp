@@ -45,7 +45,7 @@ void expectRowsInsideThePanelApart(RunEnd& r) {
 }
 
 TEST(RunEndLayout, GameOverPauseAndContinueOfferKeepClearOfTheBannerOnEveryScreen) {
-    const struct { int w, h; } sizes[] = {{1280, 720}, {800, 480}, {2400, 1080}};
+    const struct { int w, h; } sizes[] = {{1280, 720}, {800, 480}, {2400, 1080}, {2560, 600}, {600, 1000}};
     for (auto sz : sizes) {
         SCOPED_TRACE(testing::Message() << sz.w << "x" << sz.h);
         RunEnd r;
