@@ -17,10 +17,27 @@ struct FontCache::Face {
 };
 
 namespace {
-// Latin with Turkish letters, Cyrillic and a few symbols the UI uses.
-struct Range { int first, count; };
-constexpr Range kRanges[] = {{32, 95}, {160, 96}, {256, 128}, {0x400, 96}, {0x2013, 2}, {0x2018, 8}, {0x2022, 1},
-                             {0x2026, 1}, {0x20AC, 1}, {0x20BA, 1}, {0x2190, 4}, {0xFFFD, 1}};
+// The characters an atlas can hold, by block: 0 is Basic Latin with the symbols the UI uses
+// (always baked); 1 Latin-1, 2 Latin Extended-A (Turkish letters), 3 Cyrillic.
+struct Range { uint32_t first; int count, block; };
+constexpr Range kRanges[] = {{32, 95, 0},    {160, 96, 1},    {256, 128, 2},   {0x400, 96, 3},
+                             {0x2013, 2, 0}, {0x2018, 8, 0},  {0x2022, 1, 0},  {0x2026, 1, 0},
+                             {0x20AC, 1, 0}, {0x20BA, 1, 0},  {0x2190, 4, 0},  {0xFFFD, 1, 0}};
+constexpr uint32_t kAlwaysBaked = 1;
+
+// The blocks an atlas needs for a text's code points (ones no block holds need none).
+uint32_t blocksOf(const std::vector<uint32_t>& text) {
+    uint32_t blocks = kAlwaysBaked;
+    for (uint32_t cp : text) {
+        if (cp < 0x7F) continue;
+        for (const Range& r : kRanges)
+            if (cp >= r.first && cp < r.first + static_cast<uint32_t>(r.count)) {
+                blocks |= 1u << r.block;
+                break;
+            }
+    }
+    return blocks;
+}
 }  // namespace
 
 std::vector<uint32_t> decodeUtf8(const std::string& s) {
@@ -93,34 +110,56 @@ bool FontCache::load(std::string& error) {
 
 void FontCache::clear() {
     atlases_.clear();
+    releaseRetired();
 }
 
-FontAtlas* FontCache::atlas(bool bold, int px) {
+void FontCache::releaseRetired() {
+    if (!retired_.empty()) glDeleteTextures(static_cast<GLsizei>(retired_.size()), retired_.data());
+    retired_.clear();
+}
+
+FontAtlas* FontCache::atlas(bool bold, int px, const std::vector<uint32_t>& text) {
     if (!loaded_) return nullptr;
     px = std::clamp(px, 4, 256);
-    int key = px * 2 + (bold ? 1 : 0);
-    for (auto it = atlases_.begin(); it != atlases_.end(); ++it)
-        if (it->first == key) {
-            atlases_.splice(atlases_.begin(), atlases_, it);
-            return atlases_.front().second.get();
-        }
-    Face& face = *faces_[bold ? 1 : 0];
+    const int key = px * 2 + (bold ? 1 : 0);
+    const uint32_t wanted = blocksOf(text);
+    auto it = std::find_if(atlases_.begin(), atlases_.end(), [key](const auto& e) { return e.first == key; });
+    if (it != atlases_.end()) {
+        atlases_.splice(atlases_.begin(), atlases_, it);
+        FontAtlas& a = *atlases_.front().second;
+        if (wanted & ~a.blocks_) bake(a, bold, px, a.blocks_ | wanted);
+        return &a;
+    }
     auto a = std::make_unique<FontAtlas>();
-    a->pixelSize = static_cast<float>(px);
+    bake(*a, bold, px, wanted);
+    atlases_.emplace_front(key, std::move(a));
+    // A handful of sizes is all a screen uses; drop the least recently used beyond that.
+    while (atlases_.size() > 24) atlases_.pop_back();
+    return atlases_.front().second.get();
+}
+
+// Packs and renders the glyphs of `blocks` into a fresh texture; the atlas's previous texture,
+// if any, is retired (see releaseRetired).
+void FontCache::bake(FontAtlas& a, bool bold, int px, uint32_t blocks) {
+    Face& face = *faces_[bold ? 1 : 0];
+    a.pixelSize = static_cast<float>(px);
     // The smallest atlas (powers of two, at most 4096 a side) that every range fits: the glyph
     // boxes alone are packed at each size, and the glyphs rendered once, at the size that fits.
-    std::vector<std::vector<stbtt_packedchar>> packed(std::size(kRanges));
+    std::vector<const Range*> used;
+    for (const Range& r : kRanges)
+        if (blocks & (1u << r.block)) used.push_back(&r);
+    std::vector<std::vector<stbtt_packedchar>> packed(used.size());
     std::vector<stbtt_pack_range> ranges;
     int glyphs = 0;
-    for (size_t i = 0; i < std::size(kRanges); ++i) {
-        packed[i].resize(static_cast<size_t>(kRanges[i].count));
+    for (size_t i = 0; i < used.size(); ++i) {
+        packed[i].resize(static_cast<size_t>(used[i]->count));
         stbtt_pack_range r{};
         r.font_size = STBTT_POINT_SIZE(static_cast<float>(px));
-        r.first_unicode_codepoint_in_range = kRanges[i].first;
-        r.num_chars = kRanges[i].count;
+        r.first_unicode_codepoint_in_range = static_cast<int>(used[i]->first);
+        r.num_chars = used[i]->count;
         r.chardata_for_range = packed[i].data();
         ranges.push_back(r);
-        glyphs += kRanges[i].count;
+        glyphs += used[i]->count;
     }
     std::vector<stbrp_rect> rects(static_cast<size_t>(glyphs));
     auto pack = [&](stbtt_pack_context& ctx, unsigned char* into, int pw, int ph) {
@@ -144,38 +183,38 @@ FontAtlas* FontCache::atlas(bool bold, int px) {
         stbtt_PackFontRangesRenderIntoRects(&ctx, &face.info, ranges.data(), static_cast<int>(ranges.size()), rects.data());
         stbtt_PackEnd(&ctx);
     }
-    a->width = w;
-    a->height = h;
+    a.width = w;
+    a.height = h;
     float scale = stbtt_ScaleForMappingEmToPixels(&face.info, static_cast<float>(px));
     int asc, desc, gap;
     stbtt_GetFontVMetrics(&face.info, &asc, &desc, &gap);
-    a->ascent = asc * scale;
-    a->descent = desc * scale;
-    a->lineHeight = (asc - desc + gap) * scale;
-    a->scale_ = scale;
-    a->info_ = &face.info;
-    for (size_t i = 0; i < std::size(kRanges); ++i)
-        for (int k = 0; k < kRanges[i].count; ++k) {
+    a.ascent = asc * scale;
+    a.descent = desc * scale;
+    a.lineHeight = (asc - desc + gap) * scale;
+    a.scale_ = scale;
+    a.info_ = &face.info;
+    a.glyphs_.clear();
+    for (size_t i = 0; i < used.size(); ++i)
+        for (int k = 0; k < used[i]->count; ++k) {
             const stbtt_packedchar& c = packed[i][static_cast<size_t>(k)];
             if (c.x1 <= c.x0 && c.xadvance == 0) continue;
-            GlyphQuad q{c.xoff, c.yoff, c.xoff2, c.yoff2, float(c.x0) / w, float(c.y0) / a->height,
-                        float(c.x1) / w, float(c.y1) / a->height, c.xadvance};
-            a->glyphs_[static_cast<uint32_t>(kRanges[i].first + k)] = q;
+            GlyphQuad q{c.xoff, c.yoff, c.xoff2, c.yoff2, float(c.x0) / w, float(c.y0) / a.height,
+                        float(c.x1) / w, float(c.y1) / a.height, c.xadvance};
+            a.glyphs_[used[i]->first + static_cast<uint32_t>(k)] = q;
         }
+    a.digitAdvance = 0;
     for (uint32_t d = '0'; d <= '9'; ++d)
-        if (auto* g = a->glyph(d)) a->digitAdvance = std::max(a->digitAdvance, g->advance);
-    glGenTextures(1, &a->texture);
-    glBindTexture(GL_TEXTURE_2D, a->texture);
+        if (auto* g = a.glyph(d)) a.digitAdvance = std::max(a.digitAdvance, g->advance);
+    a.blocks_ = blocks;
+    if (a.texture) retired_.push_back(a.texture);
+    glGenTextures(1, &a.texture);
+    glBindTexture(GL_TEXTURE_2D, a.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, a->height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, a.height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    atlases_.emplace_front(key, std::move(a));
-    // A handful of sizes is all a screen uses; drop the least recently used beyond that.
-    while (atlases_.size() > 24) atlases_.pop_back();
-    return atlases_.front().second.get();
 }
 
 }  // namespace engine::gl

@@ -505,10 +505,10 @@ void UiPainter::Impl::text(const Text& t, Rect r, Color c, float scale, float k)
         std::string err;
         if (!fonts.load(err)) logLine("render: " + err + " (texts are not drawn)");
     }
-    FontAtlas* a = fonts.atlas(t.bold, static_cast<int>(std::lround(t.fontSize * scale)));
+    std::vector<uint32_t> cps = decodeUtf8(t.text);
+    FontAtlas* a = fonts.atlas(t.bold, static_cast<int>(std::lround(t.fontSize * scale)), cps);
     if (!a) return;
     setTexture(a->texture);
-    std::vector<uint32_t> cps = decodeUtf8(t.text);
     auto isDigit = [&](uint32_t cp) { return t.tabularDigits && cp >= '0' && cp <= '9'; };
     auto advance = [&](uint32_t cp) {
         if (isDigit(cp)) return a->digitAdvance * k;
@@ -590,6 +590,7 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
     drawCalls = 0;
     triangles = 0;
     elements = 0;
+    fonts.releaseRetired();  // last frame's glyphs are all drawn
     width = w;
     height = h;
     for (int k = 0; k < 3; ++k) {

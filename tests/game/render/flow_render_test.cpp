@@ -115,16 +115,47 @@ TEST_F(FlowRender, TheUiFontDrawsEveryCharacterOfEveryTable) {
         ASSERT_NE(atlas, nullptr);
         std::set<uint32_t> checked;
         for (const auto& [code, table] : tables)
-            for (const auto& [key, text] : table)
-                for (uint32_t cp : gl::decodeUtf8(text))
+            for (const auto& [key, text] : table) {
+                std::vector<uint32_t> cps = gl::decodeUtf8(text);
+                ASSERT_EQ(fonts.atlas(bold, 24, cps), atlas) << "one atlas a size, grown as texts need";
+                for (uint32_t cp : cps)
                     if (checked.insert(cp).second) {
                         EXPECT_TRUE(atlas->covers(cp)) << code << " " << key << ": U+" << std::hex << cp;
                     }
+            }
         EXPECT_GT(checked.size(), 100u) << "Latin, Turkish and Cyrillic letters were all seen";
         for (uint32_t cp : {0x131u, 0x130u, 0x15Fu, 0x11Fu, 0x416u})  // ı İ ş ğ Ж
             EXPECT_TRUE(atlas->covers(cp)) << std::hex << cp;
         EXPECT_FALSE(atlas->covers(0x4E2Du)) << "a character the atlas lacks is reported as such";
     }
+}
+
+// An atlas holds a language's letters only once a text uses them. Baking them in replaces its
+// texture, and the old one stays alive until released, so glyphs queued from it still draw.
+TEST_F(FlowRender, AnAtlasBakesOtherLettersOnlyWhenATextNeedsThem) {
+    gl::FontCache fonts;
+    std::string err;
+    ASSERT_TRUE(fonts.load(err)) << err;
+    gl::FontAtlas* atlas = fonts.atlas(true, 56, gl::decodeUtf8("SCORE 0.37 KM"));
+    ASSERT_NE(atlas, nullptr);
+    const uint32_t turkish = 0x15Fu, cyrillic = 0x416u;  // ş Ж
+    EXPECT_TRUE(atlas->covers('S') && atlas->covers('7'));
+    EXPECT_FALSE(atlas->covers(turkish) || atlas->covers(cyrillic));
+    EXPECT_EQ(atlas->glyph(cyrillic), atlas->glyph('?')) << "the stand-in until the letter is baked";
+    const GLuint latinTexture = atlas->texture;
+    const int latinArea = atlas->width * atlas->height;
+
+    EXPECT_EQ(fonts.atlas(true, 56, gl::decodeUtf8("Жş")), atlas);
+    EXPECT_TRUE(atlas->covers(turkish) && atlas->covers(cyrillic) && atlas->covers('S'));
+    EXPECT_NE(atlas->glyph(cyrillic), atlas->glyph('?'));
+    EXPECT_GT(atlas->width * atlas->height, latinArea) << "Latin alone packs into a smaller texture";
+    EXPECT_NE(atlas->texture, latinTexture);
+    EXPECT_TRUE(glIsTexture(latinTexture)) << "queued glyphs may still read the replaced texture";
+    fonts.releaseRetired();
+    EXPECT_FALSE(glIsTexture(latinTexture));
+    const GLuint grownTexture = atlas->texture;
+    EXPECT_EQ(fonts.atlas(true, 56, gl::decodeUtf8("ŞЖ 9")), atlas);
+    EXPECT_EQ(atlas->texture, grownTexture) << "letters already baked bake nothing";
 }
 
 }  // namespace
