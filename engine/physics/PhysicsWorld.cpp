@@ -16,6 +16,9 @@ constexpr float kMinMass = 1e-4f;          // kg
 // Bullet tests a pair unless both sides sleep); move() refreshes its bounds when it moves.
 void staticSleeps(btCollisionObject& o) { o.forceActivationState(ISLAND_SLEEPING); }
 constexpr float kMaxRayLength = 1e5f;      // m; longer rays lose float precision
+// Below this many leaves Bullet's top-down tree build pairs leaves bottom-up, which costs the
+// cube of their count.
+constexpr int kTopDownLeafGroup = 8;
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -274,6 +277,7 @@ void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
                 world.addCollisionObject(e.fixed.get(), btBroadphaseProxy::StaticFilter,
                                          btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
                 e.slotInWorld = true;
+                ++staticProxyMoves;
             }
         } else if (e.fixed) {
             e.fixed.reset();
@@ -306,9 +310,11 @@ void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
             }
             m->setCollisionShape(e.meshShapes[i].get());
             m->setWorldTransform(btTransform(toBt(rot), toBt(pos)));
-            if (active)
+            if (active) {
                 world.addCollisionObject(m.get(), btBroadphaseProxy::StaticFilter,
                                          btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+                ++staticProxyMoves;
+            }
         }
         e.meshInWorld = active;
     } else {
@@ -357,6 +363,7 @@ void PhysicsWorld::Impl::move(PhysicsEntry& e) {
         if (e.slotInWorld) {
             world.updateSingleAabb(e.fixed.get());
             staticMoves.push_back(e.fixed.get());
+            ++staticProxyMoves;
         }
     }
     for (auto& m : e.meshObjects) {
@@ -364,6 +371,7 @@ void PhysicsWorld::Impl::move(PhysicsEntry& e) {
         if (e.meshInWorld) {
             world.updateSingleAabb(m.get());
             staticMoves.push_back(m.get());
+            ++staticProxyMoves;
         }
     }
     e.version = tr.version();
@@ -524,9 +532,23 @@ void PhysicsWorld::fixedStep(double dt) {
     }
     // Exactly one internal step of dt; no interpolation, no catching up.
     w.world.stepSimulation(step, 0, step);
+    w.settleStaticProxies();
     for (size_t i = 0; i < w.bodies.size(); ++i) w.writeBack(*w.bodies[i]);
     w.collectContacts();
     ++steps_;
+}
+
+// Bullet's broadphase keeps proxies that stopped moving in a tree of their own. It inserts them
+// one by one and then improves the whole tree by a few rotations a step for a hundred steps or
+// so, every time any proxy settles. Here the rotations are skipped; instead, once a quarter of
+// the static proxies have been inserted since, one top-down rebuild balances the tree again, so
+// pair finding and swept tests walk few nodes.
+void PhysicsWorld::Impl::settleStaticProxies() {
+    if (broadphase.m_fixedleft == 0) return;
+    broadphase.m_fixedleft = 0;
+    if (staticProxyMoves * 4 < uint64_t(broadphase.m_sets[1].m_leaves)) return;
+    broadphase.m_sets[1].optimizeTopDown(kTopDownLeafGroup);
+    staticProxyMoves = 0;
 }
 
 // ---------------------------------------------------------------- contacts

@@ -8,8 +8,21 @@ namespace engine {
 
 namespace {
 constexpr int kLeafSize = 4;
+constexpr int kAreaBins = 12;      // centre bins per axis when looking for a split
+constexpr int kMaxAreaDepth = 40;  // deeper nodes split at the median (the walk's stack holds 64)
 // Bounds grow by this much (m) so a segment grazing a face is still offered to the exact test.
 constexpr float kSlack = 1e-4f;
+
+// Widens lo..hi to take in a..b; `empty` says lo..hi holds nothing yet.
+void widen(btVector3& lo, btVector3& hi, const btVector3& a, const btVector3& b, bool empty) {
+    if (empty) {
+        lo = a;
+        hi = b;
+    } else {
+        lo.setMin(a);
+        hi.setMax(b);
+    }
+}
 }  // namespace
 
 void StaticBounds::clear() {
@@ -77,7 +90,7 @@ void StaticBounds::Tree::clear() {
 void StaticBounds::Tree::build() {
     nodes.clear();
     nodes.reserve(items.size() / 2 + 1);
-    if (!items.empty()) split(0, int(items.size()));
+    if (!items.empty()) split(0, int(items.size()), 0);
 }
 
 void StaticBounds::Tree::refit() {
@@ -87,35 +100,25 @@ void StaticBounds::Tree::refit() {
         if (n.count > 0) {
             for (int i = n.first; i < n.first + n.count; ++i) {
                 const Item& it = items[size_t(i)];
-                if (!it.object) continue;
-                if (n.live++ == 0) {
-                    n.lo = it.lo;
-                    n.hi = it.hi;
-                } else {
-                    n.lo.setMin(it.lo);
-                    n.hi.setMax(it.hi);
-                }
+                if (it.object) widen(n.lo, n.hi, it.lo, it.hi, n.live++ == 0);
             }
             continue;
         }
         for (const Node* c : {&nodes[k + 1], &nodes[size_t(n.second)]}) {
             if (c->live == 0) continue;
-            if (n.live == 0) {
-                n.lo = c->lo;
-                n.hi = c->hi;
-            } else {
-                n.lo.setMin(c->lo);
-                n.hi.setMax(c->hi);
-            }
+            widen(n.lo, n.hi, c->lo, c->hi, n.live == 0);
             n.live += c->live;
         }
     }
 }
 
-// Depth first: a node's first child follows it, `second` names the other. The items split at
-// the median of their centres along the axis whose two halves have the smallest bounds (summed
-// half surface areas), so a line test offered one half seldom meets the other.
-int StaticBounds::Tree::split(int first, int count) {
+// Depth first: a node's first child follows it, `second` names the other. Items split where the
+// surface area heuristic finds the two halves cheapest to meet (each half's summed half surface
+// area times its items): scenery either side of a road then parts from the road first, so a
+// line test along a lane seldom looks at it. Past kMaxAreaDepth levels, or when every centre
+// coincides, the items split at their median instead, which keeps the tree within the walk's
+// stack.
+int StaticBounds::Tree::split(int first, int count, int depth) {
     const int index = int(nodes.size());
     nodes.push_back({});
     btVector3 lo, hi;
@@ -128,29 +131,80 @@ int StaticBounds::Tree::split(int first, int count) {
         nodes[size_t(index)].count = count;
         return index;
     }
-    const int half = count / 2;
-    auto order = [this, first, count, half](int axis) {
-        std::nth_element(items.begin() + first, items.begin() + first + half, items.begin() + first + count,
+    int mid = depth < kMaxAreaDepth ? areaSplit(first, count) : -1;
+    if (mid < 0) {
+        mid = first + count / 2;
+        const btVector3 size = hi - lo;
+        const int axis = size.maxAxis();
+        std::nth_element(items.begin() + first, items.begin() + mid, items.begin() + first + count,
                          [axis](const Item& a, const Item& b) { return a.lo[axis] + a.hi[axis] < b.lo[axis] + b.hi[axis]; });
-    };
-    int best = 0;
-    float bestCost = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-        order(axis);
-        btVector3 l0, h0, l1, h1;
-        bounds(first, half, l0, h0);
-        bounds(first + half, count - half, l1, h1);
-        const float cost = halfArea(h0 - l0) + halfArea(h1 - l1);
-        if (axis == 0 || cost < bestCost) {
-            best = axis;
-            bestCost = cost;
-        }
     }
-    if (best != 2) order(best);
-    split(first, half);
-    const int second = split(first + half, count - half);
+    split(first, mid - first, depth + 1);
+    const int second = split(mid, first + count - mid, depth + 1);
     nodes[size_t(index)].second = second;
     return index;
+}
+
+// Bins the items' centres along each axis and returns where the cheapest split puts the second
+// half, after partitioning them so; -1 when no axis separates any centres.
+int StaticBounds::Tree::areaSplit(int first, int count) {
+    btVector3 cmin = items[size_t(first)].lo + items[size_t(first)].hi, cmax = cmin;
+    for (int i = first + 1; i < first + count; ++i) {
+        const btVector3 c = items[size_t(i)].lo + items[size_t(i)].hi;
+        cmin.setMin(c);
+        cmax.setMax(c);
+    }
+    struct Bin {
+        btVector3 lo, hi;
+        int count = 0;
+    };
+    float bestCost = 0;
+    int bestAxis = -1, bestBin = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float extent = cmax[axis] - cmin[axis];
+        if (!(extent > 0)) continue;
+        Bin bins[kAreaBins];
+        const float scale = float(kAreaBins) / extent;
+        for (int i = first; i < first + count; ++i) {
+            const Item& it = items[size_t(i)];
+            Bin& b = bins[std::min(kAreaBins - 1, int((it.lo[axis] + it.hi[axis] - cmin[axis]) * scale))];
+            widen(b.lo, b.hi, it.lo, it.hi, b.count++ == 0);
+        }
+        // Cost of the items of bins 0..k on one side and the rest on the other.
+        float leftArea[kAreaBins];
+        int leftCount[kAreaBins];
+        btVector3 l(0, 0, 0), h(0, 0, 0);
+        int n = 0;
+        for (int k = 0; k < kAreaBins - 1; ++k) {
+            if (bins[k].count > 0) {
+                widen(l, h, bins[k].lo, bins[k].hi, n == 0);
+                n += bins[k].count;
+            }
+            leftArea[k] = n > 0 ? halfArea(h - l) : 0;
+            leftCount[k] = n;
+        }
+        n = 0;
+        for (int k = kAreaBins - 1; k > 0; --k) {
+            if (bins[k].count > 0) {
+                widen(l, h, bins[k].lo, bins[k].hi, n == 0);
+                n += bins[k].count;
+            }
+            const int left = leftCount[k - 1];
+            if (left == 0 || n == 0) continue;
+            const float cost = leftArea[k - 1] * float(left) + halfArea(h - l) * float(n);
+            if (bestAxis < 0 || cost < bestCost) {
+                bestCost = cost;
+                bestAxis = axis;
+                bestBin = k;  // bins k.. go second
+            }
+        }
+    }
+    if (bestAxis < 0) return -1;
+    const float scale = float(kAreaBins) / (cmax[bestAxis] - cmin[bestAxis]);
+    auto second = std::partition(items.begin() + first, items.begin() + first + count, [&](const Item& it) {
+        return std::min(kAreaBins - 1, int((it.lo[bestAxis] + it.hi[bestAxis] - cmin[bestAxis]) * scale)) < bestBin;
+    });
+    return int(second - items.begin());
 }
 
 void StaticBounds::Tree::bounds(int first, int count, btVector3& lo, btVector3& hi) const {

@@ -158,7 +158,8 @@ private:
         void clear();
         void build();
         void refit();  // bounds around the items still there, children before parents
-        int split(int first, int count);
+        int split(int first, int count, int depth);
+        int areaSplit(int first, int count);
         void bounds(int first, int count, btVector3& lo, btVector3& hi) const;
         template <class Crosses, class Visit>
         void walk(const Crosses& crosses, const Visit& visit) const {
@@ -261,6 +262,7 @@ struct PhysicsWorld::Impl {
     StaticBounds staticTree;
     bool staticTreeStale = true;
     std::vector<btCollisionObject*> staticMoves;  // static objects moved since the tree was updated
+    uint64_t staticProxyMoves = 0;  // static Bullet objects added or moved since the last rebalance
     void refreshStaticTree();
     void updateStaticTree();
     void refreshBounds(PhysicsEntry& e);
@@ -288,6 +290,7 @@ struct PhysicsWorld::Impl {
     void applyForces(PhysicsEntry& e, float dt);
     void writeBack(PhysicsEntry& e);
     void collectContacts();
+    void settleStaticProxies();
     void dispatchContacts();
 
     void setBodyPose(PhysicsEntry& e, Vec3 objectPos, const Quat& rot, bool resetInterpolation);
