@@ -272,17 +272,12 @@ void main() {
 }
 )";
 
+// The blurred picture stretched over the frame; the blend unit mixes it with the sharp scene.
 const char* kCompositeFS = R"(
 in vec2 vUv;
-uniform sampler2D uScene;
 uniform sampler2D uBlur;
-uniform float uBlurMix;
 out vec4 fragColor;
-void main() {
-    vec4 s = texture(uScene, vUv);
-    if (uBlurMix > 0.0) s = mix(s, texture(uBlur, vUv), uBlurMix);
-    fragColor = vec4(s.rgb, 1.0);
-}
+void main() { fragColor = vec4(texture(uBlur, vUv).rgb, 1.0); }
 )";
 
 constexpr int kDrawsPerFlush = 6;
@@ -396,7 +391,7 @@ struct Renderer::Impl {
     MeshProgram meshOpaque, meshShiny, meshSeeThrough;
     GLuint skyProg = 0, sunProg = 0, billboardProg = 0, blurProg = 0, compositeProg = 0;
     GLuint emptyVao = 0, instanceVbo = 0, billboardVao = 0, billboardVbo = 0;
-    RenderTarget scene, blurA, blurB, frame;
+    RenderTarget blurA, blurB, frame;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::vector<DrawItem> items;
     std::unordered_map<const Material*, int> lookOf;   // this frame's materials
@@ -425,7 +420,7 @@ struct Renderer::Impl {
     void drawOpaqueAndTransparent(const RenderSettings& rs, const Camera& cam, int quality);
     void drawSky(const RenderSettings& rs, const Camera& cam);
     void drawBillboards(Scene& scene);
-    void postProcess(const Camera* cam, int quality, int width, int height, GLuint out);
+    void postProcess(const Camera& cam, int width, int height, GLuint out);
     void blit(GLuint from, GLuint to, int fw, int fh, int tw, int th, GLenum filter);
     void setCommon(GLuint prog, const RenderSettings& rs, const Camera& cam);
     bool visible(Vec3 c, float r) const;
@@ -514,7 +509,6 @@ void Renderer::Impl::shutdown() {
     glDeleteVertexArrays(1, &billboardVao);
     glDeleteBuffers(1, &instanceVbo);
     glDeleteBuffers(1, &billboardVbo);
-    scene.destroy();
     blurA.destroy();
     blurB.destroy();
     frame.destroy();
@@ -896,45 +890,43 @@ void Renderer::Impl::drawBillboards(Scene& sc) {
     glDisable(GL_BLEND);
 }
 
-void Renderer::Impl::postProcess(const Camera* cam, int quality, int width, int height, GLuint out) {
-    float blurMix = 0;
+// The blur over a scene already drawn into `out`: a half-size copy of it is blurred across
+// into A, then down into B, and B is laid over the sharp scene at the camera's blur amount. The
+// two half-size targets are all the blur keeps; the sharp scene needs no copy of its own.
+void Renderer::Impl::postProcess(const Camera& cam, int width, int height, GLuint out) {
+    const float blurMix = std::clamp(cam.blurAmount, 0.0f, 1.0f);
+    const int bw = std::max(1, width / 2), bh = std::max(1, height / 2);
+    blurA.ensure(bw, bh, false);
+    blurB.ensure(bw, bh, false);
+    blit(out, blurB.fbo, width, height, bw, bh, GL_LINEAR);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(emptyVao);
-    if (cam && cam->blur && quality > 0 && cam->blurAmount > 0) {
-        // Half-resolution separable blur: horizontal into A, vertical into B.
-        blurMix = std::clamp(cam->blurAmount, 0.0f, 1.0f);
-        int bw = std::max(1, scene.width / 2), bh = std::max(1, scene.height / 2);
-        blurA.ensure(bw, bh, false);
-        blurB.ensure(bw, bh, false);
-        glUseProgram(blurProg);
-        glUniform1i(glGetUniformLocation(blurProg, "uTex"), 0);
-        GLint uStep = glGetUniformLocation(blurProg, "uStep");
-        float radius = 1.0f + 2.0f * blurMix;
-        glActiveTexture(GL_TEXTURE0);
-        glBindFramebuffer(GL_FRAMEBUFFER, blurA.fbo);
-        glViewport(0, 0, bw, bh);
-        glBindTexture(GL_TEXTURE_2D, scene.color);
-        glUniform2f(uStep, radius / bw, 0);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindFramebuffer(GL_FRAMEBUFFER, blurB.fbo);
-        glBindTexture(GL_TEXTURE_2D, blurA.color);
-        glUniform2f(uStep, 0, radius / bh);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        stats.drawCalls += 2;
-    }
+    glUseProgram(blurProg);
+    glUniform1i(glGetUniformLocation(blurProg, "uTex"), 0);
+    GLint uStep = glGetUniformLocation(blurProg, "uStep");
+    float radius = 1.0f + 2.0f * blurMix;
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, blurA.fbo);
+    glViewport(0, 0, bw, bh);
+    glBindTexture(GL_TEXTURE_2D, blurB.color);
+    glUniform2f(uStep, radius / bw, 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindFramebuffer(GL_FRAMEBUFFER, blurB.fbo);
+    glBindTexture(GL_TEXTURE_2D, blurA.color);
+    glUniform2f(uStep, 0, radius / bh);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Blurred * mix + sharp * (1 - mix); the frame's alpha stays as the scene left it.
     glBindFramebuffer(GL_FRAMEBUFFER, out);
     glViewport(0, 0, width, height);
     glUseProgram(compositeProg);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene.color);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, blurMix > 0 ? blurB.color : scene.color);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(glGetUniformLocation(compositeProg, "uScene"), 0);
-    glUniform1i(glGetUniformLocation(compositeProg, "uBlur"), 1);
-    glUniform1f(glGetUniformLocation(compositeProg, "uBlurMix"), blurMix);
+    glBindTexture(GL_TEXTURE_2D, blurB.color);
+    glUniform1i(glGetUniformLocation(compositeProg, "uBlur"), 0);
+    glEnable(GL_BLEND);
+    glBlendColor(0, 0, 0, blurMix);
+    glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ZERO, GL_ONE);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats.drawCalls;
+    glDisable(GL_BLEND);
+    stats.drawCalls += 3;
     glBindVertexArray(0);
 }
 
@@ -1017,10 +1009,9 @@ void Renderer::Impl::countErrors() {
     }
 }
 
-// The frame goes straight to the window when nothing needs the scene as a picture: no blur and a
-// window surface of the frame's size. Only a blur takes the scene through its own target and the
-// composite. The UI is drawn on top. A surface that did not follow a resize (an off-screen
-// window) gets the frame composed in a target of its own.
+// The scene goes straight to the window when the window surface has the frame's size; a blur is
+// then laid over it there (postProcess), and the UI on top. A surface that did not follow a
+// resize (an off-screen window) gets the frame composed in a target of its own.
 void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale) {
     auto t0 = std::chrono::steady_clock::now();
     while (glGetError() != GL_NO_ERROR) {}  // only this frame's errors count
@@ -1036,11 +1027,9 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     Camera* cam = sc ? Camera::main() : nullptr;
     const bool fits = surfaceWidth <= 0 || (width == surfaceWidth && height == surfaceHeight);
     const bool blurred = cam && cam->blur && quality > 0 && cam->blurAmount > 0;
-    const bool direct = !blurred;
-    if (!fits) frame.ensure(width, height, direct);
+    if (!fits) frame.ensure(width, height, true);
     const GLuint out = fits ? 0 : frame.fbo;
-    if (!direct) scene.ensure(width, height, true);
-    glBindFramebuffer(GL_FRAMEBUFFER, direct ? out : scene.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
     glViewport(0, 0, width, height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -1056,7 +1045,7 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     if (cam) drawScene(*sc, *cam, quality, static_cast<float>(width) / static_cast<float>(height));
     // A software renderer starts rasterising the scene now, while the UI is still submitted.
     glFlush();
-    if (blurred) postProcess(cam, quality, width, height, out);
+    if (blurred) postProcess(*cam, width, height, out);
     glBindFramebuffer(GL_FRAMEBUFFER, out);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
