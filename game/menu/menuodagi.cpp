@@ -24,6 +24,15 @@ bool anyDown(const InputSystem& in, std::initializer_list<const char*> keys) {
 }
 }  // namespace
 
+GameObject* menuodagi::odak() const {
+    if (odakId == 0) return nullptr;
+    for (const auto& o : scene().objects())
+        if (o->id() == odakId) return o->destroyed() ? nullptr : o.get();
+    return nullptr;
+}
+
+void menuodagi::odakla(GameObject* o) { odakId = o ? o->id() : 0; }
+
 bool menuodagi::usable(GameObject* o) const {
     if (!o || o->destroyed() || !o->activeInHierarchy() || &o->scene() != &scene()) return false;
     auto* rt = o->getComponent<RectTransform>();
@@ -50,27 +59,29 @@ std::vector<GameObject*> menuodagi::candidates() const {
 void menuodagi::move(Vec2 d) {
     std::vector<GameObject*> all = candidates();
     if (all.empty()) {
-        odak = nullptr;
+        odakla(nullptr);
         return;
     }
     const Vec2 screenCentre{Screen::width() * 0.5f, Screen::height() * 0.5f};
-    if (!usable(odak)) {
+    GameObject* current = odak();
+    if (!usable(current)) {
         // A first press (or a focus that went away) lands nearest the screen's centre.
         float best = std::numeric_limits<float>::max();
         for (GameObject* o : all) {
             Vec2 v = centreOf(*o) - screenCentre;
-            if (float dist = v.x * v.x + v.y * v.y; dist < best) best = dist, odak = o;
+            if (float dist = v.x * v.x + v.y * v.y; dist < best) best = dist, current = o;
         }
+        odakla(current);
         return;
     }
     // The nearest element inside a 45-degree cone of the direction; failing that, the nearest
     // in the half of the screen the direction points to.
-    const Vec2 from = centreOf(*odak);
+    const Vec2 from = centreOf(*current);
     GameObject* next = nullptr;
     for (bool cone : {true, false}) {
         float best = std::numeric_limits<float>::max();
         for (GameObject* o : all) {
-            if (o == odak) continue;
+            if (o == current) continue;
             const Vec2 v = centreOf(*o) - from;
             const float along = v.x * d.x + v.y * d.y;
             const float across = std::fabs(v.x * d.y - v.y * d.x);
@@ -79,7 +90,7 @@ void menuodagi::move(Vec2 d) {
         }
         if (next) break;
     }
-    if (next) odak = next;
+    if (next) odakla(next);
 }
 
 void menuodagi::pushTouch(Vec2 p) {
@@ -101,8 +112,9 @@ void menuodagi::press() {
         pushTouch({Screen::width() * 0.5f, Screen::height() * 0.5f});
         return;
     }
-    if (!usable(odak)) return;
-    pushTouch(centreOf(*odak));
+    GameObject* current = odak();
+    if (!usable(current)) return;
+    pushTouch(centreOf(*current));
 }
 
 void menuodagi::update() {
@@ -114,7 +126,8 @@ void menuodagi::update() {
         }
     for (const Way& w : kWays) {
         if (!anyDown(in, {w.keys[0], w.keys[1]})) continue;
-        Slider* s = usable(odak) ? odak->getComponent<Slider>() : nullptr;
+        GameObject* current = odak();
+        Slider* s = usable(current) ? current->getComponent<Slider>() : nullptr;
         if (s && w.direction.y == 0) s->setValue(s->value() + w.direction.x * kSliderStep * (s->maxValue - s->minValue));
         else move(w.direction);
         return;
@@ -123,11 +136,12 @@ void menuodagi::update() {
 
 void menuodagi::lateUpdate() {
     if (!halka) return;
-    const bool shown = usable(odak);
+    GameObject* current = odak();
+    const bool shown = usable(current);
     if (halka->activeSelf() != shown) halka->setActive(shown);
     if (!shown) return;
     // The ring stands over the focused element's rectangle, a little larger, in canvas units.
-    auto* target = odak->getComponent<RectTransform>();
+    auto* target = current->getComponent<RectTransform>();
     auto* ring = halka->getComponent<RectTransform>();
     const Rect r = target->rect();
     ring->anchorMin = ring->anchorMax = {0, 1};
@@ -136,6 +150,9 @@ void menuodagi::lateUpdate() {
     halka->transform().setLocalPosition({r.x + r.w * 0.5f, -(r.y + r.h * 0.5f), 0});
 }
 
-void menuodagi::inspect(Inspector& in) const { in.field("odak", odak ? odak->name() : std::string()); }
+void menuodagi::inspect(Inspector& in) const {
+    const GameObject* current = odak();
+    in.field("odak", current ? current->name() : std::string());
+}
 
 }  // namespace mainmenu

@@ -5,6 +5,7 @@
 // like a first touch. Left and right on a focused slider move its value. The device's back key
 // and Escape are left alone: in the menu only the on-screen back button navigates.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,11 @@ public:
 
     static constexpr float kSliderStep = 0.1f;  // of a slider's range per key press
 
-    engine::GameObject* odak = nullptr;      // the focused element, or none yet
+    // The focused element, or none yet. It is held by its object id and found again on every
+    // use, so an element destroyed with its window (the sign-in dialog, an ad panel) is never
+    // touched after it is gone.
+    engine::GameObject* odak() const;
+    void odakla(engine::GameObject* o);      // focuses o; nullptr clears the focus
     engine::GameObject* halka = nullptr;     // the focus ring (scene), drawn over the focused element
     engine::GameObject* girisekrani = nullptr;  // the intro's prompt: while shown, a press passes it
 
@@ -34,6 +39,7 @@ public:
     void press();
 
 private:
+    uint32_t odakId = 0;  // object ids start at 1: 0 is no focus
     bool usable(engine::GameObject* o) const;
     void pushTouch(engine::Vec2 screenPoint);
 };

@@ -17,7 +17,7 @@ void key(SceneHarness& h, const char* name) {
 }
 
 mainmenu::menuodagi& focus(SceneHarness& h) { return *h.find<mainmenu::menuodagi>(); }
-std::string focused(SceneHarness& h) { return focus(h).odak ? focus(h).odak->name() : ""; }
+std::string focused(SceneHarness& h) { return focus(h).odak() ? focus(h).odak()->name() : ""; }
 
 TEST(MenuKeys, AKeyPassesTheIntroAndArrowsReachTheNextButtonWhichAKeyPresses) {
     for (const char* confirm : {"Return", "PadA"}) {
@@ -51,8 +51,8 @@ TEST(MenuKeys, TheFocusOnlyLandsOnWhatAFingerCouldPress) {
     EXPECT_TRUE(sawCity);
     for (int i = 0; i < 12; ++i) {
         key(h, i < 6 ? "Right" : "Left");
-        ASSERT_NE(focus(h).odak, nullptr);
-        EXPECT_TRUE(focus(h).odak->activeInHierarchy()) << focused(h);
+        ASSERT_NE(focus(h).odak(), nullptr);
+        EXPECT_TRUE(focus(h).odak()->activeInHierarchy()) << focused(h);
     }
 }
 
@@ -60,7 +60,7 @@ TEST(MenuKeys, LeftAndRightMoveAFocusedSlider) {
     SceneHarness h;
     openMenuAfterIntro(h);
     tapAndSettle(h, "settingbuton");
-    focus(h).odak = &menu(h).sSlider->gameObject();
+    focus(h).odakla(&menu(h).sSlider->gameObject());
     const float before = menu(h).sSlider->value();
     key(h, "Left");
     EXPECT_NEAR(menu(h).sSlider->value(), before - 0.1f, 1e-5);
@@ -68,6 +68,36 @@ TEST(MenuKeys, LeftAndRightMoveAFocusedSlider) {
     EXPECT_EQ(focused(h), "sSlider");
     key(h, "Up");
     EXPECT_NE(focused(h), "sSlider");  // up and down leave the slider
+}
+
+// A system window (the sign-in dialog, an ad panel) destroys its buttons when it closes: a focus
+// left on one is dropped, not followed into freed memory, and the next arrow finds a new one.
+TEST(MenuKeys, AFocusedElementThatIsDestroyedLeavesNoFocusBehind) {
+    SceneHarness h;
+    openMenuAfterIntro(h);
+    engine::GameObject& window = h.scene().create("dialog", &h.object("menucanvas")->transform());
+    engine::GameObject& yes = h.scene().create("dialogyes", &window.transform());
+    auto& rt = yes.addComponent<engine::RectTransform>();
+    rt.sizeDelta = {200, 100};
+    yes.addComponent<engine::Image>();
+    yes.addComponent<engine::Button>();
+    h.frame();
+    focus(h).odakla(&yes);
+    h.frame();
+    ASSERT_EQ(focused(h), "dialogyes");
+    EXPECT_TRUE(focus(h).halka->activeSelf());
+    h.scene().destroy(window);
+    h.seconds(0.2);  // the objects are freed at the end of the frame; the menu keeps drawing
+    EXPECT_EQ(focus(h).odak(), nullptr);
+    EXPECT_FALSE(focus(h).halka->activeSelf());
+    // Objects made since then never inherit the old focus.
+    engine::GameObject& later = h.scene().create("later", &h.object("menucanvas")->transform());
+    later.addComponent<engine::RectTransform>();
+    h.frame();
+    EXPECT_EQ(focus(h).odak(), nullptr);
+    key(h, "Right");
+    ASSERT_NE(focus(h).odak(), nullptr);
+    EXPECT_TRUE(focus(h).odak()->activeInHierarchy()) << focused(h);
 }
 
 }  // namespace
