@@ -313,6 +313,9 @@ void buildLevelRunEnd(Scene& scene, LevelRefs& refs) {
     buildContinueOffer(scene);
     buildRivalLeftSign(scene);
     refs.runEndAnimators = entries;
+    // Keys and a pad reach the buttons of these screens; while driving they drive.
+    kit::keyFocus(scene).katmanlar = {scene.findIncludingInactive("pausecanvas"), scene.findIncludingInactive("rewardedgui"),
+                                      scene.findIncludingInactive("gameovercanvas")};
 }
 
 void wireRunEnd(Scene& scene, const LevelRefs& refs, ::velocitytest& vt) {

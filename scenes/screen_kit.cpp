@@ -77,4 +77,20 @@ GameObject& loadingBar(Scene& scene, GameObject& canvas, const std::string& fill
     return bar;
 }
 
+mainmenu::menuodagi& keyFocus(Scene& scene) {
+    GameObject& layer = scene.create("menuodagicanvas");
+    layer.layer = kUiLayer;
+    layer.addComponent<Canvas>().sortingOrder = 400;
+    GameObject& ring = element(scene, "menuodagihalka", layer, {0, 1}, {}, {10, 10});
+    auto& face = ring.addComponent<Image>();
+    face.shape = ImageShape::Rounded;
+    face.cornerRadius = 20;
+    face.color = Color::fromBytes(251, 165, 0, 90);
+    face.raycastTarget = false;
+    ring.setActive(false);
+    auto& focus = layer.addComponent<mainmenu::menuodagi>();
+    focus.halka = &ring;
+    return focus;
+}
+
 }  // namespace scenes::kit

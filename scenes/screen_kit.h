@@ -6,6 +6,7 @@
 
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
+#include "game/menu/menuodagi.h"
 
 namespace scenes::kit {
 
@@ -51,5 +52,9 @@ void road(engine::Scene& scene, engine::GameObject& canvas);
 // (returned) anchored at the track's left end, initialWidth wide.
 engine::GameObject& loadingBar(engine::Scene& scene, engine::GameObject& canvas, const std::string& fillName,
                                engine::Vec2 offset, float initialWidth);
+
+// The keys' and a pad's focus: a ring over the focused button on a canvas of its own, above the
+// game's screens and below the sandboxes' windows, taking no touches.
+mainmenu::menuodagi& keyFocus(engine::Scene& scene);
 
 }  // namespace scenes::kit

@@ -1,5 +1,6 @@
 #include "game/menu/menuodagi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,7 +35,7 @@ GameObject* menuodagi::odak() const {
 void menuodagi::odakla(GameObject* o) { odakId = o ? o->id() : 0; }
 
 bool menuodagi::usable(GameObject* o) const {
-    if (!o || o->destroyed() || !o->activeInHierarchy() || &o->scene() != &scene()) return false;
+    if (!o || o->destroyed() || !o->activeInHierarchy() || &o->scene() != &scene() || !onShownScreen(*o)) return false;
     auto* rt = o->getComponent<RectTransform>();
     if (!rt || rt->effectiveAlpha() < 0.5f) return false;  // fading out, or not in yet
     const Rect r = rt->screenRect();
@@ -47,12 +48,20 @@ bool menuodagi::usable(GameObject* o) const {
     return false;
 }
 
+bool menuodagi::onShownScreen(const GameObject& o) const {
+    if (katmanlar.empty()) return true;
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        for (const GameObject* k : katmanlar)
+            if (&t->gameObject() == k) return k->activeInHierarchy();
+    return false;
+}
+
 std::vector<GameObject*> menuodagi::candidates() const {
     std::vector<GameObject*> out;
     for (Button* b : scene().findComponents<Button>())
-        if (b->interactable && usable(&b->gameObject())) out.push_back(&b->gameObject());
+        if (b->interactable && onShownScreen(b->gameObject()) && usable(&b->gameObject())) out.push_back(&b->gameObject());
     for (Slider* s : scene().findComponents<Slider>())
-        if (s->interactable && usable(&s->gameObject())) out.push_back(&s->gameObject());
+        if (s->interactable && onShownScreen(s->gameObject()) && usable(&s->gameObject())) out.push_back(&s->gameObject());
     return out;
 }
 
@@ -65,7 +74,12 @@ void menuodagi::move(Vec2 d) {
     const Vec2 screenCentre{Screen::width() * 0.5f, Screen::height() * 0.5f};
     GameObject* current = odak();
     if (!usable(current)) {
-        // A first press (or a focus that went away) lands nearest the screen's centre.
+        // A first press (or a focus that went away) lands nearest the screen's centre; on a
+        // level's screens on the first button built (continue, the video offer, the menu).
+        if (!katmanlar.empty()) {
+            odakla(all.front());
+            return;
+        }
         float best = std::numeric_limits<float>::max();
         for (GameObject* o : all) {
             Vec2 v = centreOf(*o) - screenCentre;
@@ -113,11 +127,19 @@ void menuodagi::press() {
         return;
     }
     GameObject* current = odak();
-    if (!usable(current)) return;
+    if (!usable(current)) {
+        // On a level's screens a first confirm shows where the focus stands before it presses.
+        if (!katmanlar.empty()) move({0, 0});
+        return;
+    }
     pushTouch(centreOf(*current));
 }
 
 void menuodagi::update() {
+    if (!katmanlar.empty() && std::none_of(katmanlar.begin(), katmanlar.end(), [](const GameObject* k) { return k->activeInHierarchy(); })) {
+        odakla(nullptr);  // driving: the keys are the car's
+        return;
+    }
     const InputSystem& in = Engine::current().service<InputSystem>();
     for (const char* k : kConfirm)
         if (in.keyDown(k)) {

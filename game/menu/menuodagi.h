@@ -30,6 +30,11 @@ public:
     void odakla(engine::GameObject* o);      // focuses o; nullptr clears the focus
     engine::GameObject* halka = nullptr;     // the focus ring (scene), drawn over the focused element
     engine::GameObject* girisekrani = nullptr;  // the intro's prompt: while shown, a press passes it
+    // The screens the keys work on, when only some do: in a level the pause menu, the continue
+    // offer and the game-over screen, while the arrows and Space drive the car. Empty: the whole
+    // scene (the menu). With none of them shown the keys are left alone and no focus is kept; a
+    // first arrow or confirm on a screen only shows the focus, on its first button.
+    std::vector<engine::GameObject*> katmanlar;
 
     // The elements a focus can land on: shown, not see-through, on screen, and the topmost
     // thing under their own centre (a covered button cannot take a key press either).
@@ -41,6 +46,7 @@ public:
 private:
     uint32_t odakId = 0;  // object ids start at 1: 0 is no focus
     bool usable(engine::GameObject* o) const;
+    bool onShownScreen(const engine::GameObject& o) const;  // under a shown screen of katmanlar
     void pushTouch(engine::Vec2 screenPoint);
 };
 

@@ -1,6 +1,7 @@
 // The pause menu, pausing when the window loses the focus, and held buttons across a hidden HUD.
 #include <gtest/gtest.h>
 
+#include "game/menu/menuodagi.h"
 #include "run_end_fixture.h"
 
 using namespace engine;
@@ -118,3 +119,34 @@ TEST(Pause, GasHeldThroughAHiddenHudIsReleasedOnlyByTheRealTouchUp) {
 }
 
 }  // namespace
+
+// The keys and a pad reach the run's screens: Escape pauses, a first Return shows the focus on
+// CONTINUE, a second presses it; while driving the arrows and Return keep no focus.
+TEST(Pause, KeysPauseAndContinueWithoutTheMouse) {
+    RunEnd r;
+    r.start();
+    auto key = [&](const char* name) {
+        r.h.key(name, true);
+        r.h.frame();
+        r.h.key(name, false);
+        r.h.frame(2);
+    };
+    auto* focus = r.h.find<mainmenu::menuodagi>();
+    ASSERT_NE(focus, nullptr);
+    key("Right");
+    key("Return");
+    EXPECT_EQ(focus->odak(), nullptr) << "driving: no focus on the HUD's buttons";
+    key("Escape");
+    expectPaused(r, true);
+    r.h.seconds(0.5);  // the menu slides in
+    key("Return");
+    ASSERT_NE(focus->odak(), nullptr);
+    EXPECT_EQ(focus->odak()->name(), "pausecontiune");
+    expectPaused(r, true);
+    key("Down");
+    EXPECT_EQ(focus->odak()->name(), "pauserestart");
+    key("Up");
+    key("PadA");
+    expectPaused(r, false);
+    EXPECT_EQ(focus->odak(), nullptr);
+}
