@@ -3,17 +3,40 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
 namespace engine::gl {
 
+// A font file mapped read-only: glyph outlines are read in place, so only the pages of the
+// glyphs baked ever come into memory, and loading reads nothing up front.
 struct FontCache::Face {
-    std::vector<unsigned char> data;
+    const unsigned char* data = nullptr;
+    size_t size = 0;
     stbtt_fontinfo info{};
+    Face() = default;
+    Face(const Face&) = delete;
+    ~Face() {
+        if (data) munmap(const_cast<unsigned char*>(data), size);
+    }
+    bool map(const std::string& path) {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        void* p = fstat(fd, &st) == 0 && st.st_size > 0
+                      ? mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                      : MAP_FAILED;
+        close(fd);  // the mapping keeps the file
+        if (p == MAP_FAILED) return false;
+        data = static_cast<const unsigned char*>(p);
+        size = static_cast<size_t>(st.st_size);
+        return true;
+    }
 };
 
 namespace {
@@ -95,10 +118,8 @@ bool FontCache::load(std::string& error) {
     const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
     for (int i = 0; i < 2; ++i) {
         std::string path = dir + "/" + files[i];
-        std::ifstream in(path, std::ios::binary);
         auto f = std::make_unique<Face>();
-        f->data.assign(std::istreambuf_iterator<char>(in), {});
-        if (f->data.empty() || !stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0))) {
+        if (!f->map(path) || !stbtt_InitFont(&f->info, f->data, stbtt_GetFontOffsetForIndex(f->data, 0))) {
             error = "cannot load font " + path;
             return false;
         }
