@@ -2,6 +2,9 @@
 // contacts and queries.
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/physics/physics_internal.h"
 
@@ -638,11 +641,31 @@ struct NearestRay {
             inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
         }
         lambdaMax = dir.dot(b - a);
+#if defined(__SSE2__)
+        from4 = _mm_setr_ps(from[0], from[1], from[2], 0);
+        inverse4 = _mm_setr_ps(inverse[0], inverse[1], inverse[2], 0);
+        cap4 = _mm_setr_ps(0, 0, 0, lambdaMax);
+#endif
     }
 
     // Whether the segment meets the box lo..hi (slab test along the unit direction, 0..lambdaMax;
-    // a zero direction component has a huge finite inverse, so no NaN arises).
+    // a zero direction component has a huge finite inverse, so no NaN arises). With SSE2 the
+    // three axes go at once, and the fourth lane carries the segment's own 0..lambdaMax: the
+    // minimum and maximum of the same numbers, so the answer is the scalar test's.
     bool crosses(const btVector3& lo, const btVector3& hi) const {
+#if defined(__SSE2__)
+        const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&lo[0]), from4), inverse4);
+        const __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&hi[0]), from4), inverse4);
+        // The fourth lane, whatever lo.w and hi.w hold, becomes the segment's own 0..lambdaMax.
+        const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+        __m128 enter = _mm_and_ps(_mm_min_ps(a, b), xyz);
+        __m128 exit = _mm_or_ps(_mm_and_ps(_mm_max_ps(a, b), xyz), cap4);
+        enter = _mm_max_ps(enter, _mm_shuffle_ps(enter, enter, _MM_SHUFFLE(2, 3, 0, 1)));
+        enter = _mm_max_ps(enter, _mm_shuffle_ps(enter, enter, _MM_SHUFFLE(1, 0, 3, 2)));
+        exit = _mm_min_ps(exit, _mm_shuffle_ps(exit, exit, _MM_SHUFFLE(2, 3, 0, 1)));
+        exit = _mm_min_ps(exit, _mm_shuffle_ps(exit, exit, _MM_SHUFFLE(1, 0, 3, 2)));
+        return _mm_comile_ss(enter, exit);
+#else
         btScalar enter = 0, exit = lambdaMax;
         for (int i = 0; i < 3; ++i) {
             const btScalar a = (lo[i] - from[i]) * inverse[i], b = (hi[i] - from[i]) * inverse[i];
@@ -650,6 +673,7 @@ struct NearestRay {
             exit = std::min(exit, std::max(a, b));
         }
         return enter <= exit;
+#endif
     }
 
     void visit(const btCollisionObject* obj) {
@@ -722,6 +746,10 @@ struct NearestRay {
     btVector3 from, to;
     btVector3 inverse;  // of the unit direction
     btScalar lambdaMax;  // segment length, m
+#if defined(__SSE2__)
+    __m128 from4, inverse4;  // w = 0
+    __m128 cap4;             // w = lambdaMax
+#endif
     float best = 1;  // fraction of the segment
     const btCollisionObject* object = nullptr;
     btVector3 normal{0, 0, 0};
