@@ -15,6 +15,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/render/backend/closed_parts.h"
 #include "engine/render/backend/gl_program.h"
 #include "engine/render/backend/ui_painter.h"
 #include "engine/render/render.h"
@@ -287,6 +288,7 @@ struct GpuMesh {
     uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLsizei closedCount = 0;  // the first indices, of closed parts: drawn with back faces culled
     Vec3 center;
     float radius = 0;
     uint64_t lastUsed = 0;
@@ -299,6 +301,7 @@ struct DrawItem {
     GpuMesh* mesh;
     float distance;
     Mat4 model;
+    bool mirrored;  // the model matrix turns space inside out, so its front faces wind the other way
 };
 
 struct BillboardVertex {
@@ -540,11 +543,8 @@ GpuMesh* Renderer::Impl::upload(const MeshPtr& mesh) {
         Color c = hasColors ? src->colors[i] : Color{};
         v.insert(v.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a});
     }
-    std::vector<uint32_t> idx;
-    idx.reserve(src->indices.size());
-    for (size_t i = 0; i + 2 < src->indices.size(); i += 3)
-        if (src->indices[i] < n && src->indices[i + 1] < n && src->indices[i + 2] < n)
-            idx.insert(idx.end(), {src->indices[i], src->indices[i + 1], src->indices[i + 2]});
+    CullOrder order = cullOrder(src->positions, src->normals, src->indices);
+    const std::vector<uint32_t>& idx = order.indices;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -569,6 +569,8 @@ GpuMesh* Renderer::Impl::upload(const MeshPtr& mesh) {
     g.owner = mesh;
     g.version = mesh->version;
     g.indexCount = static_cast<GLsizei>(idx.size());
+    g.closedCount = static_cast<GLsizei>(order.closedIndices);
+    if (getenv("NM_MESHDUMP")) std::fprintf(stderr, "MESH %-30s tris %6zu closed %6zu\n", mesh->name.c_str(), idx.size() / 3, order.closedIndices / 3);
     Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
     g.center = (lo + hi) * 0.5f;
     g.radius = (hi - lo).length() * 0.5f;
@@ -628,7 +630,9 @@ void Renderer::Impl::collect(Scene& sc, float farClip) {
         }
         static const Material kDefault("Default");
         const Material* mat = mr->sharedMaterial() ? mr->sharedMaterial().get() : &kDefault;
-        items.push_back({mat->queue(), lookFor(*mat), mat, g, dist, model});
+        const float* m = model.m;  // the determinant of the upper 3x3
+        float det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) + m[8] * (m[1] * m[6] - m[2] * m[5]);
+        items.push_back({mat->queue(), lookFor(*mat), mat, g, dist, model, det < 0});
     }
     // Queue first; opaque items by material, mesh, then near to far; transparent far to near.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -640,6 +644,7 @@ void Renderer::Impl::collect(Scene& sc, float farClip) {
         }
         if (a.look != b.look) return a.look < b.look;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
         return a.distance < b.distance;
     });
     stats.objects = static_cast<int>(items.size());
@@ -690,11 +695,12 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, const Ca
     bool blending = false;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    int batches = 0;
     size_t i = 0;
     while (i < items.size()) {
         const DrawItem& it = items[i];
         size_t j = i + 1;
-        while (j < items.size() && items[j].look == it.look && items[j].mesh == it.mesh) ++j;
+        while (j < items.size() && items[j].look == it.look && items[j].mesh == it.mesh && items[j].mirrored == it.mirrored) ++j;
         bool transparent = it.queue >= 2500 || it.material->shader == Shader::Transparent;
         const Material& m = *it.material;
         Color sp = optional(m, "_SpecColor"), r = optional(m, "_ReflectColor");
@@ -734,12 +740,26 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, const Ca
         for (int k = 0; k < 4; ++k)
             glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, 64, reinterpret_cast<void*>(i * 64 + k * 16));
         GLsizei count = static_cast<GLsizei>(j - i);
-        glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
-        ++stats.drawCalls;
+        // Closed parts of opaque meshes skip their back faces; the see-through pass skips them
+        // by normal in its shader. The scene's space is left-handed, so a face turned toward
+        // the eye winds clockwise on screen, unless its instance is mirrored.
+        const GLsizei closed = transparent ? 0 : it.mesh->closedCount;
+        if (closed > 0) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(it.mirrored ? GL_CCW : GL_CW);
+            glDrawElementsInstanced(GL_TRIANGLES, closed, GL_UNSIGNED_INT, nullptr, count);
+            glDisable(GL_CULL_FACE);
+            ++stats.drawCalls;
+        }
+        if (closed < it.mesh->indexCount) {
+            glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount - closed, GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(static_cast<size_t>(closed) * 4), count);
+            ++stats.drawCalls;
+        }
         stats.triangles += it.mesh->indexCount / 3 * count;
         // A software renderer rasterises only what has been flushed; handing it the scene in
         // slices lets its threads shade the first draws while later ones are still set up.
-        if (stats.drawCalls % kDrawsPerFlush == 0) glFlush();
+        if (++batches % kDrawsPerFlush == 0) glFlush();
         i = j;
     }
     glBindVertexArray(0);

@@ -74,6 +74,33 @@ TEST_F(FrameTest, SunAmbientAndSpecularShadeAFace) {
     EXPECT_NEAR(frame().at(kCentre).r, plain, 2) << "the fast level has no specular";
 }
 
+TEST_F(FrameTest, ClosedBoxesShowTheirNearFaceMirroredOrNotAndOpenOnesShowTheirInside) {
+    RenderSettings* rs = nullptr;
+    GameObject* box = nullptr;
+    build([&](Scene& s) {
+        camera(s);
+        box = &boxAt(s, "box", {0, 0, 3}, {2, 2, 1}, lit(Color{1, 1, 1, 1}));
+        rs = &RenderSettings::of(s);
+        rs->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+        rs->sunColor = {1, 1, 1, 1};
+        rs->sunDirection = {0, 0, 1};  // lights the near face only
+    });
+    for (Vec3 scale : {Vec3{1, 1, 1}, Vec3{-1, 1, 1}, Vec3{1, -1, -1}, Vec3{-1, -1, -1}}) {
+        box->transform().setLocalScale(scale);
+        EXPECT_GE(frame().at(kCentre).r, 250) << "the lit near face, scale " << scale.x << " " << scale.y << " " << scale.z;
+    }
+    // Without its near face the box is open, and its far face is seen from inside.
+    box->transform().setLocalScale({1, 1, 1});
+    auto open = std::make_shared<Mesh>(*meshes::box({2, 2, 1}));
+    std::vector<uint32_t> kept;
+    for (size_t i = 0; i + 2 < open->indices.size(); i += 3)
+        if (open->normals[open->indices[i]].z > -0.5f) kept.insert(kept.end(), open->indices.begin() + long(i), open->indices.begin() + long(i) + 3);
+    ASSERT_EQ(kept.size(), 30u);
+    open->indices = kept;
+    box->getComponent<MeshFilter>()->sharedMesh = open;
+    EXPECT_NEAR(frame().at(kCentre).r, 51, 2) << "the far face's inside, ambient only";
+}
+
 TEST_F(FrameTest, ReflectionTintsWithTheSkyAndEmissionAddsLight) {
     MaterialPtr m = lit(Color{0, 0, 0, 1});
     build([&](Scene& s) {
