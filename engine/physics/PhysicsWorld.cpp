@@ -676,6 +676,35 @@ struct NearestRay {
 #endif
     }
 
+    // crosses() for four boxes at once (rows of lanes, as in StaticBounds::Quad): bit k set when
+    // the segment meets box k. Each lane takes the same minimum and maximum of the same numbers
+    // as crosses(), so the answers agree.
+    int crosses4(const float (&lo)[3][4], const float (&hi)[3][4]) const {
+#if defined(__SSE2__)
+        __m128 enter = _mm_setzero_ps(), exit = _mm_set1_ps(lambdaMax);
+        for (int i = 0; i < 3; ++i) {
+            const __m128 f = _mm_set1_ps(from[i]), inv = _mm_set1_ps(inverse[i]);
+            const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(lo[i]), f), inv);
+            const __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(hi[i]), f), inv);
+            enter = _mm_max_ps(enter, _mm_min_ps(a, b));
+            exit = _mm_min_ps(exit, _mm_max_ps(a, b));
+        }
+        return _mm_movemask_ps(_mm_cmple_ps(enter, exit));
+#else
+        int mask = 0;
+        for (int k = 0; k < 4; ++k) {
+            btScalar enter = 0, exit = lambdaMax;
+            for (int i = 0; i < 3; ++i) {
+                const btScalar a = (lo[i][k] - from[i]) * inverse[i], b = (hi[i][k] - from[i]) * inverse[i];
+                enter = std::max(enter, std::min(a, b));
+                exit = std::min(exit, std::max(a, b));
+            }
+            if (enter <= exit) mask |= 1 << k;
+        }
+        return mask;
+#endif
+    }
+
     void visit(const btCollisionObject* obj) {
         const btCollisionShape* shape = obj->getCollisionShape();
         const btTransform& t = obj->getWorldTransform();
@@ -763,8 +792,7 @@ bool PhysicsWorld::Impl::rayTest(Vec3 from, Vec3 to, RaycastHit* hit) {
     NearestRay ray(toBt(from), toBt(to));
     for (PhysicsEntry* e : bodies)
         if (e->slotInWorld && ray.crosses(e->slotMin, e->slotMax)) ray.visit(e->rigid.get());
-    staticTree.walk([&ray](const btVector3& lo, const btVector3& hi) { return ray.crosses(lo, hi); },
-                    [&ray](const btCollisionObject* o) { ray.visit(o); });
+    staticTree.walk(ray, [&ray](const btCollisionObject* o) { ray.visit(o); });
     if (!ray.object) return false;
     if (hit) {
         auto* e = static_cast<PhysicsEntry*>(ray.object->getUserPointer());

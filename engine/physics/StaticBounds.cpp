@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 constexpr int kLeafSize = 4;
 constexpr int kAreaBins = 12;      // centre bins per axis when looking for a split
-constexpr int kMaxAreaDepth = 40;  // deeper nodes split at the median (the walk's stack holds 64)
+constexpr int kMaxAreaDepth = 40;  // deeper nodes split at the median (the walk's stack needs few levels)
 // Bounds grow by this much (m) so a segment grazing a face is still offered to the exact test.
 constexpr float kSlack = 1e-4f;
 
@@ -85,12 +85,14 @@ void StaticBounds::settleAll() {
 void StaticBounds::Tree::clear() {
     items.clear();
     nodes.clear();
+    quads.clear();
 }
 
 void StaticBounds::Tree::build() {
     nodes.clear();
     nodes.reserve(items.size() / 2 + 1);
     if (!items.empty()) split(0, int(items.size()), 0);
+    collapse();
 }
 
 void StaticBounds::Tree::refit() {
@@ -110,6 +112,53 @@ void StaticBounds::Tree::refit() {
             n.live += c->live;
         }
     }
+    collapse();
+}
+
+void StaticBounds::Tree::collapse() {
+    quads.clear();
+    if (nodes.empty()) return;
+    quads.reserve(nodes.size() / 2 + 1);
+    if (nodes[0].count > 0) {  // a root leaf: one lane
+        quads.push_back({});
+        setLane(0, 0, 0, ~0);
+        return;
+    }
+    quadFor(0);
+}
+
+// The quad of an inner node: its children's children, or the child itself where it is a leaf,
+// in the nodes' order. Lanes with nothing left below stay off and lead nowhere.
+int StaticBounds::Tree::quadFor(int node) {
+    const int index = int(quads.size());
+    quads.push_back({});
+    int lanes[4];
+    int n = 0;
+    for (const int c : {node + 1, nodes[size_t(node)].second}) {
+        if (nodes[size_t(c)].count > 0) {
+            lanes[n++] = c;
+        } else {
+            lanes[n++] = c + 1;
+            lanes[n++] = nodes[size_t(c)].second;
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        const Node& lane = nodes[size_t(lanes[k])];
+        if (lane.live == 0) continue;
+        setLane(index, k, lanes[k], lane.count > 0 ? ~lanes[k] : quadFor(lanes[k]));
+    }
+    return index;
+}
+
+void StaticBounds::Tree::setLane(int quad, int lane, int node, int child) {
+    Quad& q = quads[size_t(quad)];
+    const Node& n = nodes[size_t(node)];
+    for (int a = 0; a < 3; ++a) {
+        q.lo[a][lane] = n.lo[a];
+        q.hi[a][lane] = n.hi[a];
+    }
+    q.child[lane] = child;
+    if (n.live > 0) q.mask |= 1 << lane;
 }
 
 // Depth first: a node's first child follows it, `second` names the other. Items split where the

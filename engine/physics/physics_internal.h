@@ -134,12 +134,23 @@ public:
     // The objects (added, then built) are at new poses. False when one of them is in neither
     // tree: the caller builds afresh then.
     bool moved(const std::vector<btCollisionObject*>& objects);
-    // Calls visit(object) for every object whose bounds `crosses` (a test on lo, hi) accepts.
-    template <class Crosses, class Visit>
-    void walk(const Crosses& crosses, const Visit& visit) const {
-        settled_.walk(crosses, visit);
-        recent_.walk(crosses, visit);
+    // Calls visit(object) for every object whose bounds the test accepts, in the trees' order.
+    // The test offers crosses(lo, hi) for one box and crosses4(lo, hi) for a Quad's four, which
+    // returns a bit for each lane it accepts; the two give the same answer for the same box.
+    template <class Test, class Visit>
+    void walk(const Test& test, const Visit& visit) const {
+        settled_.walk(test, visit);
+        recent_.walk(test, visit);
     }
+
+    // Four boxes side by side, a row of four lanes for each axis's minimum and maximum, so a test
+    // meets all four at once.
+    struct Quad {
+        alignas(16) float lo[3][4];
+        alignas(16) float hi[3][4];
+        int child[4];  // a quad's index, or ~index of a leaf in the nodes
+        int mask;      // bit k: lane k holds items still in the tree
+    };
 
 private:
     struct Item {
@@ -152,34 +163,45 @@ private:
         int second = 0;            // an inner node's second child; its first is the next node
         int live = 0;              // items below that are still in the tree
     };
+    // A binary tree of nodes, walked as a tree of quads: each quad holds an inner node's
+    // grandchildren (its children where they are leaves), so a walk tests four boxes at a time
+    // and skips every other level. A box holds the boxes below it, so whatever meets a
+    // grandchild meets its parent: the same leaves are reached, in the same order.
     struct Tree {
         std::vector<Item> items;
         std::vector<Node> nodes;
+        std::vector<Quad> quads;  // quads[0] is the root's
         void clear();
         void build();
         void refit();  // bounds around the items still there, children before parents
         int split(int first, int count, int depth);
         int areaSplit(int first, int count);
         void bounds(int first, int count, btVector3& lo, btVector3& hi) const;
-        template <class Crosses, class Visit>
-        void walk(const Crosses& crosses, const Visit& visit) const {
-            if (nodes.empty()) return;
-            int stack[64];
+        void collapse();  // the quads from the nodes
+        int quadFor(int node);
+        void setLane(int quad, int lane, int node, int child);
+        template <class Test, class Visit>
+        void walk(const Test& test, const Visit& visit) const {
+            if (quads.empty()) return;
+            // A quad pushes at most four and is popped first, so the stack stays within three
+            // times the quads' depth (half the nodes' depth, which split() keeps under 64).
+            int stack[128];
             int depth = 0;
             stack[depth++] = 0;
             while (depth > 0) {
-                const int index = stack[--depth];
-                const Node& n = nodes[size_t(index)];
-                if (n.live == 0 || !crosses(n.lo, n.hi)) continue;
-                if (n.count > 0) {
+                const int at = stack[--depth];
+                if (at < 0) {
+                    const Node& n = nodes[size_t(~at)];
                     for (int i = n.first; i < n.first + n.count; ++i) {
                         const Item& it = items[size_t(i)];
-                        if (it.object && crosses(it.lo, it.hi)) visit(static_cast<const btCollisionObject*>(it.object));
+                        if (it.object && test.crosses(it.lo, it.hi)) visit(static_cast<const btCollisionObject*>(it.object));
                     }
                     continue;
                 }
-                stack[depth++] = n.second;
-                stack[depth++] = index + 1;
+                const Quad& q = quads[size_t(at)];
+                const int hit = test.crosses4(q.lo, q.hi) & q.mask;
+                for (int k = 3; k >= 0; --k)  // lane 0 is popped first, as the nodes are ordered
+                    if (hit >> k & 1) stack[depth++] = q.child[k];
             }
         }
     };
