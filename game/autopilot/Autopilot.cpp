@@ -308,7 +308,9 @@ void Autopilot::chooseSteering(const OwnCar& car) {
         // only eases toward what the tilt asks).
         const float gain = run_->aracbilgileri[2] > 0 ? run_->aracbilgileri[2] * 400 : 40;
         const float e = lateraltarget - x;
-        const float reach = std::min({kTiltGain * std::fabs(e), std::sqrt(2 * kTiltSideDecel * std::fabs(e)), kTiltSideSpeed});
+        calm = calmChange(car);
+        const float top = calm ? kTiltCalmSideSpeed : kTiltSideSpeed;
+        const float reach = std::min({kTiltGain * std::fabs(e), std::sqrt(2 * kTiltSideDecel * std::fabs(e)), top});
         const float want = std::copysign(reach, e);
         tilt = std::clamp((want + kTiltLead * (want - vx)) / gain, -1.0f, 1.0f);
         steer = 0;
@@ -316,6 +318,36 @@ void Autopilot::chooseSteering(const OwnCar& car) {
     }
     float e = lateraltarget - (x + vx * kButtonLead);
     steer = e > kButtonDeadband ? 1 : e < -kButtonDeadband ? -1 : 0;
+}
+
+// A lane change eases over when, as it begins, the lanes beside are free and every lane from
+// the one it begins in to the one it steers for has room ahead for kCalmTime of closing
+// (kCalmGap at least); it keeps the calm pace while that room lasts and never takes it up
+// again, so each change has one pace, quickened only when something comes near. A near-miss
+// lean is no change and keeps its pace. The sides are judged only at the start, while the car
+// is inside its lane: once it straddles a lane line the side checks would see its own body.
+bool Autopilot::calmChange(const OwnCar& car) {
+    if (targetlane != calmTarget_) {
+        calmTarget_ = targetlane;
+        calmFrom_ = lane;
+        calmStill_ = true;
+        for (int j = std::min(lane, targetlane); j <= std::max(lane, targetlane); ++j)
+            calmStill_ = calmStill_ && (j == lane || besideFree(car, j));
+        calmStill_ = calmStill_ && roomForCalm(car);
+        if (calmStill_ && targetlane != lane) ++calmchanges;
+    }
+    calmStill_ = calmStill_ && roomForCalm(car);
+    return calmStill_ && nearSide_ == 0;
+}
+
+bool Autopilot::roomForCalm(const OwnCar& car) const {
+    for (int j = std::min(calmFrom_, targetlane); j <= std::max(calmFrom_, targetlane); ++j) {
+        const LaneAhead& a = view_.ahead(j);
+        if (a.gap >= kSight) continue;
+        const float u = a.known ? std::max(0.0f, a.speed) : kUnknownSpeed;
+        if (a.gap < std::max(kCalmGap, (car.speed - u) * kCalmTime)) return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- the end of a run
@@ -436,8 +468,10 @@ void Autopilot::inspect(Inspector& in) const {
     in.field("steer", steer);
     in.field("tilt", tilt);
     in.field("tiltsteering", tiltsteering);
+    in.field("calm", calm);
     in.field("horns", horns);
     in.field("lanechanges", lanechanges);
+    in.field("calmchanges", calmchanges);
     in.field("walls", walls);
     in.field("brakeplanned", planDecel_);
     in.field("nearmisspasses", nearmisspasses);

@@ -57,6 +57,8 @@ public:
     bool tiltsteering = false;
     int horns = 0;                 // horn presses this run
     int lanechanges = 0;
+    int calmchanges = 0;           // of them begun at the calm pace (tilt only)
+    bool calm = false;             // under tilt: the change under way eases over (nothing near)
     int walls = 0;                 // walls of slow traffic it waited out
     int nearmisspasses = 0;        // passes it leaned into for a near miss
     bool planning = false;         // the lane planner drives (fast), else the lane chooser
@@ -89,6 +91,8 @@ private:
     void watchForWalls(const autopilot::OwnCar& car);
     void chooseNearMiss(const autopilot::OwnCar& car);
     void chooseSteering(const autopilot::OwnCar& car);
+    bool calmChange(const autopilot::OwnCar& car);
+    bool roomForCalm(const autopilot::OwnCar& car) const;
     void chooseHorn(const autopilot::OwnCar& car, bool boxed);
     void afterTheEnd();
     bool playerTookOver() const;
@@ -121,5 +125,8 @@ private:
     float settleUntil_ = 0;          // no new lane choice before this clock_
     int nearSide_ = 0;               // -1 / +1 while leaning toward a car beside, 0 otherwise
     float nearUntil_ = 0;
+    int calmTarget_ = -1;            // the lane change under way: its target, ...
+    int calmFrom_ = 0;               // ... the lane it began in ...
+    bool calmStill_ = false;         // ... and whether it keeps the calm pace
     float nextTap_ = 0;              // unscaled time of the next press on the end screens
 };

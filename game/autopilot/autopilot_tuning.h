@@ -78,6 +78,14 @@ inline constexpr float kTiltSideSpeed = 60;    // m/s at most
 inline constexpr float kTiltSideDecel = 300;   // m/s^2 it plans to stop sideways at
 inline constexpr float kTiltLead = 1;          // how much more than the wanted change of sideways speed it asks
 inline constexpr float kTiltStep = 0.002f;     // g: smaller tilt changes are not sent
+// Under tilt a lane change with nothing near eases over as a driver's would (about 0.7 s for a
+// lane) instead of the quickest change the planner counts on: the lanes it moves between are
+// clear ahead for kCalmTime of closing, and at least kCalmGap, and free beside and behind. A
+// thing seen but not yet followed counts at kUnknownSpeed, so a car just come into sight
+// gets the quick change.
+inline constexpr float kTiltCalmSideSpeed = 5;  // m/s at most
+inline constexpr float kCalmTime = 12;          // s
+inline constexpr float kCalmGap = 60;           // m
 
 inline float standoff(float speed) { return kStandoff + kHeadway * speed; }
 

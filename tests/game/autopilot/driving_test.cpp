@@ -1,6 +1,7 @@
 // How the autopilot drives, on a level whose traffic schedule is stopped and whose pool cars are
 // placed by the test (a placed car keeps its speed: nothing brakes or steers a parked car).
 #include "autopilot_fixture.h"
+#include "game/autopilot/autopilot_tuning.h"
 #include "scenes/level_scene.h"
 
 using namespace autopilot_test;
@@ -13,8 +14,8 @@ const auto& kLanes = scenes::kLaneX;
 constexpr int kSaloon = 0, kHatch = 1, kEstate = 3, kSaloon2 = 4, kLorry = 5, kBus = 8;
 
 struct Staged : PilotedRun {
-    void begin(int car, const std::string& upgrades = "000", int level = 1) {
-        start(level, car, upgrades);
+    void begin(int car, const std::string& upgrades = "000", int level = 1, int control = 0) {
+        start(level, car, upgrades, control);
         traffic->cancelInvoke();  // no spawns, recycling or timed lane changes
     }
     void place(int i, int lane, float z, float speed) {
@@ -27,6 +28,7 @@ struct Staged : PilotedRun {
     void player(int lane, float z, float speed) {
         vt->rb->teleport({kLanes[size_t(lane)], vt->rb->position().y, z});
         vt->rb->setVelocity({0, 0, speed});
+        vt->speed = speed * 3.6f;  // the drive model's last reading, or its first step creeps
     }
 };
 
@@ -76,6 +78,52 @@ TEST(AutopilotDriving, DropsBackToCrossABlockedLaneToAnOpenOne) {
     r.h.seconds(10);
     EXPECT_GT(r.z(), r.carZ(kSaloon) + 20) << "then it drives past";
     EXPECT_EQ(r.log->contacts, 0);
+}
+
+// Under tilt a lane change eases over only when the lanes it moves between are clear. Held
+// in its lane by two cars beside until they drop back (by then it has followed the lorry long
+// enough to know its speed), car 1 leaves a lorry at 22 m/s about 190 m ahead at a driver's
+// pace, about 0.7 s for the lane; a lorry 45 m ahead gets the quickest change the planner
+// counts on. The change is timed from leaving the lane centre to reaching the next one.
+TEST(AutopilotDriving, UnderTiltEasesOverOnlyWhenTheLanesAreClear) {
+    struct Case { float lorryGap, lorrySpeed; bool heldBeside, calm; } cases[] = {
+        {200, 22, true, true},
+        {45, 12, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lorryGap);
+        Staged r;
+        r.begin(1, "000", 1, 1);
+        r.player(2, 0, 25);
+        r.place(kLorry, 2, r.z() + c.lorryGap, c.lorrySpeed);
+        if (c.heldBeside) {
+            r.place(kSaloon, 1, r.z(), 18);
+            r.place(kHatch, 3, r.z(), 18);
+        }
+        float left = -1, arrived = -1, fastest = 0;
+        bool calmSeen = false, quickSeen = false;
+        for (int f = 0; f < 20 * 60 && arrived < 0; ++f) {
+            r.h.frame();
+            const float x = r.vt->rb->position().x;
+            if (left < 0 && std::fabs(x - kLanes[2]) > 0.3f) left = f / 60.0f;
+            if (left < 0) continue;
+            (r.pilot->calm ? calmSeen : quickSeen) = true;
+            fastest = std::max(fastest, std::fabs(r.vt->rb->velocity().x));
+            if (r.pilot->targetlane != 2 && std::fabs(x - kLanes[size_t(r.pilot->targetlane)]) < 0.3f) arrived = f / 60.0f;
+        }
+        ASSERT_GE(arrived, 0) << "changed lanes";
+        EXPECT_NE(calmSeen, quickSeen) << "one pace for the whole change";
+        EXPECT_EQ(calmSeen, c.calm);
+        EXPECT_EQ(r.pilot->calmchanges, c.calm ? 1 : 0);
+        if (c.calm) {
+            EXPECT_GT(arrived - left, 0.4f);
+            EXPECT_LT(fastest, autopilot::tuning::kTiltCalmSideSpeed + 0.5f);
+        } else {
+            EXPECT_LT(arrived - left, 0.25f);
+            EXPECT_GT(fastest, 2 * autopilot::tuning::kTiltCalmSideSpeed);
+        }
+        EXPECT_EQ(r.log->contacts, 0);
+    }
 }
 
 // Four cars abreast at 10.5 m/s on a long level: a wall. Following it to the finish would take
