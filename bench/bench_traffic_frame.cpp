@@ -14,7 +14,10 @@
 // spaced 40 m apart in each lane (no car sees another within its 20 m look-ahead, so every car
 // makes all three of its line tests each frame). The level is rebuilt every 30 s of game time,
 // off the clock, so the run never reaches its end. The player's speed is set before every
-// frame with the gas held, so its drive and drag run as in play.
+// frame with the gas held, so its drive and drag run as in play. A build's first frames after
+// the set-up are off the clock too: what they do once (the line-test index built around the
+// added statics and teleported cars, Bullet moving new proxies into its tree of static ones two
+// steps after they came) is a level load's cost, not a frame's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +32,7 @@ namespace {
 
 constexpr float kPlayerSpeed = 250.0f / 3.6f;  // m/s
 constexpr int kFramesPerBuild = 30 * 60;
+constexpr int kSettleFrames = 6;  // four physics steps and more
 
 struct FullRoad {
     SceneHarness h{3};
@@ -54,7 +58,12 @@ struct FullRoad {
             t->aktifarabalar[i] = 1;
         }
         t->kacarabaaktif = trafikolusturma::kPool;
+        for (int i = 0; i < kSettleFrames; ++i) drive();
         frames = 0;
+    }
+    void drive() {
+        player->setVelocity({0, 0, kPlayerSpeed});
+        h.frame();
     }
     // Boxes of 2 m in rows 12 to 30 m either side of the road's centre, spread over the 2.1 km
     // the player covers between two builds: out of reach of every line test of the traffic
@@ -83,8 +92,7 @@ void runFullFrames(benchmark::State& state, int extraStatics) {
     road.extraStatics = extraStatics;
     road.build();
     for (auto _ : state) {
-        road.player->setVelocity({0, 0, kPlayerSpeed});
-        road.h.frame();
+        road.drive();
         road.keepGoing(state);
     }
     state.counters["active"] = road.t->kacarabaaktif;
