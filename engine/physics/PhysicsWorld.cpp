@@ -118,6 +118,7 @@ void PhysicsWorld::Impl::removeEntry(PhysicsEntry& e) {
     byObject.erase(e.object);
     ++removals;
     listsStale = true;
+    bodyQuadsStale = true;
     staticTreeStale = true;
     std::erase_if(entries, [&](const std::unique_ptr<PhysicsEntry>& p) { return p.get() == &e; });
 }
@@ -130,12 +131,14 @@ void PhysicsWorld::Impl::refreshLists() {
         (p->listedAsBody ? bodies : statics).push_back(p.get());
     }
     listsStale = false;
+    bodyQuadsStale = true;
     staticsSynced = staticsMoved = ~0ull;  // a new list is looked at in full once
     staticTreeStale = true;
 }
 
 // With the same 0.1 mm of slack as StaticBounds, so a grazing segment reaches the exact test.
 void PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e) {
+    bodyQuadsStale = true;
     if (!e.rigid) return;
     e.slotShape->getAabb(e.rigid->getWorldTransform(), e.slotMin, e.slotMax);
     e.slotMin -= btVector3(1e-4f, 1e-4f, 1e-4f);
@@ -153,6 +156,28 @@ void PhysicsWorld::Impl::refreshStaticTree() {
     staticTree.build();
     staticTreeStale = false;
     staticMoves.clear();
+}
+
+void PhysicsWorld::Impl::refreshBodyQuads() {
+    bodyQuads.clear();
+    int lane = 4;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        const PhysicsEntry& e = *bodies[i];
+        if (!e.slotInWorld) continue;
+        if (lane == 4) {
+            bodyQuads.push_back({});
+            lane = 0;
+        }
+        BoundsQuad& q = bodyQuads.back();
+        for (int a = 0; a < 3; ++a) {
+            q.lo[a][lane] = e.slotMin[a];
+            q.hi[a][lane] = e.slotMax[a];
+        }
+        q.child[lane] = int(i);
+        q.mask |= 1 << lane;
+        ++lane;
+    }
+    bodyQuadsStale = false;
 }
 
 // Moved static objects reach the tree at the next query; anything else rebuilds it.
@@ -177,6 +202,7 @@ void PhysicsWorld::onObjectDestroyed(GameObject& obj) {
 
 void PhysicsWorld::Impl::rebuild(PhysicsEntry& e) {
     if (e.fixed || !e.meshObjects.empty()) staticTreeStale = true;  // they may go below
+    if (e.rigid) bodyQuadsStale = true;
     if (e.slotInWorld) world.removeCollisionObject(e.slotObject());
     if (e.meshInWorld)
         for (auto& m : e.meshObjects) world.removeCollisionObject(m.get());
@@ -676,7 +702,7 @@ struct NearestRay {
 #endif
     }
 
-    // crosses() for four boxes at once (rows of lanes, as in StaticBounds::Quad): bit k set when
+    // crosses() for four boxes at once (rows of lanes, as in BoundsQuad): bit k set when
     // the segment meets box k. Each lane takes the same minimum and maximum of the same numbers
     // as crosses(), so the answers agree.
     int crosses4(const float (&lo)[3][4], const float (&hi)[3][4]) const {
@@ -789,9 +815,13 @@ struct NearestRay {
 bool PhysicsWorld::Impl::rayTest(Vec3 from, Vec3 to, RaycastHit* hit) {
     syncMoved();
     updateStaticTree();
+    if (bodyQuadsStale) refreshBodyQuads();
     NearestRay ray(toBt(from), toBt(to));
-    for (PhysicsEntry* e : bodies)
-        if (e->slotInWorld && ray.crosses(e->slotMin, e->slotMax)) ray.visit(e->rigid.get());
+    for (const BoundsQuad& q : bodyQuads) {
+        const int met = ray.crosses4(q.lo, q.hi) & q.mask;
+        for (int k = 0; k < 4; ++k)
+            if (met >> k & 1) ray.visit(bodies[size_t(q.child[k])]->rigid.get());
+    }
     staticTree.walk(ray, [&ray](const btCollisionObject* o) { ray.visit(o); });
     if (!ray.object) return false;
     if (hit) {

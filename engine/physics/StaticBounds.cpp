@@ -151,7 +151,7 @@ int StaticBounds::Tree::quadFor(int node) {
 }
 
 void StaticBounds::Tree::setLane(int quad, int lane, int node, int child) {
-    Quad& q = quads[size_t(quad)];
+    BoundsQuad& q = quads[size_t(quad)];
     const Node& n = nodes[size_t(node)];
     for (int a = 0; a < 3; ++a) {
         q.lo[a][lane] = n.lo[a];

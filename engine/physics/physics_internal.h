@@ -119,6 +119,15 @@ struct PendingContact {
     Vec3 point;
 };
 
+// Four boxes side by side (world, metres), a row of four lanes for each axis's minimum and
+// maximum, so a line test meets all four at once.
+struct BoundsQuad {
+    alignas(16) float lo[3][4];
+    alignas(16) float hi[3][4];
+    int child[4];  // what lane k leads to, for the quads' owner
+    int mask;      // bit k: lane k holds a box
+};
+
 // The static objects' bounds (world, metres) in two flat trees, for line tests. Every object
 // starts in the settled tree. One that moves leaves it (its item is emptied and the tree's bounds
 // shrink around what is left) for the recent tree, which is rebuilt whenever one of its objects
@@ -135,7 +144,7 @@ public:
     // tree: the caller builds afresh then.
     bool moved(const std::vector<btCollisionObject*>& objects);
     // Calls visit(object) for every object whose bounds the test accepts, in the trees' order.
-    // The test offers crosses(lo, hi) for one box and crosses4(lo, hi) for a Quad's four, which
+    // The test offers crosses(lo, hi) for one box and crosses4(lo, hi) for a quad's four, which
     // returns a bit for each lane it accepts; the two give the same answer for the same box.
     template <class Test, class Visit>
     void walk(const Test& test, const Visit& visit) const {
@@ -143,14 +152,6 @@ public:
         recent_.walk(test, visit);
     }
 
-    // Four boxes side by side, a row of four lanes for each axis's minimum and maximum, so a test
-    // meets all four at once.
-    struct Quad {
-        alignas(16) float lo[3][4];
-        alignas(16) float hi[3][4];
-        int child[4];  // a quad's index, or ~index of a leaf in the nodes
-        int mask;      // bit k: lane k holds items still in the tree
-    };
 
 private:
     struct Item {
@@ -170,7 +171,9 @@ private:
     struct Tree {
         std::vector<Item> items;
         std::vector<Node> nodes;
-        std::vector<Quad> quads;  // quads[0] is the root's
+        // quads[0] is the root's; a lane leads to a quad's index or ~(a leaf's index in nodes),
+        // and is set while items below it are still in the tree.
+        std::vector<BoundsQuad> quads;
         void clear();
         void build();
         void refit();  // bounds around the items still there, children before parents
@@ -198,7 +201,7 @@ private:
                     }
                     continue;
                 }
-                const Quad& q = quads[size_t(at)];
+                const BoundsQuad& q = quads[size_t(at)];
                 const int hit = test.crosses4(q.lo, q.hi) & q.mask;
                 for (int k = 3; k >= 0; --k)  // lane 0 is popped first, as the nodes are ordered
                     if (hit >> k & 1) stack[depth++] = q.child[k];
@@ -278,10 +281,16 @@ struct PhysicsWorld::Impl {
     uint64_t staticsSynced = ~0ull;   // Transform::watchedChangeCount() at the last full sync
     uint64_t switchesSynced = ~0ull;  // ColliderSwitch::edits() then
     uint64_t staticsMoved = ~0ull;    // Transform::watchedChangeCount() at the last move check
-    // Line tests look at the bodies one by one (a handful, bounds kept at their current pose)
-    // and at the static objects through their own tree. Bullet's broadphase, grown insert by
+    // Line tests look at the bodies four at a time (a handful, bounds kept at their current
+    // pose) and at the static objects through their own tree. Bullet's broadphase, grown insert by
     // insert for finding pairs, cost the traffic's line tests about twice as much.
     StaticBounds staticTree;
+    // The bodies' bounds (slotMin, slotMax of those in the world) four to a quad, in the order of
+    // `bodies`, whose index each lane leads to. Rebuilt at the first query after any body's
+    // bounds or the list changed.
+    std::vector<BoundsQuad> bodyQuads;
+    bool bodyQuadsStale = true;
+    void refreshBodyQuads();
     bool staticTreeStale = true;
     std::vector<btCollisionObject*> staticMoves;  // static objects moved since the tree was updated
     uint64_t staticProxyMoves = 0;  // static Bullet objects added or moved since the last rebalance
