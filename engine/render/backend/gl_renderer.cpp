@@ -570,7 +570,6 @@ GpuMesh* Renderer::Impl::upload(const MeshPtr& mesh) {
     g.version = mesh->version;
     g.indexCount = static_cast<GLsizei>(idx.size());
     g.closedCount = static_cast<GLsizei>(order.closedIndices);
-    if (getenv("NM_MESHDUMP")) std::fprintf(stderr, "MESH %-30s tris %6zu closed %6zu\n", mesh->name.c_str(), idx.size() / 3, order.closedIndices / 3);
     Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
     g.center = (lo + hi) * 0.5f;
     g.radius = (hi - lo).length() * 0.5f;
