@@ -88,6 +88,7 @@ int runPrefsTool(const std::vector<std::string>& args);
 struct WindowStats {
     long frames = 0;        // frames drawn
     double seconds = 0;     // wall seconds from the end of the first frame to the last
+    double firstFrameSeconds = 0;  // wall seconds from the program's start to the end of the first frame
     int width = 0, height = 0;
 };
 
@@ -111,7 +112,7 @@ private:
 };
 
 // JSON report of the engine's state: scene, frame, time, prefs, components' fields, and for a
-// windowed run "window": {frames, seconds, fps, width, height}.
+// windowed run "window": {frames, seconds, fps, first_frame_seconds, width, height}.
 std::string buildReport(Engine& engine);
 bool writeReport(Engine& engine, const std::string& path, std::string& error);
 // FNV-1a hash of the report text (the whole end state), for determinism tests.

@@ -86,6 +86,7 @@ std::string buildReport(Engine& engine) {
     if (auto* w = engine.findService<WindowStats>(); w && w->frames > 0)
         j["window"] = {{"frames", w->frames}, {"seconds", w->seconds},
                        {"fps", w->seconds > 0 ? double(w->frames - 1) / w->seconds : 0.0},
+                       {"first_frame_seconds", w->firstFrameSeconds},
                        {"width", w->width}, {"height", w->height}};
     return dumpText(j);
 }

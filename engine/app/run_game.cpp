@@ -1,5 +1,6 @@
 // The frame loop, headless and windowed, and what a run needs around it: the store, the input
 // script, the recording, the report and the screenshot.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,14 @@
 namespace engine {
 
 namespace {
+// Taken while the program's static data is set up, before main: the start of a windowed run's
+// wall time to its first frame (only the dynamic loader's work before it goes uncounted).
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+double secondsSinceProgramStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProgramStart).count();
+}
+
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr double kHeadlessDefaultSeconds = 10.0;
 
@@ -177,7 +186,10 @@ int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory&
                 budget.add((simulated - frameStart) * 1000, budget.drawnRenderMs, budget.drawnSwapMs,
                            (window->seconds() - frameStart) * 1000);
                 WindowStats& ws = engine.service<WindowStats>();
-                if (ws.frames++ == 0) firstFrameEnd = window->seconds();
+                if (ws.frames++ == 0) {
+                    firstFrameEnd = window->seconds();
+                    ws.firstFrameSeconds = secondsSinceProgramStart();
+                }
                 ws.seconds = window->seconds() - firstFrameEnd;  // the first frame builds caches
                 ws.width = Screen::width();
                 ws.height = Screen::height();

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "engine/app/app.h"
 #include "engine/app/debug_overlay.h"
@@ -308,6 +310,49 @@ TEST(Report, TextThatIsNotUtf8IsReplacedNotFatal) {
     e.service<PrefsService>().store->setString("foo", "a\xff\xfe");
     nlohmann::json r = nlohmann::json::parse(buildReport(e));
     EXPECT_EQ(r["prefs"]["foo"], "a\xef\xbf\xbd\xef\xbf\xbd");
+}
+
+// Set up with the test program's static data, as the game's start time is.
+const auto kTestStart = std::chrono::steady_clock::now();
+
+// A window that draws nothing; its first frame takes `firstDraw` of wall time.
+class SlowFirstFrameWindow final : public WindowBackend {
+public:
+    explicit SlowFirstFrameWindow(std::chrono::milliseconds firstDraw) : firstDraw_(firstDraw) {}
+    bool open(Engine&, const Options&, std::string&) override { return true; }
+    bool pumpEvents(Engine&) override { return true; }
+    void draw(Engine&) override {
+        if (draws_++ == 0) std::this_thread::sleep_for(firstDraw_);
+    }
+    void mixAudio(Engine&) override {}
+    double seconds() override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - kTestStart).count();
+    }
+    bool screenshot(const std::string&, std::string&) override { return false; }
+
+private:
+    std::chrono::milliseconds firstDraw_;
+    int draws_ = 0;
+};
+
+// The first frame's wall time counts from the program's start, so it holds the start-up before
+// the run as well as the frame's own drawing.
+TEST(RunGame, WindowedReportTimesTheFirstFrameFromTheProgramsStart) {
+    Options o;
+    o.frames = 3;
+    o.prefs = tempPath("firstframe.db");
+    o.report = tempPath("firstframe.json");
+    auto window = [] { return std::make_unique<SlowFirstFrameWindow>(std::chrono::milliseconds(60)); };
+    const double before = std::chrono::duration<double>(std::chrono::steady_clock::now() - kTestStart).count();
+    ASSERT_EQ(runGame(o, tinyGame(), window), 0);
+    const double after = std::chrono::duration<double>(std::chrono::steady_clock::now() - kTestStart).count();
+    nlohmann::json w = readJson(o.report)["window"];
+    EXPECT_EQ(w["frames"], 3);
+    const double first = w["first_frame_seconds"].get<double>();
+    EXPECT_GE(first, before + 0.06);
+    EXPECT_LE(first, after + 0.001);
+    unlink(o.prefs.c_str());
+    unlink(o.report.c_str());
 }
 
 TEST(RunGame, WindowedRunWithoutABackendAsksForHeadless) {
