@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/input/input.h"
+#include "platform/overlay/overlay.h"
 
 namespace mainmenu {
 
@@ -122,11 +123,17 @@ void menuodagi::pushTouch(Vec2 p) {
 }
 
 void menuodagi::press() {
+    GameObject* current = odak();
     if (girisekrani && girisekrani->activeInHierarchy()) {
-        pushTouch({Screen::width() * 0.5f, Screen::height() * 0.5f});
+        // A system dialog over the intro (the sign-in at the launch's first menu start) takes
+        // every touch, the intro's too: the press goes to the dialog's focused button, and a
+        // first press only shows the focus there.
+        const Vec2 centre{Screen::width() * 0.5f, Screen::height() * 0.5f};
+        if (usable(current) && platform::isOverSystemDialog(scene(), centreOf(*current))) pushTouch(centreOf(*current));
+        else if (platform::isOverSystemDialog(scene(), centre)) move({0, 0});
+        else pushTouch(centre);
         return;
     }
-    GameObject* current = odak();
     if (!usable(current)) {
         // On a level's screens a first confirm shows where the focus stands before it presses.
         if (!katmanlar.empty()) move({0, 0});

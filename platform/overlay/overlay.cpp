@@ -14,7 +14,6 @@ constexpr Color kSecondary = Color::fromBytes(185, 192, 210);
 constexpr Color kButton = Color::fromBytes(52, 58, 80);
 constexpr float kPadding = 24;
 constexpr float kButtonHeight = 88;
-constexpr int kOverlayOrder = 1000;  // above every canvas of the game
 
 // Flips the shared flag when the window's root goes away with its scene or engine.
 class OverlayLife : public Component {
@@ -40,7 +39,7 @@ OverlayWindow::OverlayWindow(Engine& engine, const std::string& name, float widt
     root_ = &scene->create(name);
     root_->setTag(kSystemDialogTag);
     root_->layer = kUiLayer;
-    root_->addComponent<Canvas>().sortingOrder = kOverlayOrder;
+    root_->addComponent<Canvas>().sortingOrder = kSystemDialogOrder;
     stretchToParent(root_->addComponent<RectTransform>());
     root_->addComponent<OverlayLife>().alive = alive_;
     *alive_ = true;

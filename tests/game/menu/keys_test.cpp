@@ -4,6 +4,7 @@
 
 #include "game/menu/menuodagi.h"
 #include "menu_rest_fixture.h"
+#include "platform/overlay/overlay.h"
 
 using namespace menutest;
 
@@ -98,6 +99,39 @@ TEST(MenuKeys, AFocusedElementThatIsDestroyedLeavesNoFocusBehind) {
     key(h, "Right");
     ASSERT_NE(focus(h).odak(), nullptr);
     EXPECT_TRUE(focus(h).odak()->activeInHierarchy()) << focused(h);
+}
+
+// The launch's first menu start shows the games service's sign-in dialog over the intro. The
+// keys reach it: a first confirm shows the focus on one of its buttons (the ring drawn over the
+// dialog), the arrows move it, and a confirm presses the button. A keyboard or pad alone could
+// not leave the dialog: the confirm was taken as the intro's touch, which the dialog swallows.
+TEST(MenuKeys, TheKeysAnswerASystemDialogOverTheIntro) {
+    SceneHarness h;
+    openMenu(h);
+    ASSERT_TRUE(focus(h).girisekrani->activeInHierarchy());
+    std::string answer;
+    platform::OverlayWindow dialog(h.engine(), "signindialog", 640, 420);
+    dialog.title("Sign in");
+    dialog.button("signinyes", "Sign in", true, [&] { answer = "yes"; });
+    dialog.button("signinno", "Not now", false, [&] { answer = "no"; });
+    h.frame();
+    key(h, "Return");
+    ASSERT_NE(focus(h).odak(), nullptr) << "the first confirm shows the focus";
+    EXPECT_TRUE(focused(h) == "signinyes" || focused(h) == "signinno") << focused(h);
+    EXPECT_TRUE(focus(h).halka->activeSelf());
+    const engine::Canvas* ring = focus(h).gameObject().getComponent<engine::Canvas>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_GT(ring->sortingOrder, dialog.root()->getComponent<engine::Canvas>()->sortingOrder) << "drawn over the dialog";
+    EXPECT_EQ(answer, "");
+    for (int i = 0; i < 3 && focused(h) != "signinno"; ++i) key(h, "Left");
+    ASSERT_EQ(focused(h), "signinno");
+    key(h, "Return");
+    EXPECT_EQ(answer, "no");
+    EXPECT_TRUE(focus(h).girisekrani->activeInHierarchy()) << "the intro is still to be passed";
+    dialog.close();
+    h.seconds(0.2);
+    key(h, "Return");
+    EXPECT_TRUE(menu(h).bikeregirismenu) << "then a confirm passes the intro";
 }
 
 }  // namespace
