@@ -33,6 +33,10 @@ void UIManagerMenu::garagebutton() {
         play(a, s);
     hangiileri = true;
     show(iconplaygamesobject, false);
+    // The menu may open on a locked car (the shop's grant reloads it on the car being looked
+    // at): the garage shows that car's locked view, without paint, tune, lights or next.
+    if (shown >= 1 && size_t(shown) <= hangiarabalaracik.size() && hangiarabalaracik[size_t(shown - 1)] == 0)
+        showLockedView(shown);
 }
 
 void UIManagerMenu::backbutton() {

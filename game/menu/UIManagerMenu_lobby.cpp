@@ -99,7 +99,10 @@ void UIManagerMenu::updateWagerCountdown() {
     }
     setRewardReceiver(3);  // no video during the race pays
     setMode(*this, kWagerRace);
-    Prefs::setInt(keys::kacinciaraba, ownedCarOrFirst());
+    // The race drives an owned car; the menu after it opens on that car, not on a locked one
+    // looked at during the countdown.
+    hangiaraba = ownedCarOrFirst();
+    Prefs::setInt(keys::kacinciaraba, hangiaraba);
     digeroyuncugeldimi = false;
     Prefs::setInt(keys::hangimulti, kacparalikmulti);  // the run pays from the stake it was charged
     moneydatabaseeksilt(int(mainmenu::stakeMoney(kacparalikmulti)));

@@ -93,3 +93,36 @@ TEST(GarageNavigation, BackFromTheGarageReturnsToTheCarInUse) {
     enterGarage(h);
     EXPECT_FALSE(m.solbuton->interactable);
 }
+
+// A locked car on show when the menu opens enters the garage in its locked view. The shop's
+// grant reloads the menu on the car being looked at (car 3, whose buy button had opened the
+// shop); the garage then showed the paint, tune and lights of an owned car, and its upgrades
+// and colours took the money of a car the player did not own.
+TEST(GarageNavigation, ALockedCarOnShowWhenTheMenuOpensEntersTheGarageLocked) {
+    SceneHarness h;
+    openMenuAfterIntro(h, [](engine::PrefsStore& p) { p.setInt("money", 100000); });
+    enterGarage(h);
+    browseTo(h, 3);
+    ASSERT_TRUE(active(h, "kilitresmi"));
+    h.load(2);  // the grant's reload
+    h.frame();
+    h.seconds(0.5);
+    ASSERT_EQ(UIManagerMenu::hangiaraba, 3);
+    enterGarage(h);
+    EXPECT_TRUE(active(h, "kilitresmi")) << "the buy panel";
+    tapAndSettle(h, "motorbutton");
+    tapAndSettle(h, "powerbutton");
+    tapAndSettle(h, "renkbutton");
+    tapAndSettle(h, "siyahrenk");
+    EXPECT_EQ(h.prefs().getInt("money"), 100000);
+    EXPECT_FALSE(h.prefs().hasKey("kacincikademe2"));
+    EXPECT_FALSE(h.prefs().hasKey("aracrenkleri3"));
+    tapAndSettle(h, "garagebutton");  // the garage's next button, hidden for a car not owned
+    EXPECT_NE(menu(h).hangimenu, 1) << "no city map";
+    // An owned car shows its own view again.
+    browseTo(h, 1);
+    EXPECT_FALSE(active(h, "kilitresmi"));
+    tapAndSettle(h, "motorbutton");
+    tapAndSettle(h, "powerbutton");
+    EXPECT_LT(h.prefs().getInt("money"), 100000);
+}

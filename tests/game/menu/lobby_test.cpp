@@ -91,6 +91,7 @@ TEST(Lobby, ALockedCarShownWhenTheCountdownEndsRacesAsCarOne) {
     EXPECT_EQ(h.prefs().getInt("multiplayeroyunmu"), 3);
     EXPECT_EQ(h.prefs().getInt("kacinciaraba"), 1);
     EXPECT_EQ(h.prefs().getInt("money"), 4000);
+    EXPECT_EQ(UIManagerMenu::hangiaraba, 1) << "the menu after the race opens on the car driven";
 }
 
 TEST(Lobby, BackAndTheLobbyCloseAbortTheCountdownAndAFreshOneCountsFromTwenty) {
