@@ -1,17 +1,27 @@
-// UI drawing: one dynamic vertex buffer and three shaders, for solid triangles, rounded shapes
-// and glyphs; a batch breaks when the kind of vertex, the glyph texture or the scroll clip
-// changes. Shape edges
-// get a one-pixel feather for anti-aliasing.
+// UI drawing: one dynamic vertex buffer, filled for the whole UI and drawn in runs, and four
+// shaders, for solid triangles, rounded shapes, glyphs and kept sprites; a run breaks when the
+// kind of vertex, its texture or the scroll clip changes. Shape edges get a one-pixel feather
+// for anti-aliasing.
+//
+// An element that is drawn exactly as the frame before (the same vertices, to a whole-pixel
+// move) is drawn once into a slot of a sprite texture and shown from there as one quad: a
+// software renderer pays for every pixel of every layer, and a button's face, rim, halo, icon
+// and the icon's feathered strokes are many layers. Blending the layers into a clear slot
+// leaves them premultiplied, and laying that over the frame gives the same pixels as blending
+// them there one by one (to rounding).
 #include "engine/render/backend/ui_painter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/backend/font_atlas.h"
 #include "engine/render/backend/gl_program.h"
 #include "engine/render/backend/icons.h"
+#include "engine/render/backend/ui_sprite_cache.h"
 #include "engine/ui/ui.h"
 
 namespace engine::gl {
@@ -52,6 +62,14 @@ in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r); }
+)";
+
+// A kept element, premultiplied (blended with ONE, ONE_MINUS_SRC_ALPHA).
+const char* kSpriteFS = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv); }
 )";
 
 const char* kSolidFS = R"(
@@ -115,44 +133,57 @@ struct Hole {
 }  // namespace
 
 struct UiPainter::Impl {
-    enum Kind { kSolid, kRounded, kGlyph };
-    GLuint progs[3] = {0, 0, 0};  // by Kind
-    GLint uScreen[3] = {-1, -1, -1};  // by Kind
+    enum Kind { kSolid, kRounded, kGlyph, kSprite };
+    static constexpr int kKinds = 4;
+    GLuint progs[kKinds] = {0, 0, 0, 0};      // by Kind
+    GLint uScreen[kKinds] = {-1, -1, -1, -1};  // by Kind
     GLuint vao = 0, vbo = 0;
     FontCache fonts;
     bool fontsTried = false;
+    // A stretch of vertices drawn by one call.
+    struct Run {
+        Kind kind;
+        GLuint texture;  // 0 for kinds that sample none
+        std::optional<Rect> clip;
+        size_t first, count;
+    };
     std::vector<Vertex> verts;
-    Kind pending = kSolid;  // what the pending vertices are
-    GLuint texture = 0;   // the glyph atlas
+    std::vector<Run> runs;
+    Kind pending = kSolid;  // what the next vertices are
+    GLuint texture = 0;     // the glyph atlas or the sprite texture
     std::optional<Rect> clip;
     int width = 0, height = 0;
     int drawCalls = 0, triangles = 0;
+    bool spriteBlend = false;  // the blend function in force is the sprites'
+    UiSpriteCache sprites;
+    std::unordered_map<const GameObject*, uint64_t> lastKeys, keys;  // last frame's, this frame's
 
-    void setTexture(GLuint tex) {
-        if (tex == texture) return;
-        if (pending == kGlyph) flush();
-        texture = tex;
+    void setTexture(GLuint tex) { texture = tex; }
+    void kind(Kind k) { pending = k; }
+    void setClip(std::optional<Rect> c) { clip = c; }
+    static bool sameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
+        return a.has_value() == b.has_value() && (!a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h));
     }
-    void kind(Kind k) {  // the next vertices' kind; a change ends the batch
-        if (k == pending) return;
-        flush();
-        pending = k;
-    }
-    void setClip(std::optional<Rect> c) {
-        bool same = c.has_value() == clip.has_value() &&
-                    (!c || (c->x == clip->x && c->y == clip->y && c->w == clip->w && c->h == clip->h));
-        if (same) return;
-        flush();
-        clip = c;
+    void push(const Vertex& v) {
+        const GLuint tex = pending == kGlyph || pending == kSprite ? texture : 0;
+        if (runs.empty() || runs.back().kind != pending || runs.back().texture != tex || !sameClip(runs.back().clip, clip))
+            runs.push_back({pending, tex, clip, verts.size(), 0});
+        verts.push_back(v);
+        ++runs.back().count;
     }
     void flush();
+    void drawRun(const Run& r, bool useClip);
+    void truncate(size_t n);
+    uint64_t keyOf(size_t from, float ox, float oy) const;
+    void keep(const GameObject* obj, size_t from);
+    bool drawIntoSlot(const UiSpriteCache::Slot& slot, size_t from, float ox, float oy);
     void vertex(Vec2 p, Color c) {
         kind(kSolid);
-        verts.push_back({p.x, p.y, 0, 0, c.r, c.g, c.b, c.a});
+        push({p.x, p.y, 0, 0, c.r, c.g, c.b, c.a});
     }
     void glyphVertex(Vec2 p, Color c, float u, float v) {
         kind(kGlyph);
-        verts.push_back({p.x, p.y, u, v, c.r, c.g, c.b, c.a});
+        push({p.x, p.y, u, v, c.r, c.g, c.b, c.a});
     }
     void tri(Vec2 a, Color ca, Vec2 b, Color cb, Vec2 c, Color cc) {
         vertex(a, ca);
@@ -183,12 +214,14 @@ UiPainter::~UiPainter() = default;
 
 bool UiPainter::init(bool gles, std::string& error) {
     Impl& s = *impl_;
-    const char* fragments[3] = {kSolidFS, kRoundedFS, kGlyphFS};  // by Kind
-    for (int k = 0; k < 3; ++k)
+    const char* fragments[Impl::kKinds] = {kSolidFS, kRoundedFS, kGlyphFS, kSpriteFS};  // by Kind
+    for (int k = 0; k < Impl::kKinds; ++k)
         if (!(s.progs[k] = buildProgram(kUiVS, fragments[k], gles, error))) return false;
-    for (int k = 0; k < 3; ++k) s.uScreen[k] = glGetUniformLocation(s.progs[k], "uScreen");
-    glUseProgram(s.progs[Impl::kGlyph]);  // the atlas is always bound to unit 0
-    glUniform1i(glGetUniformLocation(s.progs[Impl::kGlyph], "uTex"), 0);
+    for (int k = 0; k < Impl::kKinds; ++k) s.uScreen[k] = glGetUniformLocation(s.progs[k], "uScreen");
+    for (int k : {Impl::kGlyph, Impl::kSprite}) {  // textures are always bound to unit 0
+        glUseProgram(s.progs[k]);
+        glUniform1i(glGetUniformLocation(s.progs[k], "uTex"), 0);
+    }
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
     glBindVertexArray(s.vao);
@@ -211,6 +244,9 @@ void UiPainter::shutdown() {
     Impl& s = *impl_;
     if (!s.progs[0]) return;
     s.fonts.clear();
+    s.sprites.release();
+    s.lastKeys.clear();
+    s.keys.clear();
     for (GLuint& p : s.progs) {
         glDeleteProgram(p);
         p = 0;
@@ -224,23 +260,147 @@ int UiPainter::draw(Scene& scene, int width, int height, float scale, int& eleme
     return impl_->draw(scene, width, height, scale, elements, triangles);
 }
 
-void UiPainter::Impl::flush() {
-    if (verts.empty()) return;
-    if (clip) {
+void UiPainter::Impl::drawRun(const Run& r, bool useClip) {
+    if (useClip && r.clip) {
         glEnable(GL_SCISSOR_TEST);
-        int x0 = static_cast<int>(std::floor(clip->x)), y1 = static_cast<int>(std::ceil(clip->y + clip->h));
-        int x1 = static_cast<int>(std::ceil(clip->x + clip->w));
-        glScissor(x0, height - y1, std::max(0, x1 - x0), std::max(0, y1 - static_cast<int>(std::floor(clip->y))));
-    } else {
+        int x0 = static_cast<int>(std::floor(r.clip->x)), y1 = static_cast<int>(std::ceil(r.clip->y + r.clip->h));
+        int x1 = static_cast<int>(std::ceil(r.clip->x + r.clip->w));
+        glScissor(x0, height - y1, std::max(0, x1 - x0), std::max(0, y1 - static_cast<int>(std::floor(r.clip->y))));
+    } else if (useClip) {
         glDisable(GL_SCISSOR_TEST);
     }
-    glUseProgram(progs[pending]);
-    if (pending == kGlyph) glBindTexture(GL_TEXTURE_2D, texture);
-    streamBuffer(GL_ARRAY_BUFFER, verts.data(), verts.size() * sizeof(Vertex));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    if ((r.kind == kSprite) != spriteBlend) {
+        spriteBlend = r.kind == kSprite;
+        if (spriteBlend) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glUseProgram(progs[r.kind]);
+    if (r.texture) glBindTexture(GL_TEXTURE_2D, r.texture);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
     ++drawCalls;
-    triangles += static_cast<int>(verts.size() / 3);
+    triangles += static_cast<int>(r.count / 3);
+}
+
+void UiPainter::Impl::flush() {
+    if (verts.empty()) return;
+    streamBuffer(GL_ARRAY_BUFFER, verts.data(), verts.size() * sizeof(Vertex));
+    for (const Run& r : runs) drawRun(r, true);
     verts.clear();
+    runs.clear();
+}
+
+// Drops the vertices from n on (and the runs that held only those).
+void UiPainter::Impl::truncate(size_t n) {
+    verts.resize(n);
+    while (!runs.empty() && runs.back().first >= n) runs.pop_back();
+    if (!runs.empty()) runs.back().count = std::min(runs.back().count, n - runs.back().first);
+}
+
+// A hash of the vertices from `from` on, placed relative to (ox, oy), with their runs' kinds
+// and textures: equal keys draw equal pixels at equal places relative to (ox, oy).
+uint64_t UiPainter::Impl::keyOf(size_t from, float ox, float oy) const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint32_t w) { h = (h ^ w) * 1099511628211ull; };
+    for (const Run& r : runs) {
+        if (r.first + r.count <= from) continue;
+        mix(static_cast<uint32_t>(r.kind));
+        mix(r.texture);
+        mix(static_cast<uint32_t>(r.first + r.count - std::max(r.first, from)));
+    }
+    for (size_t i = from; i < verts.size(); ++i) {
+        Vertex v = verts[i];
+        v.x -= ox;
+        v.y -= oy;
+        uint32_t words[sizeof(Vertex) / 4];
+        std::memcpy(words, &v, sizeof words);
+        for (uint32_t w : words) mix(w);
+    }
+    return h ^ (h >> 29);
+}
+
+// Draws the vertices from `from` on into a sprite slot, moved so (ox, oy) lands on its corner,
+// and leaves the frame's framebuffer, viewport and screen size as they were. Everything queued
+// before them is drawn first, so the slot's texture is never both read and written by one flush.
+bool UiPainter::Impl::drawIntoSlot(const UiSpriteCache::Slot& slot, size_t from, float ox, float oy) {
+    GLuint fbo = sprites.framebuffer();
+    if (!fbo) return false;
+    std::vector<Vertex> own(verts.begin() + static_cast<long>(from), verts.end());
+    std::vector<Run> ownRuns;
+    for (const Run& r : runs)
+        if (r.first + r.count > from) {
+            size_t first = std::max(r.first, from);
+            ownRuns.push_back({r.kind, r.texture, std::nullopt, first - from, r.first + r.count - first});
+        }
+    truncate(from);
+    flush();
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const float dx = static_cast<float>(slot.x) - ox, dy = static_cast<float>(slot.y) - oy;
+    for (Vertex& v : own) {
+        v.x += dx;
+        v.y += dy;
+    }
+    const int n = UiSpriteCache::kSize;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, n, n);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(slot.x, n - slot.y - slot.h, slot.w, slot.h);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (int k = 0; k < kKinds; ++k) {
+        glUseProgram(progs[k]);
+        glUniform2f(uScreen[k], static_cast<float>(n), static_cast<float>(n));
+    }
+    streamBuffer(GL_ARRAY_BUFFER, own.data(), own.size() * sizeof(Vertex));
+    for (const Run& r : ownRuns) drawRun(r, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    for (int k = 0; k < kKinds; ++k) {
+        glUseProgram(progs[k]);
+        glUniform2f(uScreen[k], static_cast<float>(width), static_cast<float>(height));
+    }
+    return true;
+}
+
+// Shows the element drawn from `from` on from a sprite when it drew the same last frame; a
+// changing one (a counting text, a tween) stays drawn as it is. Single quads gain nothing, and
+// scrolled or very large elements are not kept.
+void UiPainter::Impl::keep(const GameObject* obj, size_t from) {
+    if (verts.size() - from <= 6 || clip) return;
+    float x0 = verts[from].x, y0 = verts[from].y, x1 = x0, y1 = y0;
+    for (size_t i = from; i < verts.size(); ++i) {
+        x0 = std::min(x0, verts[i].x);
+        y0 = std::min(y0, verts[i].y);
+        x1 = std::max(x1, verts[i].x);
+        y1 = std::max(y1, verts[i].y);
+    }
+    const float ox = std::floor(x0), oy = std::floor(y0);
+    const int w = static_cast<int>(std::ceil(x1) - ox), h = static_cast<int>(std::ceil(y1) - oy);
+    if (w > UiSpriteCache::kMaxSide || h > UiSpriteCache::kMaxSide || ox < 0 || oy < 0) return;
+    const uint64_t key = keyOf(from, ox, oy);
+    keys[obj] = key;
+    auto last = lastKeys.find(obj);
+    if (last == lastKeys.end() || last->second != key) return;
+    const UiSpriteCache::Slot* slot = sprites.find(key);
+    if (!slot) {
+        slot = sprites.add(key, w, h);
+        if (!slot) return;
+        const UiSpriteCache::Slot fresh = *slot;
+        if (!drawIntoSlot(fresh, from, ox, oy)) return;
+        slot = sprites.find(key);
+    } else {
+        truncate(from);
+    }
+    const float n = static_cast<float>(UiSpriteCache::kSize);
+    const float u0 = static_cast<float>(slot->x) / n, u1 = static_cast<float>(slot->x + slot->w) / n;
+    const float v0 = 1 - static_cast<float>(slot->y) / n, v1 = 1 - static_cast<float>(slot->y + slot->h) / n;
+    const float px1 = ox + static_cast<float>(slot->w), py1 = oy + static_cast<float>(slot->h);
+    kind(kSprite);
+    setTexture(sprites.texture());
+    Vertex q[4] = {{ox, oy, u0, v0, 1, 1, 1, 1}, {px1, oy, u1, v0, 1, 1, 1, 1},
+                   {px1, py1, u1, v1, 1, 1, 1, 1}, {ox, py1, u0, v1, 1, 1, 1, 1}};
+    for (int k : {0, 1, 2, 0, 2, 3}) push(q[k]);
 }
 
 // Fills a convex outline (either winding) and feathers its edge outward by one pixel.
@@ -337,7 +497,7 @@ bool UiPainter::Impl::rounded(Rect r, float radius, float bandIn, float bandOut,
     kind(kRounded);
     auto quad = [&](float x0, float y0, float x1, float y1) {
         Vertex q[4] = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
-        for (int k : {0, 1, 2, 0, 2, 3}) verts.push_back(q[k]);
+        for (int k : {0, 1, 2, 0, 2, 3}) push(q[k]);
     };
     const float ox = hw + grow, oy = hh + grow;
     if (!h.any()) {
@@ -593,7 +753,7 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
     fonts.releaseRetired();  // last frame's glyphs are all drawn
     width = w;
     height = h;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kKinds; ++k) {
         glUseProgram(progs[k]);
         glUniform2f(uScreen[k], static_cast<float>(w), static_cast<float>(h));
     }
@@ -603,6 +763,7 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    spriteBlend = false;
     glViewport(0, 0, w, h);
     texture = 0;
     pending = kSolid;
@@ -654,6 +815,7 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
             return Color{c.r * shade, c.g * shade, c.b * shade, c.a * alpha};
         };
         setClip(clipRect);
+        const size_t first = verts.size();
         bool drew = false;
         if (auto* img = obj->getComponent<Image>(); img && img->enabled()) {
             image(*img, r, look(img->color), look(img->iconColor), look(img->edgeColor), unit * k);
@@ -667,9 +829,12 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
             text(*tx, r, look(tx->color), unit, k);
             drew = true;
         }
+        if (drew) keep(obj, first);
         elements += drew;
     }
     flush();
+    lastKeys.swap(keys);
+    keys.clear();
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     tris = triangles;

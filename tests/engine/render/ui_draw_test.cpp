@@ -331,3 +331,44 @@ TEST_F(UiFrameTest, ScaledPanelsScaleTheirTextAndShapes) {
     Box none = inkOf(0);
     EXPECT_LT(none.x1, 0) << "a panel scaled to nothing shows no text";
 }
+
+// An element drawn the same as the frame before is shown from a kept copy: the frames that
+// draw it directly, into its copy and from the copy look alike, and a change (a new colour,
+// a move) shows in the very frame it happens.
+TEST_F(UiFrameTest, AnUnchangedElementShowsTheSameFromItsKeptCopyAndAChangeShowsAtOnce) {
+    Image* face = nullptr;
+    Text* label = nullptr;
+    Image8 first = draw([&](Scene& s, GameObject& c) {
+        boxAt(s, "wall", {0, 0, 5}, {50, 50, 1}, std::make_shared<Material>("grey", Shader::Unlit, Color{0.3f, 0.6f, 0.4f, 1}));
+        face = &image(s, "button", c, {100, 100, 200, 200}, Color{0.1f, 0.1f, 0.2f, 0.7f}, ImageShape::Rounded);
+        face->cornerRadius = 30;
+        face->edgeWidth = 4;
+        face->edgeColor = Color{1, 1, 1, 0.6f};
+        face->icon = "pause";
+        face->iconShadow = true;
+        label = &text(s, c, {400, 100, 300, 100}, "SEC 12");
+        label->outline = true;
+    });
+    Image8 kept = frame(), shown = frame();
+    auto differing = [](const Image8& a, const Image8& b) {
+        int n = 0;
+        for (int y = 0; y < a.h; ++y)
+            for (int x = 0; x < a.w; ++x) {
+                Rgb p = a.at(x, y), q = b.at(x, y);
+                n += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 2;
+            }
+        return n;
+    };
+    EXPECT_EQ(differing(first, kept), 0) << "the frame that fills the copy";
+    EXPECT_EQ(differing(first, shown), 0) << "the frame drawn from the copy";
+    EXPECT_GT(first.ink(100, 100, 300, 300, 200), 100) << "the icon and the edge are drawn";
+
+    face->iconColor = Color{1, 0, 0, 1};
+    Image8 recoloured = frame();
+    expectRgb(recoloured.at(180, 200), {255, 0, 0}, 2, "the new icon colour shows at once");
+    expectRgb(frame().at(180, 200), {255, 0, 0}, 2, "and stays once kept again");
+
+    label->text = "SEC 13";
+    Image8 counted = frame();
+    EXPECT_GT(differing(shown, counted), 0) << "a changed text is drawn anew";
+}

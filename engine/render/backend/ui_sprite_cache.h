@@ -1,0 +1,39 @@
+// Slots of one texture holding UI elements drawn once, premultiplied, to be laid over later
+// frames as one quad each (see UiPainter). Slots are packed in shelves; when the texture is
+// full it is emptied and filling starts again.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace engine::gl {
+
+class UiSpriteCache {
+public:
+    static constexpr int kSize = 1024;    // the texture's side, pixels (4 MB of RGBA)
+    static constexpr int kMaxSide = 320;  // elements larger than this are not kept
+    struct Slot {
+        int x = 0, y = 0, w = 0, h = 0;  // pixels, top-left origin (row 0 is the texture's top)
+    };
+    UiSpriteCache() = default;
+    UiSpriteCache(const UiSpriteCache&) = delete;
+    ~UiSpriteCache() = default;  // release() frees the GL objects while a context is current
+    // The slot kept for `key`, or null.
+    const Slot* find(uint64_t key) const;
+    // Reserves a w x h slot for `key` (at most kMaxSide a side), emptying the texture first when
+    // it has no room; the slot's pixels are the caller's to draw. Null only for oversized ones.
+    const Slot* add(uint64_t key, int w, int h);
+    // Creates the texture and its framebuffer on first use; 0 when they cannot be made.
+    GLuint framebuffer();
+    GLuint texture() const { return texture_; }
+    void release();
+
+private:
+    std::unordered_map<uint64_t, Slot> slots_;
+    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;  // the open shelf's next free x, its top and height
+    GLuint texture_ = 0, fbo_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace engine::gl
