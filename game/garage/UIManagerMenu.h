@@ -154,6 +154,7 @@ public:
     void citybuttons(int kacincisehir);
     void startbutton();                  // a run in the highest open city
     int ownedCarOrFirst() const;         // the selected car when owned, else car 1
+    static bool owns(int carNumber);     // car 1..18 is the player's
     int levelKilometres(int city) const; // the level tables, city 1 upwards (held in range)
     int levelSeconds(int city) const;
 

@@ -35,8 +35,7 @@ void UIManagerMenu::garagebutton() {
     show(iconplaygamesobject, false);
     // The menu may open on a locked car (the shop's grant reloads it on the car being looked
     // at): the garage shows that car's locked view, without paint, tune, lights or next.
-    if (shown >= 1 && size_t(shown) <= hangiarabalaracik.size() && hangiarabalaracik[size_t(shown - 1)] == 0)
-        showLockedView(shown);
+    if (!owns(shown)) showLockedView(shown);
 }
 
 void UIManagerMenu::backbutton() {
@@ -119,9 +118,12 @@ void UIManagerMenu::closeSubMenu() {
     play(kamerakaydir, "kamerakaydirtersi");
 }
 
-// Opens sub-menu `which` (1 colours, 2 performance, 3 horn and lights) after hiding the other
-// one open; the one already open plays its show state again.
+// Opens sub-menu `which` (1 colours, 2 performance, 3 horn and lights) of the owned car on show
+// after hiding the other one open; the one already open plays its show state again.
 void UIManagerMenu::openSubMenu(int which) {
+    // A locked car has none: its row slides away as it comes on show, and a tap in that moment
+    // still reaches the row.
+    if (!owns(hangiaraba)) return;
     clickcal();
     if (sonmenu != which) hideSubMenu(sonmenu);
     sonmenu = which;

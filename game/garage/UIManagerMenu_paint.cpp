@@ -41,6 +41,7 @@ void UIManagerMenu::beyazrenk() {
 }
 
 void UIManagerMenu::paidColour(int flag, int price, Color paint, int keyValue) {
+    if (!owns(hangiaraba)) return;  // colours are sold for the player's own cars only
     if (aracrenkleriacikolanlar[flag] == 1) {
         clickcal();
         paintSelected(paint);

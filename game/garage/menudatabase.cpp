@@ -82,7 +82,7 @@ void menudatabase::brakebutton() { buy(save::Brake); }
 
 void menudatabase::buy(int s) {
     UIManagerMenu* menu = UIManagerMenu::Instance;
-    if (!menu) return;
+    if (!menu || !UIManagerMenu::owns(hangiaraba + 1)) return;  // upgrades are for the player's own cars
     const int v = value(hangiaraba, s), m = maximum(hangiaraba, s);
     const int price = stepPrice(v);
     if (menu->money < price) {

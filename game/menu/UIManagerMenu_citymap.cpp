@@ -28,11 +28,11 @@ int UIManagerMenu::levelSeconds(int city) const {
     return fallbackLevelSeconds[size_t(std::clamp(city - 1, 0, int(fallbackLevelSeconds.size()) - 1))];
 }
 
-int UIManagerMenu::ownedCarOrFirst() const {
-    const bool owned = hangiaraba >= 1 && size_t(hangiaraba) <= hangiarabalaracik.size() &&
-                       hangiarabalaracik[size_t(hangiaraba - 1)] != 0;
-    return owned ? hangiaraba : 1;
+bool UIManagerMenu::owns(int carNumber) {
+    return carNumber >= 1 && size_t(carNumber) <= hangiarabalaracik.size() && hangiarabalaracik[size_t(carNumber - 1)] != 0;
 }
+
+int UIManagerMenu::ownedCarOrFirst() const { return owns(hangiaraba) ? hangiaraba : 1; }
 
 void UIManagerMenu::bolumegirisdeneme() {
     bannerkapat();

@@ -126,3 +126,27 @@ TEST(GarageNavigation, ALockedCarOnShowWhenTheMenuOpensEntersTheGarageLocked) {
     tapAndSettle(h, "powerbutton");
     EXPECT_LT(h.prefs().getInt("money"), 100000);
 }
+
+// The paint, tune and lights row slides away when a locked car comes on show, and a tap in that
+// moment still reaches it: nothing opens, and nothing is sold for the locked car.
+TEST(GarageNavigation, TheRowSlidingAwayFromALockedCarOpensAndSellsNothing) {
+    struct Case { const char* sub; const char* buy; } cases[] = {{"motorbutton", "powerbutton"}, {"renkbutton", "siyahrenk"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sub);
+        SceneHarness h;
+        openMenuAfterIntro(h, [](engine::PrefsStore& p) { p.setInt("money", 100000); });
+        enterGarage(h);
+        h.tap("sagClicked");
+        for (int f = 0; f < 5 && UIManagerMenu::hangiaraba != 2; ++f) h.frame();
+        ASSERT_EQ(UIManagerMenu::hangiaraba, 2);
+        tapAndSettle(h, c.sub);  // at once: the row is still on its way out
+        EXPECT_EQ(menu(h).sonmenu, 0);
+        tapAndSettle(h, c.buy);
+        // And the handlers themselves, however they are reached, sell nothing for it.
+        stats(h).powerbutton();
+        menu(h).siyahrenk();
+        EXPECT_EQ(h.prefs().getInt("money"), 100000);
+        EXPECT_FALSE(h.prefs().hasKey("kacincikademe1"));
+        EXPECT_FALSE(h.prefs().hasKey("aracrenkleri2"));
+    }
+}
