@@ -423,6 +423,8 @@ struct Renderer::Impl {
     void drawOpaqueAndTransparent(const RenderSettings& rs, const Camera& cam, int quality);
     void drawSky(const RenderSettings& rs, const Camera& cam);
     void drawBillboards(Scene& scene);
+    bool postPrograms();
+    bool postFailed = false;  // the blur's programs would not build (logged once)
     void postProcess(const Camera& cam, int width, int height, GLuint out);
     void blit(GLuint from, GLuint to, int fw, int fh, int tw, int th, GLenum filter);
     void setCommon(GLuint prog, const RenderSettings& rs, const Camera& cam);
@@ -478,9 +480,7 @@ bool Renderer::Impl::init(bool gl_es, std::string& error) {
     skyProg = buildProgram(skyVs.c_str(), skyFs.c_str(), gles, error);
     if (skyProg) sunProg = buildProgram(sunVs.c_str(), sunFs.c_str(), gles, error);
     if (sunProg) billboardProg = buildProgram(bbVs.c_str(), bbFs.c_str(), gles, error);
-    if (billboardProg) blurProg = buildProgram(kQuadVS, kBlurFS, gles, error);
-    if (blurProg) compositeProg = buildProgram(kQuadVS, kCompositeFS, gles, error);
-    if (!compositeProg) return false;
+    if (!billboardProg) return false;
     if (!ui.init(gles, error)) return false;
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceVbo);
@@ -512,6 +512,8 @@ void Renderer::Impl::shutdown() {
     glDeleteVertexArrays(1, &billboardVao);
     glDeleteBuffers(1, &instanceVbo);
     glDeleteBuffers(1, &billboardVbo);
+    blurProg = compositeProg = 0;
+    postFailed = false;
     blurA.destroy();
     blurB.destroy();
     frame.destroy();
@@ -909,10 +911,27 @@ void Renderer::Impl::drawBillboards(Scene& sc) {
     glDisable(GL_BLEND);
 }
 
+// Only screens over a blurred scene (the end of a run) use the blur and its composite, so they
+// are built on the first such frame: Mesa keeps about 1 MB for each linked program, which a level
+// played to its end without a blur never needs. False when they cannot be built.
+bool Renderer::Impl::postPrograms() {
+    if (compositeProg) return true;
+    if (postFailed) return false;
+    std::string error;
+    if (!blurProg) blurProg = buildProgram(kQuadVS, kBlurFS, gles, error);
+    if (blurProg) compositeProg = buildProgram(kQuadVS, kCompositeFS, gles, error);
+    if (!compositeProg) {
+        postFailed = true;
+        logLine("render: the scene is drawn without its blur: " + error);
+    }
+    return compositeProg != 0;
+}
+
 // The blur over a scene already drawn into `out`: a half-size copy of it is blurred across
 // into A, then down into B, and B is laid over the sharp scene at the camera's blur amount. The
 // two half-size targets are all the blur keeps; the sharp scene needs no copy of its own.
 void Renderer::Impl::postProcess(const Camera& cam, int width, int height, GLuint out) {
+    if (!postPrograms()) return;
     const float blurMix = std::clamp(cam.blurAmount, 0.0f, 1.0f);
     const int bw = std::max(1, width / 2), bh = std::max(1, height / 2);
     blurA.ensure(bw, bh, false);
