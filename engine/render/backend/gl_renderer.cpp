@@ -96,29 +96,30 @@ layout(location = 5) in vec4 aM2;
 layout(location = 6) in vec4 aM3;
 uniform mat4 uViewProj;
 uniform vec4 uColor;
-out float vFog;
 #ifdef PER_PIXEL
+out float vFog;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vBase;
 #else
-out vec4 vLit;
+out vec4 vLit;  // the lit colour, and the fog factor in place of alpha (see kMeshFS)
 #endif
 void main() {
     mat4 M = mat4(aM0, aM1, aM2, aM3);
     vec4 w = M * vec4(aPos, 1.0);
-    vFog = fogLinear(w.xyz);
+    float fog = fogLinear(w.xyz);
     // Inverse transpose of a rotation-scale matrix: R * S^-1 = M3 * S^-2.
     mat3 R = mat3(M);
     vec3 s2 = vec3(dot(R[0], R[0]), dot(R[1], R[1]), dot(R[2], R[2]));
     vec3 normal = R * (aNormal / max(s2, vec3(1e-8)));
     vec4 base = uColor * aColor;
 #ifdef PER_PIXEL
+    vFog = fog;
     vWorld = w.xyz;
     vNormal = normal;
     vBase = base;
 #else
-    vLit = vec4(shade(base, normal, w.xyz), base.a);
+    vLit = vec4(shade(base, normal, w.xyz), fog);
 #endif
     gl_Position = uViewProj * w;
 }
@@ -126,10 +127,12 @@ void main() {
 
 // Opaque meshes have no discard, so hidden pixels are rejected before they are shaded. The
 // see-through pass (BACK_CULL) skips faces turned away by their normal, not by winding, which
-// keeps meshes of either winding visible.
+// keeps meshes of either winding visible. The per-vertex program draws opaque meshes only, so
+// it writes alpha 1 and carries the fog factor where alpha would be: four varyings instead of
+// five, which a software renderer sets up per triangle and works out per pixel.
 const char* kMeshFS = R"(
-in float vFog;
 #ifdef PER_PIXEL
+in float vFog;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vBase;
@@ -142,11 +145,10 @@ void main() {
     if (dot(vNormal, uCamPos - vWorld) < 0.0) discard;
 #endif
 #ifdef PER_PIXEL
-    vec4 lit = vec4(shade(vBase, vNormal, vWorld), vBase.a);
+    fragColor = vec4(applyFog(shade(vBase, vNormal, vWorld), vFog), vBase.a);
 #else
-    vec4 lit = vLit;
+    fragColor = vec4(applyFog(vLit.rgb, vLit.a), 1.0);
 #endif
-    fragColor = vec4(applyFog(lit.rgb, vFog), lit.a);
 }
 )";
 
