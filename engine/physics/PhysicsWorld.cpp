@@ -668,50 +668,24 @@ struct NearestRay {
         }
         lambdaMax = dir.dot(b - a);
 #if defined(__SSE2__)
-        from4 = _mm_setr_ps(from[0], from[1], from[2], 0);
-        inverse4 = _mm_setr_ps(inverse[0], inverse[1], inverse[2], 0);
-        cap4 = _mm_setr_ps(0, 0, 0, lambdaMax);
-#endif
-    }
-
-    // Whether the segment meets the box lo..hi (slab test along the unit direction, 0..lambdaMax;
-    // a zero direction component has a huge finite inverse, so no NaN arises). With SSE2 the
-    // three axes go at once, and the fourth lane carries the segment's own 0..lambdaMax: the
-    // minimum and maximum of the same numbers, so the answer is the scalar test's.
-    bool crosses(const btVector3& lo, const btVector3& hi) const {
-#if defined(__SSE2__)
-        const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&lo[0]), from4), inverse4);
-        const __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&hi[0]), from4), inverse4);
-        // The fourth lane, whatever lo.w and hi.w hold, becomes the segment's own 0..lambdaMax.
-        const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-        __m128 enter = _mm_and_ps(_mm_min_ps(a, b), xyz);
-        __m128 exit = _mm_or_ps(_mm_and_ps(_mm_max_ps(a, b), xyz), cap4);
-        enter = _mm_max_ps(enter, _mm_shuffle_ps(enter, enter, _MM_SHUFFLE(2, 3, 0, 1)));
-        enter = _mm_max_ps(enter, _mm_shuffle_ps(enter, enter, _MM_SHUFFLE(1, 0, 3, 2)));
-        exit = _mm_min_ps(exit, _mm_shuffle_ps(exit, exit, _MM_SHUFFLE(2, 3, 0, 1)));
-        exit = _mm_min_ps(exit, _mm_shuffle_ps(exit, exit, _MM_SHUFFLE(1, 0, 3, 2)));
-        return _mm_comile_ss(enter, exit);
-#else
-        btScalar enter = 0, exit = lambdaMax;
         for (int i = 0; i < 3; ++i) {
-            const btScalar a = (lo[i] - from[i]) * inverse[i], b = (hi[i] - from[i]) * inverse[i];
-            enter = std::max(enter, std::min(a, b));
-            exit = std::min(exit, std::max(a, b));
+            fromRow[i] = _mm_set1_ps(from[i]);
+            inverseRow[i] = _mm_set1_ps(inverse[i]);
         }
-        return enter <= exit;
+        lambdaRow = _mm_set1_ps(lambdaMax);
 #endif
     }
 
-    // crosses() for four boxes at once (rows of lanes, as in BoundsQuad): bit k set when
-    // the segment meets box k. Each lane takes the same minimum and maximum of the same numbers
-    // as crosses(), so the answers agree.
+    // Which of four boxes (rows of lanes, as in BoundsQuad) the segment meets: bit k for box k.
+    // A slab test along the unit direction, 0..lambdaMax; a zero direction component has a huge
+    // finite inverse, so no NaN arises. With SSE2 the four boxes go at once; each lane takes the
+    // same minimum and maximum of the same numbers as the scalar test, so the answers agree.
     int crosses4(const float (&lo)[3][4], const float (&hi)[3][4]) const {
 #if defined(__SSE2__)
-        __m128 enter = _mm_setzero_ps(), exit = _mm_set1_ps(lambdaMax);
+        __m128 enter = _mm_setzero_ps(), exit = lambdaRow;
         for (int i = 0; i < 3; ++i) {
-            const __m128 f = _mm_set1_ps(from[i]), inv = _mm_set1_ps(inverse[i]);
-            const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(lo[i]), f), inv);
-            const __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(hi[i]), f), inv);
+            const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(lo[i]), fromRow[i]), inverseRow[i]);
+            const __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(hi[i]), fromRow[i]), inverseRow[i]);
             enter = _mm_max_ps(enter, _mm_min_ps(a, b));
             exit = _mm_min_ps(exit, _mm_max_ps(a, b));
         }
@@ -802,8 +776,7 @@ struct NearestRay {
     btVector3 inverse;  // of the unit direction
     btScalar lambdaMax;  // segment length, m
 #if defined(__SSE2__)
-    __m128 from4, inverse4;  // w = 0
-    __m128 cap4;             // w = lambdaMax
+    __m128 fromRow[3], inverseRow[3], lambdaRow;  // each in all four lanes
 #endif
     float best = 1;  // fraction of the segment
     const btCollisionObject* object = nullptr;

@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-constexpr int kLeafSize = 4;
+constexpr int kLeafSize = 4;       // a leaf's items fill one quad
 constexpr int kAreaBins = 12;      // centre bins per axis when looking for a split
 constexpr int kMaxAreaDepth = 40;  // deeper nodes split at the median (the walk's stack needs few levels)
 // Bounds grow by this much (m) so a segment grazing a face is still offered to the exact test.
@@ -86,6 +86,7 @@ void StaticBounds::Tree::clear() {
     items.clear();
     nodes.clear();
     quads.clear();
+    leaves.clear();
 }
 
 void StaticBounds::Tree::build() {
@@ -117,14 +118,32 @@ void StaticBounds::Tree::refit() {
 
 void StaticBounds::Tree::collapse() {
     quads.clear();
+    leaves.clear();
     if (nodes.empty()) return;
     quads.reserve(nodes.size() / 2 + 1);
+    leaves.reserve(nodes.size() / 2 + 1);
     if (nodes[0].count > 0) {  // a root leaf: one lane
         quads.push_back({});
-        setLane(0, 0, 0, ~0);
+        if (nodes[0].live > 0) setLane(0, 0, 0, ~leafFor(0));
         return;
     }
     quadFor(0);
+}
+
+int StaticBounds::Tree::leafFor(int node) {
+    const Node& n = nodes[size_t(node)];
+    const int index = int(leaves.size());
+    BoundsQuad& l = leaves.emplace_back();
+    for (int k = 0; k < n.count; ++k) {
+        const Item& it = items[size_t(n.first + k)];
+        for (int a = 0; a < 3; ++a) {
+            l.lo[a][k] = it.lo[a];
+            l.hi[a][k] = it.hi[a];
+        }
+        l.child[k] = n.first + k;
+        if (it.object) l.mask |= 1 << k;
+    }
+    return index;
 }
 
 // The quad of an inner node: its children's children, or the child itself where it is a leaf,
@@ -145,7 +164,7 @@ int StaticBounds::Tree::quadFor(int node) {
     for (int k = 0; k < n; ++k) {
         const Node& lane = nodes[size_t(lanes[k])];
         if (lane.live == 0) continue;
-        setLane(index, k, lanes[k], lane.count > 0 ? ~lanes[k] : quadFor(lanes[k]));
+        setLane(index, k, lanes[k], lane.count > 0 ? ~leafFor(lanes[k]) : quadFor(lanes[k]));
     }
     return index;
 }

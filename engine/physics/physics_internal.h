@@ -144,8 +144,8 @@ public:
     // tree: the caller builds afresh then.
     bool moved(const std::vector<btCollisionObject*>& objects);
     // Calls visit(object) for every object whose bounds the test accepts, in the trees' order.
-    // The test offers crosses(lo, hi) for one box and crosses4(lo, hi) for a quad's four, which
-    // returns a bit for each lane it accepts; the two give the same answer for the same box.
+    // The test offers crosses4(lo, hi) for a quad's four boxes, which returns a bit for each lane
+    // it accepts.
     template <class Test, class Visit>
     void walk(const Test& test, const Visit& visit) const {
         settled_.walk(test, visit);
@@ -171,9 +171,10 @@ private:
     struct Tree {
         std::vector<Item> items;
         std::vector<Node> nodes;
-        // quads[0] is the root's; a lane leads to a quad's index or ~(a leaf's index in nodes),
-        // and is set while items below it are still in the tree.
-        std::vector<BoundsQuad> quads;
+        // quads[0] is the root's; a lane leads to a quad's index or ~(an index in leaves), and
+        // is set while items below it are still in the tree. A leaf's lanes are its items in
+        // order, each set while its object is in the tree and leading to the item's index.
+        std::vector<BoundsQuad> quads, leaves;
         void clear();
         void build();
         void refit();  // bounds around the items still there, children before parents
@@ -182,6 +183,7 @@ private:
         void bounds(int first, int count, btVector3& lo, btVector3& hi) const;
         void collapse();  // the quads from the nodes
         int quadFor(int node);
+        int leafFor(int node);
         void setLane(int quad, int lane, int node, int child);
         template <class Test, class Visit>
         void walk(const Test& test, const Visit& visit) const {
@@ -194,11 +196,10 @@ private:
             while (depth > 0) {
                 const int at = stack[--depth];
                 if (at < 0) {
-                    const Node& n = nodes[size_t(~at)];
-                    for (int i = n.first; i < n.first + n.count; ++i) {
-                        const Item& it = items[size_t(i)];
-                        if (it.object && test.crosses(it.lo, it.hi)) visit(static_cast<const btCollisionObject*>(it.object));
-                    }
+                    const BoundsQuad& l = leaves[size_t(~at)];
+                    const int met = test.crosses4(l.lo, l.hi) & l.mask;
+                    for (int k = 0; k < 4; ++k)
+                        if (met >> k & 1) visit(static_cast<const btCollisionObject*>(items[size_t(l.child[k])].object));
                     continue;
                 }
                 const BoundsQuad& q = quads[size_t(at)];
