@@ -18,6 +18,11 @@ namespace {
 
 constexpr int kLayerOrder = 1000;  // above every screen of the game
 
+// Full-screen panels up now (one a network at most), and whether the focus was the game's when
+// the first came up: only a focus the panels took is given back.
+int gPanelsUp = 0;
+bool gFocusTaken = false;
+
 // The sandbox layer of the active scene, made persistent so it follows scene changes.
 GameObject* layer(Engine& engine) {
     Scene* scene = engine.scene();
@@ -105,7 +110,17 @@ Panel::Panel(Engine& engine, const Look& look, const std::string& kind, double s
     addText(makeElement(*closeButton_, "adsandboxcloselabel", {0.5f, 0.5f}, {0, 0}, {168, 88}),
           "Close", 24, true, Color::fromBytes(255, 255, 255));
     closeButton_->setActive(closableEarly);
+    holdsFocus_ = true;
+    if (gPanelsUp++ == 0) {
+        gFocusTaken = engine.hasApplicationFocus();
+        engine.setApplicationFocus(false);
+    }
     frame(AdsMode::Person);  // the first countdown text at once
+}
+
+// A panel dropped without closing (its service going with the engine) only leaves the count.
+Panel::~Panel() {
+    if (holdsFocus_ && --gPanelsUp == 0) gFocusTaken = false;
 }
 
 bool Panel::countdownOver() const { return engine_.time().unscaledTime + 1e-9 >= start_ + seconds_; }
@@ -133,6 +148,10 @@ bool Panel::frame(AdsMode mode) {
 
 void Panel::close() {
     closed_ = true;
+    if (holdsFocus_) {
+        holdsFocus_ = false;
+        if (--gPanelsUp == 0 && gFocusTaken) engine_.setApplicationFocus(true);
+    }
     destroyTree(root_);
     closeButton_ = nullptr;
     countdown_ = nullptr;

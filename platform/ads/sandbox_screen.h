@@ -43,10 +43,12 @@ private:
 
 // A full-screen ad. Its countdown runs `seconds` of unscaled time. A video (closableEarly) shows
 // its close button from the start, so it can be closed before the end; an interstitial shows it
-// once the countdown is over.
+// once the countdown is over. While any panel is up the game does not have the application's
+// focus, as on a phone, where the ad is an activity of its own over the game's: a run pauses.
 class Panel {
 public:
     Panel(engine::Engine& engine, const Look& look, const std::string& kind, double seconds, bool closableEarly);
+    ~Panel();
     // One frame: the countdown, the close button, and the mode's own close (Ready closes at the
     // end, Skip as early as the panel allows, Person waits for the person). True once closed;
     // the panel is then off the screen.
@@ -62,6 +64,7 @@ private:
     double start_, seconds_;
     bool closableEarly_;
     bool closed_ = false, completedAtClose_ = false;
+    bool holdsFocus_ = false;  // counted among the panels up
     std::shared_ptr<bool> tapped_ = std::make_shared<bool>(false);
     engine::GameObject* root_ = nullptr;
     engine::GameObject* closeButton_ = nullptr;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/menu/menuodagi.h"
+#include "platform/platform.h"
 #include "run_end_fixture.h"
 
 using namespace engine;
@@ -75,6 +76,32 @@ TEST(Pause, LosingTheFocusDuringARunOpensThePauseMenuAndNothingAfterTheEnd) {
     r.h.engine().setApplicationFocus(false);
     EXPECT_FALSE(r.shown("pausecanvas"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// A full-screen ad takes the focus as a phone's does: the HUD's video (a continue offered in
+// the first 200 m) no longer lets the run drive on blind under it, the gas held, the clock
+// running. The run waits in the pause menu; the video's 60 s are added all the same.
+TEST(Pause, AFullScreenAdShownDuringTheRunPausesIt) {
+    RunEnd r;
+    r.start();
+    platform::SandboxAdNetwork net(r.h.engine(), platform::AdsMode::Ready);
+    platform::RewardedVideoAd& video = net.rewardedVideo();
+    int rewarded = 0;
+    video.onAdRewarded = [&](const std::string&, double) { ++rewarded; };
+    video.loadAd({}, "unit");
+    r.h.seconds(1.1);
+    ASSERT_TRUE(video.isLoaded());
+    expectPaused(r, false);
+    video.show();
+    r.h.frame(2);
+    EXPECT_FALSE(r.h.engine().hasApplicationFocus());
+    expectPaused(r, true);
+    const float clock = r.vt->kalanzaman;
+    r.h.seconds(8.5);  // the video plays to its end and closes
+    EXPECT_EQ(rewarded, 1);
+    EXPECT_TRUE(r.h.engine().hasApplicationFocus());
+    EXPECT_EQ(r.vt->kalanzaman, clock);
+    EXPECT_TRUE(r.shown("pausecanvas")) << "the player resumes by the menu";
 }
 
 TEST(Pause, LosingTheFocusWhileTheContinueOfferWaitsLeavesTheOfferAlone) {
