@@ -3,7 +3,7 @@
 // kind of vertex, its texture or the scroll clip changes. Shape edges get a one-pixel feather
 // for anti-aliasing.
 //
-// An element that is drawn exactly as the frame before (the same vertices, to a whole-pixel
+// An element that is drawn exactly as the frames before (the same vertices, to a whole-pixel
 // move) is drawn once into a slot of a sprite texture and shown from there as one quad: a
 // software renderer pays for every pixel of every layer, and a button's face, rim, halo, icon
 // and the icon's feathered strokes are many layers. Blending the layers into a clear slot
@@ -156,7 +156,13 @@ struct UiPainter::Impl {
     int drawCalls = 0, triangles = 0;
     bool spriteBlend = false;  // the blend function in force is the sprites'
     UiSpriteCache sprites;
-    std::unordered_map<const GameObject*, uint64_t> lastKeys, keys;  // last frame's, this frame's
+    // How each element drew: its key and for how many frames in a row it has drawn so.
+    struct Seen {
+        uint64_t key;
+        int frames;
+    };
+    static constexpr int kSteadyFrames = 3;  // frames an element draws alike before it is kept
+    std::unordered_map<const GameObject*, Seen> lastKeys, keys;  // last frame's, this frame's
 
     void setTexture(GLuint tex) { texture = tex; }
     void kind(Kind k) { pending = k; }
@@ -363,9 +369,10 @@ bool UiPainter::Impl::drawIntoSlot(const UiSpriteCache::Slot& slot, size_t from,
     return true;
 }
 
-// Shows the element drawn from `from` on from a sprite when it drew the same last frame; a
-// changing one (a counting text, a tween) stays drawn as it is. Single quads gain nothing, and
-// scrolled or very large elements are not kept.
+// Shows the element drawn from `from` on from a sprite once it has drawn alike for
+// kSteadyFrames frames (or at once when that look is kept already); a changing one (a counting
+// text, a tween) stays drawn as it is, since filling a slot costs more than one direct drawing.
+// Single quads gain nothing, and scrolled or very large elements are not kept.
 void UiPainter::Impl::keep(const GameObject* obj, size_t from) {
     if (verts.size() - from <= 6 || clip) return;
     float x0 = verts[from].x, y0 = verts[from].y, x1 = x0, y1 = y0;
@@ -379,9 +386,10 @@ void UiPainter::Impl::keep(const GameObject* obj, size_t from) {
     const int w = static_cast<int>(std::ceil(x1) - ox), h = static_cast<int>(std::ceil(y1) - oy);
     if (w > UiSpriteCache::kMaxSide || h > UiSpriteCache::kMaxSide || ox < 0 || oy < 0) return;
     const uint64_t key = keyOf(from, ox, oy);
-    keys[obj] = key;
     auto last = lastKeys.find(obj);
-    if (last == lastKeys.end() || last->second != key) return;
+    const int frames = last != lastKeys.end() && last->second.key == key ? last->second.frames + 1 : 1;
+    keys[obj] = {key, frames};
+    if (frames < kSteadyFrames && !sprites.find(key)) return;
     const UiSpriteCache::Slot* slot = sprites.find(key);
     if (!slot) {
         slot = sprites.add(key, w, h);

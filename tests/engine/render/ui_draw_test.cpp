@@ -332,9 +332,9 @@ TEST_F(UiFrameTest, ScaledPanelsScaleTheirTextAndShapes) {
     EXPECT_LT(none.x1, 0) << "a panel scaled to nothing shows no text";
 }
 
-// An element drawn the same as the frame before is shown from a kept copy: the frames that
-// draw it directly, into its copy and from the copy look alike, and a change (a new colour,
-// a move) shows in the very frame it happens.
+// An element drawn the same for a few frames is shown from a kept copy: the frames that draw
+// it directly, into its copy and from the copy look alike, and a change (a new colour, a new
+// text) shows in the very frame it happens.
 TEST_F(UiFrameTest, AnUnchangedElementShowsTheSameFromItsKeptCopyAndAChangeShowsAtOnce) {
     Image* face = nullptr;
     Text* label = nullptr;
@@ -349,7 +349,7 @@ TEST_F(UiFrameTest, AnUnchangedElementShowsTheSameFromItsKeptCopyAndAChangeShows
         label = &text(s, c, {400, 100, 300, 100}, "SEC 12");
         label->outline = true;
     });
-    Image8 kept = frame(), shown = frame();
+    Image8 again = frame(), kept = frame(), shown = frame();
     auto differing = [](const Image8& a, const Image8& b) {
         int n = 0;
         for (int y = 0; y < a.h; ++y)
@@ -359,6 +359,7 @@ TEST_F(UiFrameTest, AnUnchangedElementShowsTheSameFromItsKeptCopyAndAChangeShows
             }
         return n;
     };
+    EXPECT_EQ(differing(first, again), 0) << "a second frame drawn directly";
     EXPECT_EQ(differing(first, kept), 0) << "the frame that fills the copy";
     EXPECT_EQ(differing(first, shown), 0) << "the frame drawn from the copy";
     EXPECT_GT(first.ink(100, 100, 300, 300, 200), 100) << "the icon and the edge are drawn";
@@ -366,6 +367,7 @@ TEST_F(UiFrameTest, AnUnchangedElementShowsTheSameFromItsKeptCopyAndAChangeShows
     face->iconColor = Color{1, 0, 0, 1};
     Image8 recoloured = frame();
     expectRgb(recoloured.at(180, 200), {255, 0, 0}, 2, "the new icon colour shows at once");
+    for (int i = 0; i < 3; ++i) frame();
     expectRgb(frame().at(180, 200), {255, 0, 0}, 2, "and stays once kept again");
 
     label->text = "SEC 13";
