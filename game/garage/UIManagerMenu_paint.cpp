@@ -11,6 +11,7 @@ namespace keys = save::keys;
 
 namespace {
 constexpr float kFlashSeconds = 0.3f;
+constexpr int kFirstUnpaintedCar = 14;
 constexpr float kFlareBright = 0.2f;
 
 // The first two objects of a list (the pair of headlights); fewer is not an error.
@@ -41,7 +42,8 @@ void UIManagerMenu::beyazrenk() {
 }
 
 void UIManagerMenu::paidColour(int flag, int price, Color paint, int keyValue) {
-    if (!owns(hangiaraba)) return;  // colours are sold for the player's own cars only
+    // Colours are sold for the player's own cars 1 to 13 only (14 to 18 keep their model's).
+    if (!owns(hangiaraba) || hangiaraba >= kFirstUnpaintedCar) return;
     if (aracrenkleriacikolanlar[flag] == 1) {
         clickcal();
         paintSelected(paint);

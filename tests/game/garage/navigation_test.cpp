@@ -150,3 +150,24 @@ TEST(GarageNavigation, TheRowSlidingAwayFromALockedCarOpensAndSellsNothing) {
         EXPECT_FALSE(h.prefs().hasKey("aracrenkleri2"));
     }
 }
+
+// Cars 14 to 18 take no paint: the paint menu open on car 13 closes as car 14 comes on show,
+// and a colour tapped in that moment was sold for a car that never shows it.
+TEST(GarageNavigation, AColourTappedAsAnUnpaintableCarComesOnShowIsNotSold) {
+    SceneHarness h;
+    openMenuAfterIntro(h, [](engine::PrefsStore& p) {
+        p.setInt("money", 100000);
+        p.setString("hangiarabalaracik", "111111111111111111");
+    });
+    enterGarage(h);
+    browseTo(h, 13);
+    tapAndSettle(h, "renkbutton");
+    ASSERT_EQ(menu(h).sonmenu, 1);
+    h.tap("sagClicked");
+    for (int f = 0; f < 5 && UIManagerMenu::hangiaraba != 14; ++f) h.frame();
+    ASSERT_EQ(UIManagerMenu::hangiaraba, 14);
+    tapAndSettle(h, "siyahrenk");
+    menu(h).kirmizirenk();
+    EXPECT_EQ(h.prefs().getInt("money"), 100000);
+    EXPECT_FALSE(h.prefs().hasKey("aracrenkleri14"));
+}
