@@ -93,7 +93,8 @@ void buildGarageButtons(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     button(scene, "sharebutton", share, kCentre, {}, {96, 96}, "share", "", nullptr);
     menu.sharebuttonanim = &slidePair(share, "sharebuttonduzu", "sharebuttontersi", {0, 160});
     GameObject& offer = element(scene, "menuvideobutton", canvas, kTopLeft, {248, -24}, {96, 96}, {0, 1});
-    button(scene, "menuvideobuttonface", offer, kCentre, {}, {96, 96}, "video", "", nullptr);
+    button(scene, "menuvideobuttonface", offer, kCentre, {}, {96, 96}, "video", "",
+           [&menu] { menu.garageVideoButton(); });
     offer.setActive(false);
     menu.menuvideobutton = &offer;
     GameObject& real = element(scene, "menuvideobuttongercek", canvas, kTopLeft, {248, -24}, {96, 96}, {0, 1});

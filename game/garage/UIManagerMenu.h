@@ -232,6 +232,7 @@ public:
     // Menu videos: money (1000 or 3000), the car on show; paid by videoizlendiadmobad.
     void videoizle();
     void videoizle3000();
+    void garageVideoButton();  // the garage's video button: the money video, refused once used
     void ShowRewardedAd();
     void videokapatildi();  // withdraws the menu's video offers for this visit
     // Sharing, social links, rating, more games.

@@ -30,6 +30,16 @@ void UIManagerMenu::videoizle3000() {
     ShowRewardedAd();
 }
 
+// The form of the garage's video button shown while a car is still locked. Like every menu
+// video offer it plays only a ready video and only once a visit; otherwise the error sound.
+void UIManagerMenu::garageVideoButton() {
+    if (!rewardedVideoReady() || !videoreklambikere) {
+        playSound(errorsound);
+        return;
+    }
+    videoizle();
+}
+
 void UIManagerMenu::arabavideosuizle() {
     arabavideosumuizlendi = true;
     ShowRewardedAd();

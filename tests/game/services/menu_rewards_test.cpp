@@ -32,6 +32,28 @@ TEST(MenuVideos, MoneyVideosPayTheirAmountAndCloseTheOffersForTheVisit) {
     }
 }
 
+// The garage's video button (the form shown while a car is still locked) plays the money
+// video, one a visit as every menu video offer; it had no handler, so in every garage visit
+// the player's tap on it did nothing.
+TEST(MenuVideos, TheGaragesVideoButtonPlaysTheMoneyVideoOnceAVisit) {
+    SceneHarness h;
+    openMenu(h, {}, [](engine::PrefsStore& p) { p.setInt("money", 200); });
+    h.ads().rewarded.finishLoad();
+    tapAndSettle(h, "garagebutton");
+    ASSERT_TRUE(active(h, "menuvideobutton"));
+    tapAndSettle(h, "menuvideobuttonface");
+    ASSERT_TRUE(h.ads().rewarded.playing);
+    h.ads().rewarded.watch();
+    h.frame();
+    EXPECT_EQ(h.prefs().getInt("money"), 1200);
+    EXPECT_EQ(h.prefs().getInt("kacvideo"), 1);
+    h.ads().rewarded.finishLoad();
+    const int shows = h.ads().rewarded.shows;
+    if (active(h, "menuvideobutton")) tapAndSettle(h, "menuvideobuttonface");
+    EXPECT_EQ(h.ads().rewarded.shows, shows) << "no second money video in the visit";
+    EXPECT_EQ(h.prefs().getInt("money"), 1200);
+}
+
 TEST(MenuVideos, TheHundredthVideoUnlocksCar14AndReloadsTheMenu) {
     SceneHarness h;
     openMenu(h, {}, [](engine::PrefsStore& p) { p.setInt("kacvideo", 99); });
