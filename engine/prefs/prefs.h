@@ -1,8 +1,10 @@
 // The preferences store: one flat map from a case-sensitive key to an int (32-bit), a float
 // (32-bit) or a string. Every write is its own transaction, durable before the call returns and
-// visible to every later read at once. Missing keys read as 0, 0.0 and "".
+// visible to every later read at once; writes that must not be split (a prize and the record
+// that it is paid) go together through transaction(). Missing keys read as 0, 0.0 and "".
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -33,6 +35,10 @@ public:
     virtual void setInt(const std::string& key, int v) = 0;
     virtual void setFloat(const std::string& key, float v) = 0;
     virtual void setString(const std::string& key, const std::string& v) = 0;
+    // Runs `writes` (reads and writes of this store) as one transaction, durable when it returns:
+    // after a crash or a kill the store holds all of its writes or none. An exception from
+    // `writes` undoes them and is passed on. A transaction inside another is part of it.
+    virtual void transaction(const std::function<void()>& writes) = 0;
     virtual std::vector<Entry> list() = 0;  // sorted by key
     virtual void deleteAll() = 0;           // the player's reset; game logic never deletes keys
     virtual void checkpoint() {}            // folds the log into the file (at scene changes)
@@ -60,6 +66,7 @@ struct Prefs {
     static void setInt(const std::string& key, int v);
     static void setFloat(const std::string& key, float v);
     static void setString(const std::string& key, const std::string& v);
+    static void transaction(const std::function<void()>& writes);  // PrefsStore::transaction
     static PrefsStore& store();
 };
 

@@ -17,5 +17,6 @@ std::string Prefs::getString(const std::string& key) { return store().getString(
 void Prefs::setInt(const std::string& key, int v) { store().setInt(key, v); }
 void Prefs::setFloat(const std::string& key, float v) { store().setFloat(key, v); }
 void Prefs::setString(const std::string& key, const std::string& v) { store().setString(key, v); }
+void Prefs::transaction(const std::function<void()>& writes) { store().transaction(writes); }
 
 }  // namespace engine

@@ -186,6 +186,28 @@ public:
         });
     }
 
+    // The outermost transaction takes the write lock at once (BEGIN IMMEDIATE waits out another
+    // process's short writes; a deferred one could fail half-way); one inside it is a savepoint.
+    void transaction(const std::function<void()>& writes) override {
+        const bool outermost = depth_ == 0;
+        exec(outermost ? "BEGIN IMMEDIATE" : "SAVEPOINT nested");
+        ++depth_;
+        try {
+            writes();
+        } catch (...) {
+            --depth_;
+            undo(outermost);
+            throw;
+        }
+        --depth_;
+        try {
+            exec(outermost ? "COMMIT" : "RELEASE nested");
+        } catch (...) {
+            undo(outermost);
+            throw;
+        }
+    }
+
     std::vector<Entry> list() override {
         std::vector<Entry> out;
         sqlite3_stmt* s = list_.get();
@@ -230,6 +252,11 @@ private:
         while (!why.empty() && why.back() == ' ') why.pop_back();
         throw PrefsError(std::string(what) + " preferences store " +
                          (memory_ ? std::string("(in memory)") : "'" + path_ + "'") + ": " + why);
+    }
+
+    // Undoes an open transaction (or savepoint); SQLite may have rolled it back already.
+    void undo(bool outermost) {
+        sqlite3_exec(db_, outermost ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
     }
 
     void exec(const char* sql) {
@@ -364,6 +391,7 @@ private:
     std::string path_;
     bool memory_ = false;
     int lastError_ = 0;  // result code of the last failed set-up statement
+    int depth_ = 0;      // transaction() calls under way
     Connection conn_;
     sqlite3* db_ = nullptr;  // conn_.db
     Statement get_, has_, put_, list_, deleteAll_;

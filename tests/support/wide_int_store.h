@@ -30,6 +30,8 @@ public:
     void setInt(const std::string& k, int v) override { forget(k), inner_->setInt(k, v); }
     void setFloat(const std::string& k, float v) override { forget(k), inner_->setFloat(k, v); }
     void setString(const std::string& k, const std::string& v) override { forget(k), inner_->setString(k, v); }
+    // The held value is not rolled back with the inner store: a test store, never used so.
+    void transaction(const std::function<void()>& writes) override { inner_->transaction(writes); }
     std::vector<Entry> list() override { return inner_->list(); }
     void deleteAll() override { forget(key_), inner_->deleteAll(); }
     std::string location() const override { return inner_->location(); }

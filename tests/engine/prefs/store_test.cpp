@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -116,6 +117,41 @@ TEST_P(StoreKinds, DeleteAllEmptiesTheStore) {
     EXPECT_EQ(s->getInt("money"), 3);
 }
 
+TEST_P(StoreKinds, ATransactionKeepsAllItsWritesOrNone) {
+    auto s = open();
+    s->setInt("money", 100);
+    s->transaction([&] {
+        s->setInt("money", s->getInt("money") + 50);  // its own writes are visible inside
+        s->setInt("record", 0);
+    });
+    EXPECT_EQ(s->getInt("money"), 150);
+    EXPECT_TRUE(s->hasKey("record"));
+    // A failure half-way undoes every write before it, and is passed on.
+    EXPECT_THROW(s->transaction([&] {
+        s->setInt("money", 999);
+        s->setString("other", "x");
+        throw std::runtime_error("half-way");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(s->getInt("money"), 150);
+    EXPECT_FALSE(s->hasKey("other"));
+    // A failed transaction inside another undoes only its own writes.
+    s->transaction([&] {
+        s->setInt("outer", 1);
+        try {
+            s->transaction([&] {
+                s->setInt("inner", 1);
+                throw std::runtime_error("inner");
+            });
+        } catch (const std::runtime_error&) {
+        }
+    });
+    EXPECT_TRUE(s->hasKey("outer"));
+    EXPECT_FALSE(s->hasKey("inner"));
+    s->setInt("after", 1);  // no transaction is left open
+    EXPECT_EQ(s->getInt("after"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Prefs, StoreKinds, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "File" : "Memory"; });
 
@@ -174,6 +210,33 @@ TEST(PrefsFile, SurvivesAKilledProcess) {
         EXPECT_EQ(s->getInt("n49"), 49);
         EXPECT_EQ(s->getInt("before"), 1);
         EXPECT_EQ(s->list().size(), 52u);
+    }
+}
+
+// A process killed inside a transaction leaves none of its writes; one killed just after it
+// leaves all of them.
+TEST(PrefsFile, AKillCannotSplitATransaction) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    openPrefsFile(path)->setInt("money", 100);
+    for (bool committed : {false, true}) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto* s = openPrefsFile(path).release();  // never closed
+            s->transaction([&] {
+                s->setInt("money", 200);
+                s->setInt("record", 0);
+                if (!committed) ::kill(::getpid(), SIGKILL);
+            });
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        auto s = openPrefsFile(path);
+        EXPECT_EQ(s->getInt("money"), committed ? 200 : 100);
+        EXPECT_EQ(s->hasKey("record"), committed);
     }
 }
 
