@@ -80,6 +80,7 @@ void UIManagerMenu::awake() {
     show(kilitresmiobject, false);
     if (musicobject) music = musicobject->getComponent<AudioSource>();
     setupLuckyWheel();
+    payCutOffSpin();
     dilayarla();
     setupSettings();
     loadVideoCount();

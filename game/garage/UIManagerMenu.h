@@ -210,6 +210,7 @@ public:
     void arabavideosuizle();         // a rewarded video for the car on show
     void setupSettings();            // creation: saved volumes, language, control mode
     void setupLuckyWheel();          // creation: the wheel's countdown and its tick
+    void payCutOffSpin();            // creation: the prize of a spin the last visit did not finish
     void applySavedSettings();       // creation: music, sounds and graphics as saved
     void startSignIn();              // start-up of the first menu visit of a launch
     void setupPurchases();           // start-up: the in-app products
@@ -309,6 +310,9 @@ public:
     std::string sistemsaati, sistemtarihi, eskisistemsaati, eskisistemtarihi;
     bool wheelfortunehazirmi = false;
     int kacinciwheelfortune = 0;
+    double spinSeconds = 0;    // time the spin under way has run
+    float spinStartAngle = 0;  // the disc's angle when it started, its random turn included
+    int spinSector = 0;        // the sector it rests on and pays, decided at its start
     std::string reminderstring1;
     mainmenu::WheelPrizes wheelprizes{};  // what each sector pays (scene)
     bool digeroyuncugeldimi = false;
@@ -454,5 +458,8 @@ private:
     void showOwnedView(int c);
     void showLockedView(int c);
     void writeOwnedCars();
+    // Pays a spin's sector and sets its record back to 0 in one write; the all-cars sector pays
+    // no money and opens its offer when `openOffer`.
+    void payWheelSector(int sector, bool openOffer);
     void scrollMapToOffer();  // the city map from its start to the city on offer and the next
 };

@@ -18,6 +18,9 @@ void UIManagerMenu::inspectPanels(engine::Inspector& in) const {
     in.field("eskisistemtarihi", eskisistemtarihi);
     in.field("wheelfortunehazirmi", wheelfortunehazirmi);
     in.field("kacinciwheelfortune", kacinciwheelfortune);
+    in.field("spinSeconds", spinSeconds);
+    in.field("spinStartAngle", spinStartAngle);
+    in.field("spinSector", spinSector);
     in.field("reminderstring1", reminderstring1);
     in.field("digeroyuncugeldimi", digeroyuncugeldimi);
     in.field("multiplayerprogressbikere", multiplayerprogressbikere);

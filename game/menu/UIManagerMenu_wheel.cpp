@@ -4,6 +4,7 @@
 #include "game/garage/UIManagerMenu.h"
 #include "game/menu/menu_texts.h"
 #include "game/menu/wheel_countdown.h"
+#include "game/menu/wheel_spin.h"
 #include "game/save/save_keys.h"
 #include "game/save/stored_values.h"
 #include "platform/notifications/notifications.h"
@@ -15,8 +16,6 @@ namespace keys = save::keys;
 namespace {
 constexpr int kReminderId = 1;
 constexpr const char* kReminderTitle = "*** FREE CAR ***";
-constexpr float kSpinSpeed = 3;        // degrees per frame at the start of a spin
-constexpr float kSpinSlowdown = 5;     // the speed falls by frame time / this, so 0.2 per second
 constexpr int kFreeCarSpin = 10;       // the tenth spin unlocks car 18
 constexpr const char* kAllCarsOffer = "allcars5dollar";
 
@@ -92,50 +91,79 @@ void UIManagerMenu::zarbutton() {
         playSound(errorsound);
         return;
     }
-    const int before = kacwheelfortune++;
-    if (before == kFreeCarSpin - 1 && hangiarabalaracik.size() >= 18) {
-        hangiarabalaracik[17] = 1;
-        writeOwnedCars();
-    }
-    Prefs::setInt(keys::kacwheelfortune, kacwheelfortune);
+    const float discAngle = wheelfortuneici ? wheelfortuneici->transform().localEulerAngles().z : 0;
+    spinStartAngle = discAngle + float(Rand::range(0, 359));
+    spinSector = mainmenu::wheelSector(mainmenu::spinRestAngle(spinStartAngle));
+    spinSeconds = 0;
+    // The spin, its prize and the restarted wait are saved as one: a game closed while the wheel
+    // turns finds its prize at the next menu start, never the wait without the prize.
+    Prefs::transaction([&] {
+        const int before = kacwheelfortune++;
+        if (before == kFreeCarSpin - 1 && hangiarabalaracik.size() >= 18) {
+            hangiarabalaracik[17] = 1;
+            writeOwnedCars();
+        }
+        Prefs::setInt(keys::kacwheelfortune, kacwheelfortune);
+        Prefs::setInt(keys::wheelfortuneodul, spinSector);
+        gunlukgiristakemoney();
+    });
     // The spin's advertisement pays nobody; the menu gets its rewards back when the wheel stops.
     setRewardReceiver(3);
     if (rewardedVideoReady()) showRewardedVideo();
     else showInterstitial();
-    if (wheelfortuneici) wheelfortuneici->transform().rotate({0, 0, float(Rand::range(0, 359))});
+    if (wheelfortuneici) wheelfortuneici->transform().setLocalEulerAngles({0, 0, spinStartAngle});
     playSound(casinosound);
     clickcal();
     if (music) music->mute = true;
     show(wheelfortune, true);
-    // Every spin starts at full speed (a second spin in one visit would otherwise stop at once).
-    wheelfortunehiz = kSpinSpeed;
+    wheelfortunehiz = mainmenu::spinSpeed(0);
     wheelfortunehazirmi = true;
-    gunlukgiristakemoney();
     reminderstring1 = mainmenu::reminderText(kacwheelfortune);
     scheduleReminder(reminderstring1, true);
 }
 
 void UIManagerMenu::updateLuckyWheel() {
     if (!wheelfortunehazirmi) return;
-    wheelfortunehiz -= Time::deltaTime() / kSpinSlowdown;
-    if (wheelfortuneici) wheelfortuneici->transform().rotate({0, 0, wheelfortunehiz});
-    if (wheelfortunehiz > 0) return;
-    const float angle = wheelfortuneici ? wheelfortuneici->transform().localEulerAngles().z : 0;
-    kacinciwheelfortune = mainmenu::wheelSector(angle);
-    const mainmenu::WheelPrize& prize = wheelprizes[size_t(kacinciwheelfortune - 1)];
-    if (prize.allCarsOffer) {
-        playSound(award2sound);
-        buyProduct(kAllCarsOffer);
-    } else {
-        awardcal();
-        moneydatabase(prize.money);
-    }
+    spinSeconds += Time::deltaTime();
+    wheelfortunehiz = mainmenu::spinSpeed(spinSeconds);
+    const bool atRest = spinSeconds >= mainmenu::kSpinSeconds;
+    // At rest the disc shows exactly the angle its prize was decided by.
+    const float angle = atRest ? mainmenu::spinRestAngle(spinStartAngle)
+                               : float(spinStartAngle + mainmenu::spinTurn(spinSeconds));
+    if (wheelfortuneici) wheelfortuneici->transform().setLocalEulerAngles({0, 0, angle});
+    if (!atRest) return;
+    kacinciwheelfortune = spinSector;
+    payWheelSector(spinSector, true);
     show(wheelfortune, false);
     wheelfortunehazirmi = false;
     // The music comes back only when the player has it on.
     if (music) music->mute = !muzikacikmi;
     // The spin's advertisement is long over: menu videos pay the menu again.
     setRewardReceiver(2);
+}
+
+void UIManagerMenu::payCutOffSpin() {
+    // 0 is no spin waiting; a value the game never writes (another type, outside 1..16) pays
+    // nothing and stays as it is, like every such value in the save.
+    const int sector = save::readInt(keys::wheelfortuneodul, 0, 1, mainmenu::kWheelSectorCount);
+    if (sector == 0) return;
+    kacinciwheelfortune = sector;
+    // The all-cars offer is a purchase to make, not a prize: it is not opened unasked at start.
+    payWheelSector(sector, false);
+}
+
+void UIManagerMenu::payWheelSector(int sector, bool openOffer) {
+    const mainmenu::WheelPrize& prize = wheelprizes[size_t(sector - 1)];
+    Prefs::transaction([&] {
+        if (!prize.allCarsOffer) moneydatabase(prize.money);
+        Prefs::setInt(keys::wheelfortuneodul, 0);
+    });
+    if (!prize.allCarsOffer) {
+        awardcal();
+    } else if (openOffer) {
+        playSound(award2sound);
+        buyProduct(kAllCarsOffer);
+    }
 }
 
 // ---------------------------------------------------------------- panels

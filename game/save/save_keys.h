@@ -21,6 +21,9 @@ inline constexpr const char hangimulti[] = "hangimulti";                // int, 
 inline constexpr const char topspeed[] = "topspeed";                    // int, whole km/h
 inline constexpr const char kacvideo[] = "kacvideo";                    // int, 0
 inline constexpr const char kacwheelfortune[] = "kacwheelfortune";      // int, 0
+// The sector (1..16) a lucky-wheel spin will pay, written with the spin and set back to 0 with
+// its payout, so a spin cut off before the wheel stops is paid at the next menu start.
+inline constexpr const char wheelfortuneodul[] = "wheelfortuneodul";    // int, 0 none
 inline constexpr const char eskisistemsaati[] = "eskisistemsaati";      // string, "HH:mm:ss"
 inline constexpr const char eskisistemtarihi[] = "eskisistemtarihi";    // string, "MM/dd/yyyy"
 inline constexpr const char kacinciskybox[] = "kacinciskybox";          // int, 3

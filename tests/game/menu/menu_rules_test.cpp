@@ -10,6 +10,7 @@
 #include "game/menu/wager_stake.h"
 #include "game/menu/wheel_countdown.h"
 #include "game/menu/wheel_sectors.h"
+#include "game/menu/wheel_spin.h"
 
 using namespace mainmenu;
 
@@ -82,6 +83,25 @@ TEST(WheelSectors, BoundariesAndWrapping) {
     };
     for (const Case& c : cases) EXPECT_EQ(wheelSector(c.angle), c.sector) << c.angle;
     for (int k = 1; k <= kWheelSectorCount; ++k) EXPECT_EQ(wheelSector(float(wheelSectorCentre(k))), k) << k;
+}
+
+// The spin follows the time spun: at frames of 1/60 s it turns frame for frame as the per-frame
+// slowdown (speed - 1/300 before each step) did, and it rests 1348.5 degrees on.
+TEST(WheelSpin, TurnsFrameForFrameAsAtSixtyFramesASecondAndRestsAfterFifteenSeconds) {
+    double speed = 3, turned = 0;
+    for (int n = 1; n <= 900; ++n) {
+        speed -= 1.0 / 300;
+        turned += speed;
+        ASSERT_NEAR(spinTurn(n / 60.0), turned, 1e-9) << n;
+        ASSERT_NEAR(spinSpeed(n / 60.0), speed, 1e-5) << n;
+    }
+    EXPECT_DOUBLE_EQ(spinTurn(kSpinSeconds), 1348.5);
+    EXPECT_DOUBLE_EQ(spinTurn(100), 1348.5);  // at rest for ever after
+    EXPECT_EQ(spinTurn(-1), 0);
+    EXPECT_EQ(spinSpeed(0), 3);
+    EXPECT_EQ(spinSpeed(20), 0);
+    struct Case { float start, rest; } cases[] = {{0, 268.5f}, {91.5f, 0}, {-268.5f, 0}, {359, 267.5f}, {720, 268.5f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(spinRestAngle(c.start), c.rest) << c.start;
 }
 
 TEST(WagerStake, WholeThousandsTheMoneyCovers) {

@@ -28,6 +28,21 @@ void openAt(SceneHarness& h, platform::LocalTime now, const char* savedTime = nu
 
 const platform::LocalTime kTen{2026, 12, 23, 10, 0, 0};
 
+// The game launched again on the save another launch left: every entry copied into a fresh engine.
+void relaunchFrom(SceneHarness& from, SceneHarness& to) {
+    for (const engine::PrefsStore::Entry& e : from.prefs().list()) {
+        if (e.type == engine::PrefsStore::Type::Int) to.prefs().setInt(e.key, std::stoi(e.value));
+        else if (e.type == engine::PrefsStore::Type::Float) to.prefs().setFloat(e.key, std::stof(e.value));
+        else to.prefs().setString(e.key, e.value);
+    }
+}
+
+// What a sector pays in money (the all-cars sector pays none).
+int moneyOf(SceneHarness& h, int sector) {
+    const mainmenu::WheelPrize& p = menu(h).wheelprizes.at(size_t(sector - 1));
+    return p.allCarsOffer ? 0 : p.money;
+}
+
 TEST(Wheel, CountdownAtMenuStartAndOnTheSpinButton) {
     struct Case {
         const char *time, *date;
@@ -119,6 +134,123 @@ TEST(Wheel, ASpinWhenDuePaysItsSectorAndRestartsTheCountdown) {
     EXPECT_EQ(h.prefs().getInt("money"), 100 + (prize.allCarsOffer ? 0 : prize.money));
     EXPECT_EQ(m.money, h.prefs().getInt("money"));
     EXPECT_FALSE(m.music->mute);
+}
+
+// The prize is decided and saved with the spin; the stop pays it and sets the record back, so
+// the next launch pays nothing more.
+TEST(Wheel, ASpinSavesItsPrizeWithItAndTheStopPaysItOnce) {
+    SceneHarness h;
+    openAt(h, kTen, "03:30:00", "12/23/2026", [](engine::PrefsStore& p) { p.setInt("money", 100); });
+    h.seconds(1);
+    menu(h).zarbutton();
+    const int sector = h.prefs().getInt("wheelfortuneodul");
+    ASSERT_GE(sector, 1);
+    ASSERT_LE(sector, 16);
+    EXPECT_EQ(h.prefs().getInt("kacwheelfortune"), 1);
+    h.seconds(16);
+    ASSERT_FALSE(menu(h).wheelfortunehazirmi);
+    EXPECT_EQ(menu(h).kacinciwheelfortune, sector);  // the sector the disc shows at rest
+    EXPECT_EQ(mainmenu::wheelSector(menu(h).wheelfortuneici->transform().localEulerAngles().z), sector);
+    EXPECT_EQ(h.prefs().getInt("wheelfortuneodul"), 0);
+    const int paid = h.prefs().getInt("money");
+    EXPECT_EQ(paid, 100 + moneyOf(h, sector));
+    SceneHarness next;
+    relaunchFrom(h, next);
+    openAt(next, kTen);
+    EXPECT_EQ(next.prefs().getInt("money"), paid);
+    EXPECT_EQ(menu(next).money, paid);
+}
+
+// Where the disc rests does not depend on the frame rate, so the prize saved at the start is the
+// one the wheel shows: the same spin at 60 and at 24 frames a second.
+TEST(Wheel, TheWheelRestsOnItsSavedSectorAtAnyFrameRate) {
+    float rest[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        SceneHarness h;
+        openAt(h, kTen, "03:30:00", "12/23/2026");
+        h.seconds(1);
+        menu(h).zarbutton();
+        const int saved = h.prefs().getInt("wheelfortuneodul");
+        const double dt = i == 0 ? 1.0 / 60 : 1.0 / 24;
+        for (int f = 0; f < int(16 / dt) && menu(h).wheelfortunehazirmi; ++f) h.engine().frame(dt);
+        ASSERT_FALSE(menu(h).wheelfortunehazirmi);
+        rest[i] = menu(h).wheelfortuneici->transform().localEulerAngles().z;
+        EXPECT_EQ(mainmenu::wheelSector(rest[i]), saved) << dt;
+    }
+    EXPECT_NEAR(rest[0], rest[1], 1e-3);
+}
+
+// A game closed while the wheel turns: the spin and its wait were saved, and so was its prize,
+// which the next menu start pays once, with the award sound and the new money on show.
+TEST(Wheel, ASpinCutOffBeforeTheStopIsPaidOnceAtTheNextMenuStart) {
+    SceneHarness h;
+    openAt(h, kTen, "03:30:00", "12/23/2026", [](engine::PrefsStore& p) { p.setInt("money", 100); });
+    h.seconds(1);
+    menu(h).zarbutton();
+    h.seconds(5);
+    ASSERT_TRUE(menu(h).wheelfortunehazirmi);
+    const int sector = menu(h).spinSector;
+    EXPECT_EQ(h.prefs().getInt("wheelfortuneodul"), sector);
+    EXPECT_EQ(h.prefs().getInt("money"), 100);  // not paid before the stop
+    SceneHarness next;
+    relaunchFrom(h, next);
+    openAt(next, kTen);
+    const int paid = 100 + moneyOf(next, sector);
+    EXPECT_EQ(next.prefs().getInt("money"), paid);
+    EXPECT_EQ(menu(next).money, paid);
+    EXPECT_EQ(menu(next).moneytext->text, std::to_string(paid));
+    EXPECT_EQ(next.prefs().getInt("wheelfortuneodul"), 0);
+    EXPECT_EQ(next.prefs().getInt("kacwheelfortune"), 1);
+    EXPECT_GT(menu(next).gerisayim, 0);  // the spin's wait goes on
+    SceneHarness third;
+    relaunchFrom(next, third);
+    openAt(third, kTen);
+    EXPECT_EQ(third.prefs().getInt("money"), paid);
+}
+
+// Every sector a cut-off spin can have saved: money sectors pay their money with the award
+// sound; the all-cars sector pays none and opens no purchase unasked. Each record goes to 0.
+TEST(Wheel, EachSavedSectorPaysItsPrizeAtMenuStart) {
+    for (int sector = 1; sector <= 16; ++sector) {
+        SceneHarness h;
+        openAt(h, kTen, nullptr, nullptr, [&](engine::PrefsStore& p) {
+            p.setInt("money", 1000);
+            p.setInt("wheelfortuneodul", sector);
+        });
+        const bool offer = menu(h).wheelprizes[size_t(sector - 1)].allCarsOffer;
+        EXPECT_EQ(h.prefs().getInt("money"), 1000 + moneyOf(h, sector)) << sector;
+        EXPECT_EQ(h.prefs().getInt("wheelfortuneodul"), 0) << sector;
+        EXPECT_EQ(menu(h).kacinciwheelfortune, sector);
+        EXPECT_EQ(plays(h, "award1sound"), offer ? 0u : 1u) << sector;
+        EXPECT_TRUE(h.purchasing().started.empty()) << sector;
+    }
+}
+
+// Records the game never writes pay nothing, open nothing and stay as they are.
+TEST(Wheel, ARecordTheGameNeverWritesPaysNothing) {
+    enum Kind { Int, Wide, Text, Float };
+    struct Case { Kind kind; int64_t value; const char* text; } cases[] = {
+        {Int, -1, ""}, {Int, 17, ""}, {Int, INT_MAX, ""}, {Int, INT_MIN, ""},
+        {Wide, (int64_t(1) << 32) + 3, ""},  // reads as 3 if wrapped
+        {Text, 0, "5"}, {Text, 0, "garbage"}, {Float, 4, ""},
+    };
+    for (const Case& c : cases) {
+        SceneHarness h;
+        if (c.kind == Wide) WideIntStore::install(h, "wheelfortuneodul", c.value);
+        openAt(h, kTen, nullptr, nullptr, [&](engine::PrefsStore& p) {
+            p.setInt("money", 1000);
+            if (c.kind == Int) p.setInt("wheelfortuneodul", int(c.value));
+            if (c.kind == Text) p.setString("wheelfortuneodul", c.text);
+            if (c.kind == Float) p.setFloat("wheelfortuneodul", float(c.value));
+        });
+        const std::string what = std::to_string(c.value) + c.text;
+        EXPECT_EQ(h.prefs().getInt("money"), 1000) << what;
+        EXPECT_EQ(plays(h, "award1sound"), 0u) << what;
+        EXPECT_TRUE(h.purchasing().started.empty()) << what;
+        if (c.kind == Int) {
+            EXPECT_EQ(h.prefs().getInt("wheelfortuneodul"), int(c.value)) << what;
+        }
+    }
 }
 
 TEST(Wheel, PressedTooEarlyGivesTheCueAndChangesNothing) {
