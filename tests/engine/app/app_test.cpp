@@ -349,8 +349,10 @@ TEST(RunGame, WindowedReportTimesTheFirstFrameFromTheProgramsStart) {
     nlohmann::json w = readJson(o.report)["window"];
     EXPECT_EQ(w["frames"], 3);
     const double first = w["first_frame_seconds"].get<double>();
-    EXPECT_GE(first, before + 0.06);
-    EXPECT_LE(first, after + 0.001);
+    // The two start readings are taken moments apart during static initialisation, in an
+    // unspecified order: the bounds leave a few milliseconds for that.
+    EXPECT_GE(first, before + 0.055);
+    EXPECT_LE(first, after + 0.01);
     unlink(o.prefs.c_str());
     unlink(o.report.c_str());
 }
