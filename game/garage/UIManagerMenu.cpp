@@ -81,6 +81,7 @@ void UIManagerMenu::awake() {
     if (musicobject) music = musicobject->getComponent<AudioSource>();
     setupLuckyWheel();
     payCutOffSpin();
+    payCutOffRun();
     dilayarla();
     setupSettings();
     loadVideoCount();
@@ -193,6 +194,17 @@ void UIManagerMenu::moneydatabase(int paraekleme) {
     Prefs::setInt(keys::money, save::saturatingAdd(save::readInt(keys::money, 0), paraekleme));
     money = save::saturatingAdd(money, paraekleme);
     writeNumber(moneytext, money);
+}
+
+void UIManagerMenu::payCutOffRun() {
+    // 0 is no run waiting; a value the game never writes pays nothing and stays as it is.
+    const int amount = save::readInt(keys::bekleyenpara, 0, 1, keys::bekleyenparaMax);
+    if (amount == 0) return;
+    Prefs::transaction([&] {
+        moneydatabase(amount);
+        Prefs::setInt(keys::bekleyenpara, 0);
+    });
+    awardcal();
 }
 
 void UIManagerMenu::moneydatabaseeksilt(int paracikarma) {

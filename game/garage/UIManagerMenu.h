@@ -211,6 +211,7 @@ public:
     void setupSettings();            // creation: saved volumes, language, control mode
     void setupLuckyWheel();          // creation: the wheel's countdown and its tick
     void payCutOffSpin();            // creation: the prize of a spin the last visit did not finish
+    void payCutOffRun();             // creation: the money of a run closed before its results paid it
     void applySavedSettings();       // creation: music, sounds and graphics as saved
     void startSignIn();              // start-up of the first menu visit of a launch
     void setupPurchases();           // start-up: the in-app products

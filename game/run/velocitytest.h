@@ -254,6 +254,7 @@ private:
     void tick();
     void countUpEnds();
     void creditRunMoney(int multiplier);
+    void recordWaitingRunMoney();  // the results' money saved as waiting, until it is paid
     void showLayer(int i, bool shown);
     void playOn(size_t entry, const std::string& state);
     void setGameOverText(int i, const std::string& s);

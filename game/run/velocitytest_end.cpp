@@ -5,6 +5,9 @@
 // Money rule: the run's money reaches the balance exactly once, by whichever path comes first:
 // the end of the count-up (when no four-times offer is made), the four-times video, or the
 // main-menu and restart buttons of the game-over screen. creditRunMoney() is that one door.
+// Once the results have the run's money (no continue is possible then), it is saved as waiting
+// to be paid; the payment clears it in the same write, and a game closed before the payment
+// finds it at the next menu start, which pays it once.
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -54,7 +57,17 @@ int velocitytest::addMoney(long long amount) {
 void velocitytest::creditRunMoney(int multiplier) {
     if (runMoneyCredited) return;
     runMoneyCredited = true;
-    addMoney(truncLong(totalmoney) * multiplier);
+    Prefs::transaction([&] {
+        addMoney(truncLong(totalmoney) * multiplier);
+        Prefs::setInt(save::keys::bekleyenpara, 0);
+    });
+}
+
+// The one-times amount, the least the run pays whichever way the player leaves the results.
+void velocitytest::recordWaitingRunMoney() {
+    if (runMoneyCredited) return;
+    const long long amount = std::clamp(truncLong(totalmoney), 0LL, static_cast<long long>(save::keys::bekleyenparaMax));
+    Prefs::setInt(save::keys::bekleyenpara, static_cast<int>(amount));
 }
 
 // ---------------------------------------------------------------- contacts
@@ -192,6 +205,7 @@ Routine velocitytest::gameOverRoutine() {
     tick();
     totalmoney = float(static_cast<long long>(toplamcombosayisi) * 15 + truncLong(carZ() / 5) +
                        truncLong(highspeedtotal * 15));
+    recordWaitingRunMoney();
     gameoversayi = 0;
     invokeRepeating("sayim", &velocitytest::sayim, 0.0f, 0.01f);
     if (AudioSource* s = source(kCountUpSource)) s->play();
@@ -248,8 +262,10 @@ void velocitytest::videoizlendiadmobad() {
         setGameOverText(9, std::to_string(truncLong(totalmoney) * 4));
         if (AudioSource* s = source(kRewardSource)) s->play();
         if (ikikatbutton) ikikatbutton->setActive(false);
-        creditRunMoney(4);
-        Prefs::setInt(save::keys::kacvideo, save::saturatingAdd(save::readInt(save::keys::kacvideo, 0, 0, INT_MAX), 1));
+        Prefs::transaction([&] {
+            creditRunMoney(4);
+            Prefs::setInt(save::keys::kacvideo, save::saturatingAdd(save::readInt(save::keys::kacvideo, 0, 0, INT_MAX), 1));
+        });
         return;
     }
     // A continue pays only while the game-over screen has not begun: the screen has already

@@ -24,6 +24,13 @@ inline constexpr const char kacwheelfortune[] = "kacwheelfortune";      // int, 
 // The sector (1..16) a lucky-wheel spin will pay, written with the spin and set back to 0 with
 // its payout, so a spin cut off before the wheel stops is paid at the next menu start.
 inline constexpr const char wheelfortuneodul[] = "wheelfortuneodul";    // int, 0 none
+// A run's money (its one-times amount) once the run can no longer be continued, written when
+// the results show it and set back to 0 in the same write that pays the run; a game closed
+// before that is paid this once at the next menu start. A run pays a unit for each 5 m and 15
+// for a near miss or a second above the high speed, so no run comes near the limit: a value
+// above it, negative or of another type was never written by the game and pays nothing.
+inline constexpr const char bekleyenpara[] = "bekleyenpara";            // int, 0 none
+inline constexpr int bekleyenparaMax = 10'000'000;
 inline constexpr const char eskisistemsaati[] = "eskisistemsaati";      // string, "HH:mm:ss"
 inline constexpr const char eskisistemtarihi[] = "eskisistemtarihi";    // string, "MM/dd/yyyy"
 inline constexpr const char kacinciskybox[] = "kacinciskybox";          // int, 3

@@ -9,6 +9,7 @@
 #include "game/menu/wheel_countdown.h"
 #include "game/services/AdmobAds.h"
 #include "menu_rest_fixture.h"
+#include "support/relaunch.h"
 #include "support/wide_int_store.h"
 
 using namespace menutest;
@@ -27,15 +28,6 @@ void openAt(SceneHarness& h, platform::LocalTime now, const char* savedTime = nu
 }
 
 const platform::LocalTime kTen{2026, 12, 23, 10, 0, 0};
-
-// The game launched again on the save another launch left: every entry copied into a fresh engine.
-void relaunchFrom(SceneHarness& from, SceneHarness& to) {
-    for (const engine::PrefsStore::Entry& e : from.prefs().list()) {
-        if (e.type == engine::PrefsStore::Type::Int) to.prefs().setInt(e.key, std::stoi(e.value));
-        else if (e.type == engine::PrefsStore::Type::Float) to.prefs().setFloat(e.key, std::stof(e.value));
-        else to.prefs().setString(e.key, e.value);
-    }
-}
 
 // What a sector pays in money (the all-cars sector pays none).
 int moneyOf(SceneHarness& h, int sector) {

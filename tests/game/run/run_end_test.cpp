@@ -442,6 +442,7 @@ TEST(Money, AddedExactlyOnceWhicheverWayTheRunEnds) {
         EXPECT_GT(total, 0.0f);
         EXPECT_EQ(r.money() - 1000, int(total) * p.multiplier);
         EXPECT_EQ(r.h.prefs().getInt("kacvideo"), p.videos);
+        EXPECT_EQ(r.h.prefs().getInt("bekleyenpara"), 0);  // paid, nothing left waiting
         EXPECT_EQ(r.interstitialsShown(), p.interstitials);
         EXPECT_EQ(AdmobAds::Instance->kacincibolum, p.steps.back() == MainMenu ? 2 : 0);
     }
