@@ -137,6 +137,11 @@ void FontCache::clear() {
 void FontCache::releaseRetired() {
     if (!retired_.empty()) glDeleteTextures(static_cast<GLsizei>(retired_.size()), retired_.data());
     retired_.clear();
+    // Beyond a handful of sizes the least recently used go, but only ones not used since the
+    // last call: glyphs may still be queued from those, and a screen that does use more sizes
+    // at once would otherwise bake some of them again on every frame.
+    while (atlases_.size() > kKeptAtlases && atlases_.back().second->lastUse_ != use_) atlases_.pop_back();
+    ++use_;
 }
 
 FontAtlas* FontCache::atlas(bool bold, int px, const std::vector<uint32_t>& text) {
@@ -148,14 +153,14 @@ FontAtlas* FontCache::atlas(bool bold, int px, const std::vector<uint32_t>& text
     if (it != atlases_.end()) {
         atlases_.splice(atlases_.begin(), atlases_, it);
         FontAtlas& a = *atlases_.front().second;
+        a.lastUse_ = use_;
         if (wanted & ~a.blocks_) bake(a, bold, px, a.blocks_ | wanted);
         return &a;
     }
     auto a = std::make_unique<FontAtlas>();
+    a->lastUse_ = use_;
     bake(*a, bold, px, wanted);
     atlases_.emplace_front(key, std::move(a));
-    // A handful of sizes is all a screen uses; drop the least recently used beyond that.
-    while (atlases_.size() > 24) atlases_.pop_back();
     return atlases_.front().second.get();
 }
 

@@ -40,6 +40,7 @@ private:
     const void* info_ = nullptr;  // stbtt_fontinfo of the face
     float scale_ = 0;
     uint32_t blocks_ = 0;  // the baked character blocks, one bit each
+    uint64_t lastUse_ = 0;  // the cache's count of releaseRetired() calls when last asked for
 };
 
 class FontCache {
@@ -54,7 +55,8 @@ public:
     // a text needs one it lacks: the atlas object stays, its texture and glyph boxes change, and
     // the replaced texture lives on until releaseRetired(), so glyphs queued from it still draw.
     FontAtlas* atlas(bool bold, int pixelSize, const std::vector<uint32_t>& text = {});
-    // Frees the textures replaced by later bakes (call when nothing queued reads them).
+    // Frees the textures replaced by later bakes, and the atlases beyond a handful of sizes
+    // not asked for since the last call (call when nothing queued reads them, once a frame).
     void releaseRetired();
     void clear();
 
@@ -63,7 +65,9 @@ private:
     void bake(FontAtlas& a, bool bold, int pixelSize, uint32_t blocks);
     std::unique_ptr<Face> faces_[2];
     bool loaded_ = false;
+    static constexpr size_t kKeptAtlases = 24;  // a handful of sizes is all a screen uses
     std::list<std::pair<int, std::unique_ptr<FontAtlas>>> atlases_;  // most recent first
+    uint64_t use_ = 0;  // releaseRetired() calls so far
     std::vector<GLuint> retired_;
 };
 

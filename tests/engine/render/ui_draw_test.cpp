@@ -374,3 +374,45 @@ TEST_F(UiFrameTest, AnUnchangedElementShowsTheSameFromItsKeptCopyAndAChangeShows
     Image8 counted = frame();
     EXPECT_GT(differing(shown, counted), 0) << "a changed text is drawn anew";
 }
+
+// More text sizes in one frame than the font cache keeps atlases for: every text still shows,
+// on the first frame and on later ones (an atlas dropped to make room must not take the glyphs
+// already queued from it, nor show them as a blank kept copy).
+TEST_F(UiFrameTest, ManyTextSizesInOneFrameAllShow) {
+    constexpr int kSizes = 40;
+    const auto rectOf = [](int i) { return Rect{float(20 + (i % 10) * 124), float(20 + (i / 10) * 170), 120, 160}; };
+    Image8 img = draw([&](Scene& s, GameObject& c) {
+        for (int i = 0; i < kSizes; ++i) text(s, c, rectOf(i), "W").fontSize = float(16 + i * 2);
+    });
+    for (int f = 0; f < 5; ++f) {
+        for (int i = 0; i < kSizes; ++i) {
+            const Rect r = rectOf(i);
+            EXPECT_GT(img.ink(int(r.x), int(r.y), int(r.x + r.w), int(r.y + r.h), 128), 20)
+                << "frame " << f << ": the text of size " << 16 + i * 2 << " is drawn";
+        }
+        img = frame();
+    }
+}
+
+// More steady elements than the sprite texture holds: it empties and fills again within a
+// frame, and every frame still shows exactly what drawing them directly shows.
+TEST_F(UiFrameTest, MoreKeptElementsThanTheSpriteTextureHoldsStillDrawAlike) {
+    Image8 first = draw([&](Scene& s, GameObject& c) {
+        for (int i = 0; i < 60; ++i) {
+            Image& face = image(s, "face", c, {float(20 + (i % 12) * 100), float(20 + (i / 12) * 130), 150, 150},
+                                Color{float(i % 12) / 12, float(i / 12) / 5, 0.5f, 0.9f}, ImageShape::Rounded);
+            face.cornerRadius = 20;
+            face.icon = "pause";
+        }
+    });
+    for (int f = 1; f < 6; ++f) {
+        Image8 later = frame();
+        int differing = 0;
+        for (int y = 0; y < first.h; ++y)
+            for (int x = 0; x < first.w; ++x) {
+                Rgb p = first.at(x, y), q = later.at(x, y);
+                differing += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 2;
+            }
+        EXPECT_EQ(differing, 0) << "frame " << f;
+    }
+}

@@ -158,4 +158,25 @@ TEST_F(FlowRender, AnAtlasBakesOtherLettersOnlyWhenATextNeedsThem) {
     EXPECT_EQ(atlas->texture, grownTexture) << "letters already baked bake nothing";
 }
 
+// The cache drops sizes beyond the few it keeps only once a frame has passed without them:
+// the textures of a frame that uses many sizes live until its glyphs are drawn.
+TEST_F(FlowRender, AnAtlasIsDroppedOnlyAfterAFrameWithoutIt) {
+    gl::FontCache fonts;
+    std::string err;
+    ASSERT_TRUE(fonts.load(err)) << err;
+    std::vector<GLuint> textures;
+    for (int px = 10; px < 50; ++px) textures.push_back(fonts.atlas(false, px)->texture);
+    for (GLuint t : textures) EXPECT_TRUE(glIsTexture(t)) << "every size of the frame is kept";
+    fonts.releaseRetired();  // the next frame uses the last size only
+    for (GLuint t : textures) EXPECT_TRUE(glIsTexture(t)) << "the frame's sizes outlive its end";
+    const GLuint last = fonts.atlas(false, 49)->texture;
+    EXPECT_EQ(last, textures.back());
+    fonts.releaseRetired();
+    int kept = 0;
+    for (GLuint t : textures) kept += glIsTexture(t) ? 1 : 0;
+    EXPECT_EQ(kept, 24) << "sizes unused for a frame go down to the few kept";
+    EXPECT_TRUE(glIsTexture(last)) << "the size used last stays";
+    EXPECT_FALSE(glIsTexture(textures.front())) << "the least recently used goes";
+}
+
 }  // namespace
