@@ -7,7 +7,8 @@
 // main-menu and restart buttons of the game-over screen. creditRunMoney() is that one door.
 // Once the results have the run's money (no continue is possible then), it is saved as waiting
 // to be paid; the payment clears it in the same write, and a game closed before the payment
-// finds it at the next menu start, which pays it once.
+// finds it at the next menu start, which pays it once. A won wager race's pot waits the same
+// way, from the finish until its count pays it.
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -57,8 +58,12 @@ int velocitytest::addMoney(long long amount) {
 void velocitytest::creditRunMoney(int multiplier) {
     if (runMoneyCredited) return;
     runMoneyCredited = true;
+    payClearingWaiting(truncLong(totalmoney) * multiplier);
+}
+
+void velocitytest::payClearingWaiting(long long amount) {
     Prefs::transaction([&] {
-        addMoney(truncLong(totalmoney) * multiplier);
+        addMoney(amount);
         Prefs::setInt(save::keys::bekleyenpara, 0);
     });
 }

@@ -1,6 +1,10 @@
 // The wager race's side of a run: the stake read at set-up, the finish over 5 km against the
 // second car, the result screen with both purses counting, and the payout of twice the stake.
+// The race's outcome is final at the finish: a won race's pot is saved as waiting there, so a
+// game closed during the count is paid it once at the next menu start; the count's payment
+// clears it in the same write. A lost race records nothing.
 // Its other rules sit where they apply: no time-out, every contact light, no restart.
+#include <algorithm>
 #include <climits>
 
 #include "engine/core/core.h"
@@ -28,12 +32,21 @@ void velocitytest::setUpWagerRace() {
 void velocitytest::wagerFinish() {
     topSpeedRecord();
     if (carZ() < float(multiplayerzkonum)) multiplayerkimkazandi = false;
+    recordWaitingWagerPot();
     finishmi = true;
     setEngineVolume(0);
     setBlur(true);
     multiplayergameovermenu();
     frendugmesi = true;
     finishsayi = 1;
+}
+
+// The lobby's stakes make pots far below the waiting limit; one read from a stake the lobby
+// never offers waits only up to that limit, and the count still pays it whole.
+void velocitytest::recordWaitingWagerPot() {
+    if (!multiplayerkimkazandi || runMoneyCredited) return;
+    const long long pot = static_cast<long long>(multiplayerkacparalikoyun) * 2000;
+    Prefs::setInt(save::keys::bekleyenpara, static_cast<int>(std::min<long long>(pot, save::keys::bekleyenparaMax)));
 }
 
 void velocitytest::multiplayergameovermenu() {
@@ -85,7 +98,7 @@ void velocitytest::sayimmultiplayer() {
     playOn(9, "gameovermainmenuduzu");
     if (multiplayerkimkazandi && !runMoneyCredited) {
         runMoneyCredited = true;
-        addMoney(a);
+        payClearingWaiting(a);
     }
     cancelInvoke("sayimmultiplayer");
     countUpFinished = true;

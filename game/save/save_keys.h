@@ -29,6 +29,8 @@ inline constexpr const char wheelfortuneodul[] = "wheelfortuneodul";    // int, 
 // before that is paid this once at the next menu start. A run pays a unit for each 5 m and 15
 // for a near miss or a second above the high speed, so no run comes near the limit: a value
 // above it, negative or of another type was never written by the game and pays nothing.
+// A won wager race's pot (twice the stake, at most 100 000 from the lobby's stakes) waits here
+// too, from the finish until the result screen's count pays it.
 inline constexpr const char bekleyenpara[] = "bekleyenpara";            // int, 0 none
 inline constexpr int bekleyenparaMax = 10'000'000;
 inline constexpr const char eskisistemsaati[] = "eskisistemsaati";      // string, "HH:mm:ss"
