@@ -1,5 +1,6 @@
 // Gives one scenery object its own copy of `origMesh` whose first texture-coordinate set points
-// into a shared atlas, and the atlas material. origMesh itself is never changed.
+// into a shared atlas, and the atlas material. origMesh itself is never changed; once the copy
+// is made, the helper holds neither it nor `uvs`.
 #pragma once
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ public:
     const char* typeName() const override { return "AtlasMagickHelper"; }
     void inspect(engine::Inspector& in) const override;
     // Copies origMesh, swaps in `uvs`, names it "Clone: " + origMesh's name, gives it to the
-    // object's MeshFilter and uvMaterial to its MeshRenderer; then marks it static if asked.
+    // object's MeshFilter and uvMaterial to its MeshRenderer; then marks it static if asked and
+    // releases origMesh and uvs.
     void start() override;
     // A missing MeshFilter cannot be given the mesh back; with one present there is nothing to do.
     void lateUpdate() override {}

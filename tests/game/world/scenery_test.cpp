@@ -95,16 +95,20 @@ TEST(AtlasHelper, GivesTheObjectItsOwnCopyWithAtlasCoordinates) {
         o.addComponent<MeshRenderer>();
         auto& helper = o.addComponent<world::AtlasMagickHelper>();
         helper.origMesh = orig;
-        helper.uvs = {{0.5f, 0.5f}, {0.25f, 0.5f}, {0.5f, 0.25f}};
+        const std::vector<Vec2> atlasUvs = {{0.5f, 0.5f}, {0.25f, 0.5f}, {0.5f, 0.25f}};
+        helper.uvs = atlasUvs;
         helper.uvMaterial = std::make_shared<Material>("atlas");
         helper.makestatic = makestatic;
         h.frame(1);
         MeshPtr copy = o.getComponent<MeshFilter>()->sharedMesh;
         EXPECT_NE(copy, orig);
         EXPECT_EQ(copy->name, "Clone: rock");
-        EXPECT_EQ(copy->uvs, helper.uvs);
+        EXPECT_EQ(copy->uvs, atlasUvs);
         EXPECT_EQ(copy->positions, orig->positions);
         EXPECT_EQ(orig->uvs[1], (Vec2{1, 0}));  // the source is never changed
+        EXPECT_EQ(copy->indices, orig->indices);
+        EXPECT_EQ(helper.origMesh, nullptr);  // the helper no longer holds the model
+        EXPECT_TRUE(helper.uvs.empty());
         EXPECT_EQ(o.getComponent<MeshRenderer>()->sharedMaterial(), helper.uvMaterial);
         EXPECT_TRUE(helper.complete);
         EXPECT_EQ(world::isStaticScenery(o), makestatic);
