@@ -115,7 +115,9 @@ void append(Mesh& dst, const Mesh& src, const Mat4& m) {
     const Mesh* s = &src;
     bool wantNormals = !dst.normals.empty() || !src.normals.empty();
     if (wantNormals && src.normals.size() != n) {
-        tmp = src;
+        // Normals need only the shape: colours and coordinates are read from src itself.
+        tmp.positions = src.positions;
+        tmp.indices = src.indices;
         tmp.recalculateNormals();
         s = &tmp;
     }
