@@ -32,6 +32,17 @@ void AtlasMagickMerge::makeOverflow() {
     created = true;
 }
 
+void AtlasMagickMerge::releaseContainedMeshes(const std::vector<MeshFilter*>& pieces) {
+    if (transform().childCount() == 0) return;
+    const Transform* container = transform().child(0);
+    for (MeshFilter* piece : pieces)
+        for (const Transform* t = piece->transform().parent(); t; t = t->parent())
+            if (t == container) {
+                piece->sharedMesh.reset();
+                break;
+            }
+}
+
 void AtlasMagickMerge::EditorCombined() {
     std::vector<MeshFilter*> pieces = gameObject().getComponentsInChildren<MeshFilter>();
     struct Entry { MeshPtr mesh; Mat4 m; };
@@ -62,6 +73,8 @@ void AtlasMagickMerge::EditorCombined() {
     meshes::reserve(*merged, vertices, indices);  // the merged arrays are sized once
     for (const Entry& e : taken) meshes::append(*merged, *e.mesh, e.m);
     own->sharedMesh = merged;
+    taken.clear();
+    releaseContainedMeshes(pieces);
 
     auto* col = gameObject().getComponent<MeshCollider>();
     if (!col) col = &gameObject().addComponent<MeshCollider>();

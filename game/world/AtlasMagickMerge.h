@@ -32,6 +32,9 @@ public:
 
 private:
     void makeOverflow();
+    // The merged container goes at the frame's end; its pieces' meshes go as soon as they are
+    // merged, so the collision tree built next can reuse their memory.
+    void releaseContainedMeshes(const std::vector<engine::MeshFilter*>& pieces);
 };
 
 }  // namespace world
