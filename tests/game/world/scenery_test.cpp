@@ -174,6 +174,33 @@ TEST(AtlasMerge, SpillsPastTheVertexLimitIntoAnOverflowObject) {
     }
 }
 
+TEST(AtlasMerge, ReleasesTheMergedPiecesMeshesButNotTheSpilledOnes) {
+    SceneHarness h;
+    h.load(2);
+    Scene& s = h.scene();
+    GameObject& root = s.create("merge");
+    root.addComponent<MeshRenderer>();
+    root.addComponent<MeshCollider>();
+    auto& merge = root.addComponent<world::AtlasMagickMerge>();
+    merge.mat = std::make_shared<Material>("atlas");
+    GameObject& box = s.create("pieces", &root.transform());
+    GameObject& group = s.create("group", &box.transform());  // a piece deeper in the container
+    MeshFilter* pieces[3];
+    const int sizes[3] = {63000, 1000, 5};
+    for (int k = 0; k < 3; ++k) {
+        GameObject& p = s.create("p" + std::to_string(k), k == 1 ? &group.transform() : &box.transform());
+        pieces[k] = &p.addComponent<MeshFilter>();
+        pieces[k]->sharedMesh = meshOf(sizes[k]);
+    }
+    MeshPtr spilled = pieces[2]->sharedMesh;
+    merge.EditorCombined();  // within the frame: the container is still there
+    EXPECT_EQ(pieces[0]->sharedMesh, nullptr);
+    EXPECT_EQ(pieces[1]->sharedMesh, nullptr);
+    EXPECT_EQ(pieces[2]->sharedMesh, spilled);  // moved to the overflow, merged there later
+    EXPECT_EQ(int(root.getComponent<MeshFilter>()->sharedMesh->vertexCount()), 64000);
+    EXPECT_EQ(root.getComponent<MeshCollider>()->mesh(), root.getComponent<MeshFilter>()->sharedMesh);
+}
+
 TEST(AtlasMerge, LevelSceneryIsMergedIntoFewDrawCalls) {
     SceneHarness h;
     h.load(4);
