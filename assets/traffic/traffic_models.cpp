@@ -194,6 +194,14 @@ std::array<MeshPtr, 4> buildLights(const Shape& s) {
     return out;
 }
 
+void fitToSize(Mesh& m) {
+    m.positions.shrink_to_fit();
+    m.normals.shrink_to_fit();
+    m.colors.shrink_to_fit();
+    m.uvs.shrink_to_fit();
+    m.indices.shrink_to_fit();
+}
+
 KindMeshes buildKind(VehicleKind kind) {
     Shape s = shapeOf(kind);
     KindMeshes k{newMesh("trafficbody"), newMesh("traffictrim"), newMesh("trafficlamps"), newMesh("trafficshadow"), {}};
@@ -210,6 +218,10 @@ KindMeshes buildKind(VehicleKind kind) {
     addLamps(*k.lamps, *k.trim, s);
     addShadow(*k.shadow, s);
     k.lights = buildLights(s);
+    // Built by appending parts, so the arrays grew by doubling; they are kept for the whole run.
+    for (Mesh* m : {k.body.get(), k.trim.get(), k.lamps.get(), k.shadow.get()}) fitToSize(*m);
+    for (const MeshPtr& m : k.lights)
+        if (m) fitToSize(*m);
     return k;
 }
 
