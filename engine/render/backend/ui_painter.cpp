@@ -156,12 +156,18 @@ struct UiPainter::Impl {
     int drawCalls = 0, triangles = 0;
     bool spriteBlend = false;  // the blend function in force is the sprites'
     UiSpriteCache sprites;
-    // How each element drew: its key and for how many frames in a row it has drawn so.
+    // How each element drew: its key, for how many frames in a row it has drawn so, and how
+    // many of its looks lately held long enough to be kept and then changed anyway.
     struct Seen {
         uint64_t key;
         int frames;
+        int changes;
     };
     static constexpr int kSteadyFrames = 3;  // frames an element draws alike before it is kept
+    // An element whose held looks changed this often (a clock, a speed or distance text) is drawn
+    // directly: keeping each new value would fill the texture with looks shown for a moment.
+    static constexpr int kRestlessChanges = 2;
+    static constexpr int kCalmFrames = 180;  // frames alike after which a restless one is kept again
     std::unordered_map<const GameObject*, Seen> lastKeys, keys;  // last frame's, this frame's
 
     void setTexture(GLuint tex) { texture = tex; }
@@ -371,7 +377,8 @@ bool UiPainter::Impl::drawIntoSlot(const UiSpriteCache::Slot& slot, size_t from,
 
 // Shows the element drawn from `from` on from a sprite once it has drawn alike for
 // kSteadyFrames frames (or at once when that look is kept already); a changing one (a counting
-// text, a tween) stays drawn as it is, since filling a slot costs more than one direct drawing.
+// text, a tween) stays drawn as it is, since filling a slot costs more than one direct drawing,
+// and so does one whose held looks keep changing, until it holds one for kCalmFrames.
 // Single quads gain nothing, and scrolled or very large elements are not kept.
 void UiPainter::Impl::keep(const GameObject* obj, size_t from) {
     if (verts.size() - from <= 6 || clip) return;
@@ -387,9 +394,17 @@ void UiPainter::Impl::keep(const GameObject* obj, size_t from) {
     if (w > UiSpriteCache::kMaxSide || h > UiSpriteCache::kMaxSide || ox < 0 || oy < 0) return;
     const uint64_t key = keyOf(from, ox, oy);
     auto last = lastKeys.find(obj);
-    const int frames = last != lastKeys.end() && last->second.key == key ? last->second.frames + 1 : 1;
-    keys[obj] = {key, frames};
-    if (frames < kSteadyFrames && !sprites.find(key)) return;
+    Seen seen{key, 1, 0};
+    if (last != lastKeys.end()) {
+        const Seen& was = last->second;
+        const bool alike = was.key == key;
+        seen.frames = alike ? std::min(was.frames + 1, kCalmFrames) : 1;
+        seen.changes = alike || was.frames < kSteadyFrames ? was.changes : std::min(was.changes + 1, kRestlessChanges);
+        if (seen.frames >= kCalmFrames) seen.changes = 0;
+    }
+    keys[obj] = seen;
+    const bool steady = seen.frames >= kSteadyFrames && seen.changes < kRestlessChanges;
+    if (!steady && !sprites.find(key)) return;
     const UiSpriteCache::Slot* slot = sprites.find(key);
     if (!slot) {
         slot = sprites.add(key, w, h);
