@@ -11,7 +11,7 @@ namespace engine::gl {
 
 class UiSpriteCache {
 public:
-    static constexpr int kSize = 1024;    // the texture's side, pixels (4 MB of RGBA)
+    static constexpr int kSize = 512;     // the texture's side, pixels (1 MB of RGBA)
     static constexpr int kMaxSide = 320;  // elements larger than this are not kept
     struct Slot {
         int x = 0, y = 0, w = 0, h = 0;  // pixels, top-left origin (row 0 is the texture's top)
