@@ -51,7 +51,7 @@ GLuint buildProgram(const char* vertex, const char* fragment, bool gles, std::st
     return p;
 }
 
-bool RenderTarget::ensure(int w, int h, bool withDepth) {
+bool RenderTarget::ensure(int w, int h, bool withDepth, GLint filter) {
     w = w < 1 ? 1 : w;
     h = h < 1 ? 1 : h;
     if (fbo && w == width && h == height && (depth != 0) == withDepth) return true;
@@ -61,8 +61,8 @@ bool RenderTarget::ensure(int w, int h, bool withDepth) {
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &fbo);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/render/backend/gl_program.h"
+
 namespace engine::gl {
 
 class UiSpriteCache {
@@ -26,13 +28,13 @@ public:
     const Slot* add(uint64_t key, int w, int h);
     // Creates the texture and its framebuffer on first use; 0 when they cannot be made.
     GLuint framebuffer();
-    GLuint texture() const { return texture_; }
+    GLuint texture() const { return target_.color; }
     void release();
 
 private:
     std::unordered_map<uint64_t, Slot> slots_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;  // the open shelf's next free x, its top and height
-    GLuint texture_ = 0, fbo_ = 0;
+    RenderTarget target_;
     bool failed_ = false;
 };
 
