@@ -200,11 +200,15 @@ void UIManagerMenu::payCutOffRun() {
     // 0 is no run waiting; a value the game never writes pays nothing and stays as it is.
     const int amount = save::readInt(keys::bekleyenpara, 0, 1, keys::bekleyenparaMax);
     if (amount == 0) return;
-    Prefs::transaction([&] {
-        moneydatabase(amount);
-        Prefs::setInt(keys::bekleyenpara, 0);
-    });
+    payClearing(amount, keys::bekleyenpara);
     awardcal();
+}
+
+void UIManagerMenu::payClearing(int amount, const char* recordKey) {
+    Prefs::transaction([&] {
+        if (amount != 0) moneydatabase(amount);
+        Prefs::setInt(recordKey, 0);
+    });
 }
 
 void UIManagerMenu::moneydatabaseeksilt(int paracikarma) {

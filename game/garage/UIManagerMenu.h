@@ -462,5 +462,8 @@ private:
     // Pays a spin's sector and sets its record back to 0 in one write; the all-cars sector pays
     // no money and opens its offer when `openOffer`.
     void payWheelSector(int sector, bool openOffer);
+    // Adds `amount` (none when 0) to the money and sets the waiting record `recordKey` back to 0
+    // in one write, so a payout found waiting is paid once.
+    void payClearing(int amount, const char* recordKey);
     void scrollMapToOffer();  // the city map from its start to the city on offer and the next
 };

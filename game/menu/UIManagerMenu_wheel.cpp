@@ -154,10 +154,7 @@ void UIManagerMenu::payCutOffSpin() {
 
 void UIManagerMenu::payWheelSector(int sector, bool openOffer) {
     const mainmenu::WheelPrize& prize = wheelprizes[size_t(sector - 1)];
-    Prefs::transaction([&] {
-        if (!prize.allCarsOffer) moneydatabase(prize.money);
-        Prefs::setInt(keys::wheelfortuneodul, 0);
-    });
+    payClearing(prize.allCarsOffer ? 0 : prize.money, keys::wheelfortuneodul);
     if (!prize.allCarsOffer) {
         awardcal();
     } else if (openOffer) {

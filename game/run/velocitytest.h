@@ -256,6 +256,7 @@ private:
     void creditRunMoney(int multiplier);
     void recordWaitingRunMoney();  // the results' money saved as waiting, until it is paid
     void recordWaitingWagerPot();  // a won race's pot saved as waiting, until its count pays it
+    static void recordWaiting(long long amount);  // held to 0..the waiting limit
     void payClearingWaiting(long long amount);  // pays, and clears what waits, in one write
     void showLayer(int i, bool shown);
     void playOn(size_t entry, const std::string& state);

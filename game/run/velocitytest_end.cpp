@@ -70,9 +70,12 @@ void velocitytest::payClearingWaiting(long long amount) {
 
 // The one-times amount, the least the run pays whichever way the player leaves the results.
 void velocitytest::recordWaitingRunMoney() {
-    if (runMoneyCredited) return;
-    const long long amount = std::clamp(truncLong(totalmoney), 0LL, static_cast<long long>(save::keys::bekleyenparaMax));
-    Prefs::setInt(save::keys::bekleyenpara, static_cast<int>(amount));
+    if (!runMoneyCredited) recordWaiting(truncLong(totalmoney));
+}
+
+void velocitytest::recordWaiting(long long amount) {
+    const long long held = std::clamp(amount, 0LL, static_cast<long long>(save::keys::bekleyenparaMax));
+    Prefs::setInt(save::keys::bekleyenpara, static_cast<int>(held));
 }
 
 // ---------------------------------------------------------------- contacts

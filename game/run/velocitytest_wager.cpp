@@ -4,7 +4,6 @@
 // game closed during the count is paid it once at the next menu start; the count's payment
 // clears it in the same write. A lost race records nothing.
 // Its other rules sit where they apply: no time-out, every contact light, no restart.
-#include <algorithm>
 #include <climits>
 
 #include "engine/core/core.h"
@@ -44,9 +43,7 @@ void velocitytest::wagerFinish() {
 // The lobby's stakes make pots far below the waiting limit; one read from a stake the lobby
 // never offers waits only up to that limit, and the count still pays it whole.
 void velocitytest::recordWaitingWagerPot() {
-    if (!multiplayerkimkazandi || runMoneyCredited) return;
-    const long long pot = static_cast<long long>(multiplayerkacparalikoyun) * 2000;
-    Prefs::setInt(save::keys::bekleyenpara, static_cast<int>(std::min<long long>(pot, save::keys::bekleyenparaMax)));
+    if (multiplayerkimkazandi && !runMoneyCredited) recordWaiting(static_cast<long long>(multiplayerkacparalikoyun) * 2000);
 }
 
 void velocitytest::multiplayergameovermenu() {
