@@ -11,6 +11,7 @@
 #include "game/menu/menu_rest_fixture.h"
 #include "run_end_fixture.h"
 #include "support/relaunch.h"
+#include "waiting_money_check.h"
 #include "support/wide_int_store.h"
 
 namespace {
@@ -94,16 +95,7 @@ TEST(WaitingRunMoney, AGameClosedBeforeTheResultsPayIsPaidOnceAtTheNextMenuStart
         if (c.waiting) {
             EXPECT_GT(total, 0);
         }
-        garagetest::openMenuAfterIntro(next);
-        EXPECT_EQ(next.prefs().getInt("money"), paid);
-        EXPECT_EQ(garagetest::menu(next).money, paid);
-        EXPECT_EQ(garagetest::menu(next).moneytext->text, std::to_string(paid));
-        EXPECT_EQ(menutest::plays(next, "award1sound"), c.waiting ? 1u : 0u);
-        EXPECT_EQ(next.prefs().getInt("bekleyenpara"), 0);
-        SceneHarness third;
-        relaunchFrom(next, third);
-        garagetest::openMenuAfterIntro(third);
-        EXPECT_EQ(third.prefs().getInt("money"), paid);  // once
+        expectPaidOnceAtTheNextMenuStart(next, paid, c.waiting);
     }
 }
 

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 
-#include "game/menu/menu_rest_fixture.h"
 #include "run_end_fixture.h"
 #include "support/relaunch.h"
+#include "waiting_money_check.h"
 
 namespace {
 
@@ -53,16 +52,7 @@ TEST(WaitingWagerPot, AWonRaceCutOffDuringItsCountIsPaidOnceAtTheNextMenuStart) 
         SceneHarness next;  // the next launch, on the save the closed one left
         relaunchFrom(r->h, next);
         r.reset();
-        garagetest::openMenuAfterIntro(next);
-        EXPECT_EQ(next.prefs().getInt("money"), paid);
-        EXPECT_EQ(garagetest::menu(next).money, paid);
-        EXPECT_EQ(menutest::plays(next, "award1sound"), c.waiting ? 1u : 0u);
-        EXPECT_EQ(next.prefs().getInt("bekleyenpara"), 0);
-        SceneHarness third;
-        relaunchFrom(next, third);
-        garagetest::openMenuAfterIntro(third);
-        EXPECT_EQ(third.prefs().getInt("money"), paid);  // once
-        EXPECT_EQ(menutest::plays(third, "award1sound"), 0u);
+        expectPaidOnceAtTheNextMenuStart(next, paid, c.waiting != 0);
     }
 }
 
