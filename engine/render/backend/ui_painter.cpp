@@ -184,6 +184,7 @@ struct UiPainter::Impl {
         ++runs.back().count;
     }
     void flush();
+    void setScreen(int w, int h);  // the pixel size every program maps positions into
     void drawRun(const Run& r, bool useClip);
     void truncate(size_t n);
     uint64_t keyOf(size_t from, float ox, float oy) const;
@@ -270,6 +271,13 @@ void UiPainter::shutdown() {
 
 int UiPainter::draw(Scene& scene, int width, int height, float scale, int& elements, int& triangles) {
     return impl_->draw(scene, width, height, scale, elements, triangles);
+}
+
+void UiPainter::Impl::setScreen(int w, int h) {
+    for (int k = 0; k < kKinds; ++k) {
+        glUseProgram(progs[k]);
+        glUniform2f(uScreen[k], static_cast<float>(w), static_cast<float>(h));
+    }
 }
 
 void UiPainter::Impl::drawRun(const Run& r, bool useClip) {
@@ -359,19 +367,13 @@ bool UiPainter::Impl::drawIntoSlot(const UiSpriteCache::Slot& slot, size_t from,
     glScissor(slot.x, n - slot.y - slot.h, slot.w, slot.h);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    for (int k = 0; k < kKinds; ++k) {
-        glUseProgram(progs[k]);
-        glUniform2f(uScreen[k], static_cast<float>(n), static_cast<float>(n));
-    }
+    setScreen(n, n);
     streamBuffer(GL_ARRAY_BUFFER, own.data(), own.size() * sizeof(Vertex));
     for (const Run& r : ownRuns) drawRun(r, false);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-    for (int k = 0; k < kKinds; ++k) {
-        glUseProgram(progs[k]);
-        glUniform2f(uScreen[k], static_cast<float>(width), static_cast<float>(height));
-    }
+    setScreen(width, height);
     return true;
 }
 
@@ -404,8 +406,8 @@ void UiPainter::Impl::keep(const GameObject* obj, size_t from) {
     }
     keys[obj] = seen;
     const bool steady = seen.frames >= kSteadyFrames && seen.changes < kRestlessChanges;
-    if (!steady && !sprites.find(key)) return;
     const UiSpriteCache::Slot* slot = sprites.find(key);
+    if (!slot && !steady) return;
     if (!slot) {
         slot = sprites.add(key, w, h);
         if (!slot) return;
@@ -776,10 +778,7 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
     fonts.releaseRetired();  // last frame's glyphs are all drawn
     width = w;
     height = h;
-    for (int k = 0; k < kKinds; ++k) {
-        glUseProgram(progs[k]);
-        glUniform2f(uScreen[k], static_cast<float>(w), static_cast<float>(h));
-    }
+    setScreen(w, h);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
