@@ -16,8 +16,6 @@ const Look kSecondLook{Color::fromBytes(36, 14, 58), Color::fromBytes(147, 51, 2
 
 namespace {
 
-constexpr int kLayerOrder = 1000;  // above every screen of the game
-
 // Full-screen panels up now (one a network at most), and whether the focus was the game's when
 // the first came up: only a focus the panels took is given back.
 int gPanelsUp = 0;
@@ -30,7 +28,7 @@ GameObject* layer(Engine& engine) {
     if (GameObject* found = scene->findIncludingInactive("adsandbox")) return found;
     GameObject& canvas = scene->create("adsandbox");
     canvas.layer = kUiLayer;
-    canvas.addComponent<Canvas>().sortingOrder = kLayerOrder;
+    canvas.addComponent<Canvas>().sortingOrder = kSystemDialogOrder;
     stretchToParent(canvas.addComponent<RectTransform>());
     canvas.dontDestroyOnLoad();
     return &canvas;

@@ -18,7 +18,7 @@ namespace platform {
 
 // The root of every system dialog (a sandbox window, an ad panel) carries this tag.
 inline constexpr const char kSystemDialogTag[] = "systemdialog";
-// The canvas order of a sandbox window: above every canvas of the game.
+// The canvas order of a sandbox window or ad layer: above every canvas of the game.
 inline constexpr int kSystemDialogOrder = 1000;
 // Whether a screen point (pixels) lies on a system dialog of the scene. Such a touch belongs
 // to the dialog, as a phone's system dialog takes every touch: the game under it acts on none.
