@@ -168,14 +168,7 @@ void PhysicsWorld::Impl::refreshBodyQuads() {
             bodyQuads.push_back({});
             lane = 0;
         }
-        BoundsQuad& q = bodyQuads.back();
-        for (int a = 0; a < 3; ++a) {
-            q.lo[a][lane] = e.slotMin[a];
-            q.hi[a][lane] = e.slotMax[a];
-        }
-        q.child[lane] = int(i);
-        q.mask |= 1 << lane;
-        ++lane;
+        bodyQuads.back().set(lane++, e.slotMin, e.slotMax, int(i), true);
     }
     bodyQuadsStale = false;
 }

@@ -136,12 +136,7 @@ int StaticBounds::Tree::leafFor(int node) {
     BoundsQuad& l = leaves.emplace_back();
     for (int k = 0; k < n.count; ++k) {
         const Item& it = items[size_t(n.first + k)];
-        for (int a = 0; a < 3; ++a) {
-            l.lo[a][k] = it.lo[a];
-            l.hi[a][k] = it.hi[a];
-        }
-        l.child[k] = n.first + k;
-        if (it.object) l.mask |= 1 << k;
+        l.set(k, it.lo, it.hi, n.first + k, it.object != nullptr);
     }
     return index;
 }
@@ -170,14 +165,8 @@ int StaticBounds::Tree::quadFor(int node) {
 }
 
 void StaticBounds::Tree::setLane(int quad, int lane, int node, int child) {
-    BoundsQuad& q = quads[size_t(quad)];
     const Node& n = nodes[size_t(node)];
-    for (int a = 0; a < 3; ++a) {
-        q.lo[a][lane] = n.lo[a];
-        q.hi[a][lane] = n.hi[a];
-    }
-    q.child[lane] = child;
-    if (n.live > 0) q.mask |= 1 << lane;
+    quads[size_t(quad)].set(lane, n.lo, n.hi, child, n.live > 0);
 }
 
 // Depth first: a node's first child follows it, `second` names the other. Items split where the

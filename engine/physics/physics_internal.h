@@ -126,6 +126,15 @@ struct BoundsQuad {
     alignas(16) float hi[3][4];
     int child[4];  // what lane k leads to, for the quads' owner
     int mask;      // bit k: lane k holds a box
+    // Lane k: the box lo..hi leading to `to`, on (offered to a test) when `holds`.
+    void set(int k, const btVector3& lo, const btVector3& hi, int to, bool holds) {
+        for (int a = 0; a < 3; ++a) {
+            this->lo[a][k] = lo[a];
+            this->hi[a][k] = hi[a];
+        }
+        child[k] = to;
+        if (holds) mask |= 1 << k;
+    }
 };
 
 // The static objects' bounds (world, metres) in two flat trees, for line tests. Every object
