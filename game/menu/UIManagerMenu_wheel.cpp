@@ -5,6 +5,7 @@
 #include "game/menu/menu_texts.h"
 #include "game/menu/wheel_countdown.h"
 #include "game/menu/wheel_spin.h"
+#include "game/services/AdmobAds.h"
 #include "game/save/save_keys.h"
 #include "game/save/stored_values.h"
 #include "platform/notifications/notifications.h"
@@ -107,7 +108,8 @@ void UIManagerMenu::zarbutton() {
         Prefs::setInt(keys::wheelfortuneodul, spinSector);
         gunlukgiristakemoney();
     });
-    // The spin's advertisement pays nobody; the menu gets its rewards back when the wheel stops.
+    // The spin's advertisement pays nobody; the menu gets its rewards back once the wheel has
+    // stopped and that advertisement has closed.
     setRewardReceiver(3);
     if (rewardedVideoReady()) showRewardedVideo();
     else showInterstitial();
@@ -138,8 +140,9 @@ void UIManagerMenu::updateLuckyWheel() {
     wheelfortunehazirmi = false;
     // The music comes back only when the player has it on.
     if (music) music->mute = !muzikacikmi;
-    // The spin's advertisement is long over: menu videos pay the menu again.
-    setRewardReceiver(2);
+    // Menu videos pay the menu again, but the spin's own video may still be open (the menu runs
+    // on under it): the handover waits until it closes, so that video never pays the menu.
+    if (AdmobAds::Instance) AdmobAds::Instance->bolumayarlaVideodanSonra(2);
 }
 
 void UIManagerMenu::payCutOffSpin() {

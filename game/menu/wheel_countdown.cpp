@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/menu/menu_texts.h"
 #include "game/save/save_formats.h"
 
 namespace mainmenu {
@@ -45,8 +46,11 @@ std::string countdownText(int seconds) {
 }
 
 std::string reminderText(int spins) {
-    if (spins > 9) return "Lamborghini is ready.";
-    return std::to_string(spins + 1) + "/10 for Lamborghini";
+    if (spins > 9) return text("reminder_ready");
+    std::string t = text("reminder_spins");
+    const size_t at = t.find("{n}");
+    const std::string n = std::to_string(spins + 1);
+    return at == std::string::npos ? n + " " + t : t.replace(at, 3, n);
 }
 
 }  // namespace mainmenu

@@ -37,7 +37,8 @@ std::string clockDateOf(const platform::LocalTime& t);
 // "HH:MM:SS" of a number of seconds (each field at least two digits; hours may grow past 99).
 std::string countdownText(int seconds);
 
-// The reminder after a spin, by spins taken so far (the new count).
+// The reminder after a spin, by spins taken so far (the new count), in the current language:
+// the count towards car 18 ("4/10 for car 18"), or that car 18 is ready from the tenth spin on.
 std::string reminderText(int spins);
 
 }  // namespace mainmenu

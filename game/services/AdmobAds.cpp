@@ -148,21 +148,44 @@ void AdmobAds::rewardedgoster() {
     if (reklamsirasirewarded == 0) {
         if (videohazirmi && rewardBasedVideo) {
             reklamsirasirewarded = 1;
+            videoekranda = true;
             rewardBasedVideo->show();
         } else if (videohazirmiikinci && second_) {
+            videoekranda = true;
             second_->show(myPlacementId);
         }
     } else {
         if (videohazirmiikinci && second_) {
             reklamsirasirewarded = 0;
+            videoekranda = true;
             second_->show(myPlacementId);
         } else if (videohazirmi && rewardBasedVideo) {
+            videoekranda = true;
             rewardBasedVideo->show();
         }
     }
 }
 
-void AdmobAds::bolumayarla(int sayi) { kacincibolum = sayi; }
+void AdmobAds::bolumayarla(int sayi) {
+    kacincibolum = sayi;
+    sonrakibolum = -1;
+}
+
+void AdmobAds::bolumayarlaVideodanSonra(int sayi) {
+    if (!videoekranda) {
+        bolumayarla(sayi);
+        return;
+    }
+    sonrakibolum = sayi;
+}
+
+// Both services end a video with its reward first (if earned), then this.
+void AdmobAds::videoEnded() {
+    videoekranda = false;
+    if (sonrakibolum < 0) return;
+    kacincibolum = sonrakibolum;
+    sonrakibolum = -1;
+}
 
 // A receiver that is gone (a level entered without the menu keeps the menu as receiver) gets
 // nothing: the reward is dropped rather than delivered to a stale object.
@@ -177,6 +200,7 @@ void AdmobAds::payReward() {
 void AdmobAds::rewardClosed() {
     loadRewarded();
     videohazirmi = false;
+    videoEnded();
 }
 
 void AdmobAds::onAdsReady(const std::string& placementId) {
@@ -187,6 +211,7 @@ void AdmobAds::onAdsFinish(const std::string& placementId, platform::ShowResult 
     if (placementId != myPlacementId) return;
     videohazirmiikinci = false;
     if (result == platform::ShowResult::Finished) payReward();
+    videoEnded();
 }
 
 // ---------------------------------------------------------------- lifetime
@@ -242,6 +267,8 @@ void AdmobAds::inspect(engine::Inspector& in) const {
     in.field("videohazirmiikinci", videohazirmiikinci);
     in.field("myPlacementId", myPlacementId);
     in.field("kacincibolum", kacincibolum);
+    in.field("videoekranda", videoekranda);
+    in.field("sonrakibolum", sonrakibolum);
     in.field("bannerView", bannerView ? "banner" : "none");
     in.field("banneryuklumu", banneryuklumu);
     in.field("interstitial", !interstitial ? "none" : interstitial->isLoaded() ? "loaded" : "not loaded");

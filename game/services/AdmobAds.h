@@ -74,7 +74,12 @@ public:
     // Shows one rewarded video, alternating between the services; nothing when neither has
     // one. The reward, if earned, comes later to the receiver chosen by kacincibolum then.
     void rewardedgoster();
-    void bolumayarla(int sayi);  // who receives the next reward
+    void bolumayarla(int sayi);  // who receives the next reward (cancels a pending handover)
+    // Who receives rewards once the rewarded video on screen has closed (its own reward, if
+    // earned, still goes to the receiver set now); at once when no video is up.
+    void bolumayarlaVideodanSonra(int sayi);
+    bool videoekranda = false;      // a rewarded video of either service is on screen
+    int sonrakibolum = -1;          // receiver to set when that video closes; -1 none
     void reklamsatinalindiyap(); // ads bought away: also takes the current banner down
     // Banner position requests: the banner always stands at the top, so these do nothing.
     void reklamisagasagiayarla() {}
@@ -100,6 +105,7 @@ private:
     void destroyBanner();
     void loadRewarded();
     void rewardClosed();
+    void videoEnded();  // the video on screen has closed: the pending receiver takes over
     void payReward();  // to the receiver kacincibolum names, if it is alive
     void leaveServices();
     bool entered_ = false;

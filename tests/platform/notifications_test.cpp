@@ -29,14 +29,14 @@ protected:
 TEST_P(BothNotifications, ScheduleReplacesBySameIdAndCancelRemoves) {
     auto clock = std::make_shared<FakeClock>(kNoon);
     auto n = make(clock);
-    n->schedule(1, "*** FREE CAR ***", "1/10 for Lamborghini", 21600);
+    n->schedule(1, "*** FREE CAR ***", "1/10 for car 18", 21600);
     n->schedule(2, "other", "later", 86400);
     clock->advance(60);
-    n->schedule(1, "*** FREE CAR ***", "2/10 for Lamborghini", 21600);  // replaces, due from the new now
+    n->schedule(1, "*** FREE CAR ***", "2/10 for car 18", 21600);  // replaces, due from the new now
     n->schedule(3, "now", "", -5);                                        // a negative delay is now
     std::vector<Notification> want = {
         {3, "now", "", {2026, 12, 23, 12, 1, 0}, false},
-        {1, "*** FREE CAR ***", "2/10 for Lamborghini", {2026, 12, 23, 18, 1, 0}, false},
+        {1, "*** FREE CAR ***", "2/10 for car 18", {2026, 12, 23, 18, 1, 0}, false},
         {2, "other", "later", {2026, 12, 24, 12, 0, 0}, false},
     };
     EXPECT_EQ(n->list(), want);
@@ -83,7 +83,7 @@ struct ToastFixture : ::testing::Test {
 };
 
 TEST_F(ToastFixture, ADueNotificationShowsOnceAsAToastThenGoes) {
-    n->schedule(1, "*** FREE CAR ***", "Lamborghini is ready.", 600);
+    n->schedule(1, "*** FREE CAR ***", "Car 18 is ready.", 600);
     h.seconds(2);
     EXPECT_EQ(toast(), nullptr);
     h.clock().advance(599);
@@ -95,7 +95,7 @@ TEST_F(ToastFixture, ADueNotificationShowsOnceAsAToastThenGoes) {
     auto* title = h.scene().find("notificationtoasttitle")->getComponent<engine::Text>();
     auto* text = h.scene().find("notificationtoasttext")->getComponent<engine::Text>();
     EXPECT_EQ(title->text, "*** FREE CAR ***");
-    EXPECT_EQ(text->text, "Lamborghini is ready.");
+    EXPECT_EQ(text->text, "Car 18 is ready.");
     EXPECT_FALSE(engine::uiSystem(h.scene()).isPointOverElement({640, 60}));  // takes no touches
     ASSERT_EQ(n->list().size(), 1u);
     EXPECT_TRUE(n->list()[0].delivered);
@@ -137,7 +137,7 @@ TEST(NotificationsTool, ListsTheSavesNotificationsOneALine) {
     {
         auto store = engine::openPrefsFile(path);
         SandboxNotifications n(path, std::make_shared<FakeClock>(kNoon));
-        n.schedule(1, "*** FREE CAR ***", "1/10 for\tLamborghini", 21600);
+        n.schedule(1, "*** FREE CAR ***", "1/10 for\tcar 18", 21600);
         n.schedule(7, "x", "line\nbreak", 0);
         n.deliverDue();
     }
@@ -145,7 +145,7 @@ TEST(NotificationsTool, ListsTheSavesNotificationsOneALine) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out,
               "7\t2026-12-23T12:00:00\tdelivered\tx\tline\\nbreak\n"
-              "1\t2026-12-23T18:00:00\tpending\t*** FREE CAR ***\t1/10 for\\tLamborghini\n");
+              "1\t2026-12-23T18:00:00\tpending\t*** FREE CAR ***\t1/10 for\\tcar 18\n");
     for (auto bad : {std::vector<std::string>{"--prefs"}, {"lits"}, {"list", "list"}}) {
         ToolRun b = tool(bad);
         EXPECT_EQ(b.code, 2);

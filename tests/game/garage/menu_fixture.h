@@ -8,9 +8,18 @@
 #include "game/garage/UIManagerMenu.h"
 #include "game/garage/clicksolsag.h"
 #include "game/garage/menudatabase.h"
+#include "platform/config/config.h"
+#include "platform/localisation/localisation.h"
 #include "support/scene_harness.h"
 
 namespace garagetest {
+
+// The game's own locale tables in the harness's localisation (English current), found as the
+// game finds its assets; by default the fake reads every key as itself.
+inline void useGameTexts(SceneHarness& h, const std::string& language = "en") {
+    h.localisation().tables = platform::loadLocaleTables(platform::assetDirectory() + "/locale");
+    h.localisation().setLanguage(language);
+}
 
 // Loads the menu on the store `setUp` prepares and runs its first frame (creation, start-up).
 inline void openMenu(SceneHarness& h, const std::function<void(engine::PrefsStore&)>& setUp = {}) {

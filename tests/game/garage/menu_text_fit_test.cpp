@@ -14,6 +14,7 @@
 
 #include "game/garage/text_fit.h"
 #include "menu_fixture.h"
+#include "platform/config/config.h"
 #include "platform/localisation/localisation.h"
 
 using namespace garagetest;
@@ -57,7 +58,7 @@ std::string fontDir() {
 TEST(MenuTextFit, TheWidthEstimateIsNeverBelowTheBoldFace) {
     Face bold(fontDir() + "/DejaVuSans-Bold.ttf");
     if (!bold.ok) GTEST_SKIP() << "DejaVu Sans Bold not found in " << fontDir();
-    const auto tables = platform::loadLocaleTables("assets/locale");
+    const auto tables = platform::loadLocaleTables(platform::assetDirectory() + "/locale");
     for (const auto& [code, table] : tables)
         for (const auto& [key, text] : table)
             EXPECT_GE(garage::textWidthEm(text) * 100, bold.width(text, 100)) << code << " " << key << ": " << text;
@@ -66,7 +67,7 @@ TEST(MenuTextFit, TheWidthEstimateIsNeverBelowTheBoldFace) {
 TEST(MenuTextFit, EveryLabelFitsInEveryLanguage) {
     Face regular(fontDir() + "/DejaVuSans.ttf"), bold(fontDir() + "/DejaVuSans-Bold.ttf");
     if (!regular.ok || !bold.ok) GTEST_SKIP() << "DejaVu Sans not found in " << fontDir();
-    const auto tables = platform::loadLocaleTables("assets/locale");
+    const auto tables = platform::loadLocaleTables(platform::assetDirectory() + "/locale");
     ASSERT_GE(tables.size(), 8u);
     SceneHarness h;
     openMenu(h);

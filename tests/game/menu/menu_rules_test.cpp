@@ -11,6 +11,7 @@
 #include "game/menu/wheel_countdown.h"
 #include "game/menu/wheel_sectors.h"
 #include "game/menu/wheel_spin.h"
+#include "game/garage/menu_fixture.h"
 
 using namespace mainmenu;
 
@@ -65,12 +66,25 @@ TEST(WheelCountdown, SavedPairAndLabelFormats) {
     for (const Case& c : cases) EXPECT_EQ(countdownText(c.seconds), c.text) << c.seconds;
 }
 
-TEST(WheelCountdown, ReminderCountsTowardsTheTenthSpin) {
-    EXPECT_EQ(reminderText(0), "1/10 for Lamborghini");
-    EXPECT_EQ(reminderText(1), "2/10 for Lamborghini");
-    EXPECT_EQ(reminderText(9), "10/10 for Lamborghini");
-    EXPECT_EQ(reminderText(10), "Lamborghini is ready.");
-    EXPECT_EQ(reminderText(57), "Lamborghini is ready.");
+// The reminder names the game's own car 18 in every language, with the count up to the tenth spin.
+TEST(WheelCountdown, ReminderCountsTowardsTheTenthSpinInEveryLanguage) {
+    SceneHarness h;
+    garagetest::useGameTexts(h);
+    struct Case { int spins; const char* english; } cases[] = {
+        {0, "1/10 for car 18"}, {1, "2/10 for car 18"}, {9, "10/10 for car 18"},
+        {10, "Car 18 is ready."}, {57, "Car 18 is ready."}};
+    for (const Case& c : cases) EXPECT_EQ(reminderText(c.spins), c.english) << c.spins;
+    ASSERT_EQ(h.localisation().tables.size(), 8u);
+    for (const auto& [code, table] : h.localisation().tables) {
+        h.localisation().setLanguage(code);
+        const std::string counting = reminderText(3), ready = reminderText(10);
+        EXPECT_NE(counting.find("4/10"), std::string::npos) << code << ": " << counting;
+        for (const std::string& t : {counting, ready}) {
+            EXPECT_NE(t.find("18"), std::string::npos) << code << ": " << t;
+            EXPECT_EQ(t.find("{n}"), std::string::npos) << code << ": " << t;
+        }
+        EXPECT_NE(ready, table.at("reminder_spins")) << code;
+    }
 }
 
 TEST(WheelSectors, BoundariesAndWrapping) {

@@ -75,10 +75,11 @@ TEST(Wheel, FirstStartSchedulesTheReminderSixHoursAhead) {
     // The spins counted so far; counts the wheel never writes (negative, past the int range,
     // which used to wrap to 3) count as none.
     struct Case { std::optional<int64_t> spins; const char* text; } cases[] = {
-        {std::nullopt, "1/10 for Lamborghini"}, {3, "4/10 for Lamborghini"}, {12, "Lamborghini is ready."},
-        {-5, "1/10 for Lamborghini"}, {(int64_t(1) << 32) + 3, "1/10 for Lamborghini"}};
+        {std::nullopt, "1/10 for car 18"}, {3, "4/10 for car 18"}, {12, "Car 18 is ready."},
+        {-5, "1/10 for car 18"}, {(int64_t(1) << 32) + 3, "1/10 for car 18"}};
     for (const Case& c : cases) {
         SceneHarness h;
+        useGameTexts(h);
         const bool wide = c.spins && *c.spins > INT_MAX;
         if (wide) WideIntStore::install(h, "kacwheelfortune", *c.spins);
         openAt(h, kTen, nullptr, nullptr, [&](engine::PrefsStore& p) {
@@ -95,6 +96,7 @@ TEST(Wheel, FirstStartSchedulesTheReminderSixHoursAhead) {
 
 TEST(Wheel, ASpinWhenDuePaysItsSectorAndRestartsTheCountdown) {
     SceneHarness h;
+    useGameTexts(h);
     openAt(h, kTen, "03:30:00", "12/23/2026", [](engine::PrefsStore& p) { p.setInt("money", 100); });
     tapAndSettle(h, "gunlukgiris");
     ASSERT_TRUE(active(h, "gunlukpanel"));
@@ -113,7 +115,7 @@ TEST(Wheel, ASpinWhenDuePaysItsSectorAndRestartsTheCountdown) {
     EXPECT_EQ(h.prefs().getInt("kacwheelfortune"), 1);
     EXPECT_EQ(h.notifications().cancelAllCalls, 1);
     ASSERT_EQ(h.notifications().list().size(), 1u);
-    EXPECT_EQ(h.notifications().list()[0].text, "2/10 for Lamborghini");
+    EXPECT_EQ(h.notifications().list()[0].text, "2/10 for car 18");
     h.seconds(14);
     EXPECT_TRUE(m.wheelfortunehazirmi);  // a spin lasts 15 s
     h.seconds(1.5);
@@ -261,6 +263,7 @@ TEST(Wheel, PressedTooEarlyGivesTheCueAndChangesNothing) {
 TEST(Wheel, TheTenthSpinUnlocksCar18) {
     for (int before : {8, 9, 10}) {
         SceneHarness h;
+        useGameTexts(h);
         openAt(h, kTen, "03:00:00", "12/23/2026", [&](engine::PrefsStore& p) { p.setInt("kacwheelfortune", before); });
         h.seconds(1);
         menu(h).zarbutton();
@@ -271,7 +274,7 @@ TEST(Wheel, TheTenthSpinUnlocksCar18) {
             EXPECT_EQ(h.prefs().getString("hangiarabalaracik"), "100000000000000001");
         }
         EXPECT_EQ(h.notifications().list().at(0).text,
-                  before + 1 > 9 ? "Lamborghini is ready." : std::to_string(before + 2) + "/10 for Lamborghini");
+                  before + 1 > 9 ? "Car 18 is ready." : std::to_string(before + 2) + "/10 for car 18");
     }
 }
 
@@ -300,17 +303,35 @@ TEST(Wheel, MusicTurnedOffStaysOffAfterASpin) {
     EXPECT_TRUE(menu(h).music->mute);
 }
 
-TEST(Wheel, SpinRewardGoesToNobodyAndMenuVideosPayTheMenuAgainAfterwards) {
-    SceneHarness h;
-    h.load(0);  // the splash's services object
-    h.frame();
-    openAt(h, kTen, "03:00:00", "12/23/2026");
-    h.seconds(1);
-    ASSERT_NE(AdmobAds::Instance, nullptr);
-    menu(h).zarbutton();
-    EXPECT_EQ(AdmobAds::Instance->kacincibolum, 3);
-    h.seconds(16);
-    EXPECT_EQ(AdmobAds::Instance->kacincibolum, 2);
+// The spin's own video pays nobody, however long it stays open: the menu gets its rewards back
+// when that video closes, or at the wheel's stop when no video is up.
+TEST(Wheel, TheSpinsVideoPaysNobodyAndTheMenuIsPaidAgainOnceItCloses) {
+    enum class Video { None, PrimaryWatched, SecondFinished, PrimaryClosedEarly };
+    for (Video v : {Video::None, Video::PrimaryWatched, Video::SecondFinished, Video::PrimaryClosedEarly}) {
+        SceneHarness h;
+        h.load(0);  // the splash's services object
+        h.frame();
+        openAt(h, kTen, "03:00:00", "12/23/2026", [](engine::PrefsStore& p) { p.setInt("money", 100); });
+        ASSERT_NE(AdmobAds::Instance, nullptr);
+        if (v == Video::SecondFinished) h.secondAds().makeReady("rewardedVideo");
+        else if (v != Video::None) h.ads().rewarded.finishLoad();
+        h.seconds(1);
+        menu(h).zarbutton();
+        EXPECT_EQ(AdmobAds::Instance->kacincibolum, 3);
+        h.seconds(16);  // the wheel stops and pays its sector while the video is still open
+        ASSERT_FALSE(menu(h).wheelfortunehazirmi);
+        const int afterSpin = h.prefs().getInt("money");
+        const int videos = h.prefs().getInt("kacvideo");
+        EXPECT_EQ(AdmobAds::Instance->kacincibolum, v == Video::None ? 2 : 3) << int(v);
+        if (v == Video::PrimaryWatched) h.ads().rewarded.watch();
+        if (v == Video::PrimaryClosedEarly) h.ads().rewarded.closeEarly();
+        if (v == Video::SecondFinished) h.secondAds().finish("rewardedVideo", platform::ShowResult::Finished);
+        h.frame();
+        EXPECT_EQ(h.prefs().getInt("money"), afterSpin) << "the spin's video is no menu video " << int(v);
+        EXPECT_EQ(h.prefs().getInt("kacvideo"), videos) << int(v);
+        EXPECT_TRUE(menu(h).videoreklambikere) << "the visit's money video is still on offer " << int(v);
+        EXPECT_EQ(AdmobAds::Instance->kacincibolum, 2) << int(v);
+    }
 }
 
 TEST(Wheel, GiftPanelOffersTheSocialRewardsNotTakenYet) {
