@@ -1,0 +1,68 @@
+// The blur laid over a scene already drawn (the end of a run): two half-size Gaussian passes and
+// a blend over the sharp frame.
+#include <algorithm>
+#include <string>
+
+#include "engine/render/backend/gl_renderer_impl.h"
+#include "engine/render/backend/scene_shaders.h"
+
+namespace engine::gl {
+
+// Only screens over a blurred scene (the end of a run) use the blur and its composite, so they
+// are built on the first such frame: Mesa keeps about 1 MB for each linked program, which a level
+// played to its end without a blur never needs. False when they cannot be built.
+bool Renderer::Impl::postPrograms() {
+    if (compositeProg) return true;
+    if (postFailed) return false;
+    std::string error;
+    if (!blurProg) blurProg = buildProgram(kQuadVS, kBlurFS, gles, error);
+    if (blurProg) compositeProg = buildProgram(kQuadVS, kCompositeFS, gles, error);
+    if (!compositeProg) {
+        postFailed = true;
+        logLine("render: the scene is drawn without its blur: " + error);
+    }
+    return compositeProg != 0;
+}
+
+// The blur over a scene already drawn into `out`: a half-size copy of it is blurred across
+// into A, then down into B, and B is laid over the sharp scene at the camera's blur amount. The
+// two half-size targets are all the blur keeps; the sharp scene needs no copy of its own.
+void Renderer::Impl::postProcess(const Camera& cam, int width, int height, GLuint out) {
+    if (!postPrograms()) return;
+    const float blurMix = std::clamp(cam.blurAmount, 0.0f, 1.0f);
+    const int bw = std::max(1, width / 2), bh = std::max(1, height / 2);
+    blurA.ensure(bw, bh, false);
+    blurB.ensure(bw, bh, false);
+    blit(out, blurB.fbo, width, height, bw, bh, GL_LINEAR);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(emptyVao);
+    glUseProgram(blurProg);
+    glUniform1i(glGetUniformLocation(blurProg, "uTex"), 0);
+    GLint uStep = glGetUniformLocation(blurProg, "uStep");
+    float radius = 1.0f + 2.0f * blurMix;
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, blurA.fbo);
+    glViewport(0, 0, bw, bh);
+    glBindTexture(GL_TEXTURE_2D, blurB.color);
+    glUniform2f(uStep, radius / bw, 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindFramebuffer(GL_FRAMEBUFFER, blurB.fbo);
+    glBindTexture(GL_TEXTURE_2D, blurA.color);
+    glUniform2f(uStep, 0, radius / bh);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Blurred * mix + sharp * (1 - mix); the frame's alpha stays as the scene left it.
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
+    glViewport(0, 0, width, height);
+    glUseProgram(compositeProg);
+    glBindTexture(GL_TEXTURE_2D, blurB.color);
+    glUniform1i(glGetUniformLocation(compositeProg, "uBlur"), 0);
+    glEnable(GL_BLEND);
+    glBlendColor(0, 0, 0, blurMix);
+    glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ZERO, GL_ONE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_BLEND);
+    stats.drawCalls += 3;
+    glBindVertexArray(0);
+}
+
+}  // namespace engine::gl

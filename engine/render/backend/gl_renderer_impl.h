@@ -1,0 +1,122 @@
+// The renderer's state and passes, shared by the files that implement them: gl_renderer.cpp
+// (the frame), mesh_pass.cpp (uploads, culling and the batched mesh draws), sky_pass.cpp (sky,
+// sun, particles and lens flares) and blur_pass.cpp (the blur over a scene). Needs a current
+// GL context wherever it draws.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/render/backend/gl_program.h"
+#include "engine/render/backend/gl_renderer.h"
+#include "engine/render/backend/ui_painter.h"
+#include "engine/render/render.h"
+
+namespace engine::gl {
+
+constexpr int kDrawsPerFlush = 6;
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> owner;
+    uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    GLsizei closedCount = 0;  // the first indices, of closed parts: drawn with back faces culled
+    Vec3 center;
+    float radius = 0;
+    uint64_t lastUsed = 0;
+};
+
+struct DrawItem {
+    int queue;
+    int look;  // equal for materials that draw identically (instances of one paint batch together)
+    const Material* material;
+    GpuMesh* mesh;
+    float distance;
+    Mat4 model;
+    bool mirrored;  // the model matrix turns space inside out, so its front faces wind the other way
+};
+
+struct BillboardVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+struct Plane {
+    float a, b, c, d;
+};
+
+class Xorshift {
+public:
+    float next() {  // -1..1
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 17;
+        s_ ^= s_ << 5;
+        return static_cast<float>(s_ >> 8) / 8388608.0f - 1.0f;
+    }
+
+private:
+    uint32_t s_ = 0x2545f491u;
+};
+
+// The mesh shader built once per pass kind, with its per-draw uniform locations.
+struct MeshProgram {
+    GLuint id = 0;
+    GLint uColor = -1, uSpec = -1, uReflect = -1, uEmission = -1, uShininess = -1, uMode = -1;
+    GLint uSunColor = -1, uAmbient = -1, uQuality = -1;
+    int look = -1;  // the material look whose values the uniforms hold, this pass
+    bool build(const std::string& defines, bool gles, std::string& error);
+};
+
+struct Renderer::Impl {
+    bool gles = true;
+    bool ready = false;
+    MeshProgram meshOpaque, meshShiny, meshSeeThrough;
+    GLuint skyProg = 0, sunProg = 0, billboardProg = 0, blurProg = 0, compositeProg = 0;
+    GLuint emptyVao = 0, instanceVbo = 0, billboardVao = 0, billboardVbo = 0;
+    RenderTarget blurA, blurB, frame;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::vector<DrawItem> items;
+    std::unordered_map<const Material*, int> lookOf;   // this frame's materials
+    std::unordered_map<std::string, int> lookIds;      // this frame's distinct looks
+    int lookFor(const Material& m);
+    std::vector<float> instanceData;
+    std::vector<BillboardVertex> billboards;
+    UiPainter ui;
+    Xorshift shakeRng;
+    uint64_t frameNo = 0;
+    bool haveFrame = false;
+    bool keepFrames = false;
+    int surfaceWidth = 0, surfaceHeight = 0;  // the window surface's pixels; 0 = follows the frame
+    bool loggedGlError = false;
+    RenderStats stats;
+
+    // Per-frame values shared by the passes.
+    Mat4 view, proj, viewProj;
+    Vec3 camPos, camRight, camUp, camForward;
+    Plane frustum[6];
+
+    bool init(bool gl_es, std::string& error);
+    void shutdown();
+    GpuMesh* upload(const MeshPtr& mesh);
+    void collect(Scene& scene, float farClip);
+    void drawOpaqueAndTransparent(const RenderSettings& rs, const Camera& cam, int quality);
+    void drawSky(const RenderSettings& rs, const Camera& cam);
+    void drawBillboards(Scene& scene);
+    bool postPrograms();
+    bool postFailed = false;  // the blur's programs would not build (logged once)
+    void postProcess(const Camera& cam, int width, int height, GLuint out);
+    void blit(GLuint from, GLuint to, int fw, int fh, int tw, int th, GLenum filter);
+    void setCommon(GLuint prog, const RenderSettings& rs, const Camera& cam);
+    bool visible(Vec3 c, float r) const;
+    float setupView(const Camera& cam, const RenderSettings& rs, int quality, float aspect);
+    void drawScene(Scene& sc, const Camera& cam, int quality, float aspect);
+    void collectGarbage();
+    void countErrors();
+    void render(Engine& engine, int width, int height, float uiScale);
+};
+
+}  // namespace engine::gl
