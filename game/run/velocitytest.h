@@ -254,6 +254,7 @@ private:
     void tick();
     void countUpEnds();
     void creditRunMoney(int multiplier);
+    long long distanceMoney() const;  // the distance row's money, as paid
     void recordWaitingRunMoney();  // the results' money saved as waiting, until it is paid
     void recordWaitingWagerPot();  // a won race's pot saved as waiting, until its count pays it
     static void recordWaiting(long long amount);  // held to 0..the waiting limit

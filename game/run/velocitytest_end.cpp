@@ -49,6 +49,10 @@ std::string kilometreText(float km) {
 
 // ---------------------------------------------------------------- money
 
+// One unit of money per 5 m driven. The distance row shows this same figure, so the rows on
+// screen add up to the total they count up to.
+long long velocitytest::distanceMoney() const { return truncLong(carZ() / 5); }
+
 int velocitytest::addMoney(long long amount) {
     const int stored = save::saturatingAdd(save::readInt(save::keys::money, 0), amount);
     Prefs::setInt(save::keys::money, stored);
@@ -195,7 +199,7 @@ Routine velocitytest::gameOverRoutine() {
     tick();
     co_await seconds(0.5);
     setGameOverText(0, kilometreText(carZ() / 1000));
-    setGameOverText(1, std::to_string(truncLong(carZ() / 15)));
+    setGameOverText(1, std::to_string(distanceMoney()));
     playOn(5, "gameoverdistanceduzu");
     tick();
     co_await seconds(0.5);
@@ -211,7 +215,7 @@ Routine velocitytest::gameOverRoutine() {
     co_await seconds(0.5);
     playOn(11, "gameovermoneyduzu");
     tick();
-    totalmoney = float(static_cast<long long>(toplamcombosayisi) * 15 + truncLong(carZ() / 5) +
+    totalmoney = float(static_cast<long long>(toplamcombosayisi) * 15 + distanceMoney() +
                        truncLong(highspeedtotal * 15));
     recordWaitingRunMoney();
     gameoversayi = 0;

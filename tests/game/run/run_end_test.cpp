@@ -252,7 +252,7 @@ TEST(GameOver, TwoKilometresThreeNearMissesAndTwelveAndAHalfSecondsPay632) {
     r.standAt(2000);
     r.untilCountUpEnds();
     EXPECT_EQ(r.text(0), "2");
-    EXPECT_EQ(r.text(1), "133");
+    EXPECT_EQ(r.text(1), "400");  // the rows add up: 400 + 45 + 187
     EXPECT_EQ(r.text(2), "3");
     EXPECT_EQ(r.text(3), "45");
     EXPECT_EQ(r.text(4), "12.5");
