@@ -15,7 +15,8 @@ constexpr float kBarStartWidth = 60;
 constexpr Vec2 kLoadingTextAt{0, -96}, kBarAt{0, -132}, kTipAt{0, -180};
 
 // The tips the level loading screen draws one of, by localisation key.
-const std::vector<std::string> kTips = {"tip_nearmiss", "tip_combo", "tip_horn", "tip_highspeed", "tip_garage"};
+const std::vector<std::string> kTips = {"tip_nearmiss", "tip_combo", "tip_horn", "tip_highspeed", "tip_garage",
+                                         "tip_nitro"};
 
 struct LoadingScreen {
     GameObject* text;

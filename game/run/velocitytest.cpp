@@ -25,7 +25,10 @@ constexpr float kBrakeForce = 60000;      // N
 constexpr float kStartForce = 8000;       // N, gear 1 until the first shift
 constexpr float kForcePerRatio = 5000;    // N per unit of gear ratio
 constexpr float kUpshiftRpm = 7500, kDownshiftRpm = 4500;
-constexpr float kNitroDrain = 0.3f;       // per frame
+// Nitro burns 0.3 of its store per 1/60 s of game time, so a full store lasts the same 5.6 s at
+// every frame rate (334 frames on a 60 Hz phone).
+constexpr float kNitroDrain = 0.3f;
+constexpr float kNitroDrainRate = kNitroDrain * 60;  // per second
 constexpr float kNearMissSpeed = 150;     // km/h
 constexpr float kNearMissReach = 2;       // m
 constexpr float kComboFrames = 120;       // a combo closes on the frame after this many
@@ -288,16 +291,26 @@ void velocitytest::nitroAndFov() {
     if (nosbittimi) {
         if (Camera* cam = activeCamera(); cam && cam->fieldOfView > 60.5f) easeFov(60);
     } else if (nosbasmak) {
-        if (nosmiktar > 0) {
+        // Gas overrides nitro (pushAlong): while gas is held the nitro adds no force, so it
+        // burns nothing and gives no boost, and the gauge shows it waiting.
+        if (nosmiktar > 0 && nitroPushing()) {
             if (AudioSource* n = source(4)) n->pitch = speed / 100;
-            nosmiktar -= kNitroDrain;
+            nosmiktar -= kNitroDrainRate * Time::deltaTime();
             if (hangikamera == 0 || hangikamera == 3) easeFov(100);
+        } else if (nosmiktar > 0) {
+            easeFov(60);
         }
         if (nosmiktar < 0) nitroRunsOut();
     } else {
         if (nosmiktar > 0) easeFov(60);
         else if (nosmiktar < 0) nitroRunsOut();
     }
+}
+
+// The same order of rules as pushAlong: a crash, braking above creeping speed and the gas each
+// come before nitro.
+bool velocitytest::nitroPushing() const {
+    return nosbasmak && !kazami && !(frendugmesi && speed > kCreepLimit) && !hizdugmesi;
 }
 
 void velocitytest::nitroRunsOut() {

@@ -88,6 +88,10 @@ public:
     // The second car's player has left (nothing calls it today).
     void oyuncuayrildi();
 
+    // Nitro is held and adds its force this frame: nothing that comes before it in the drive
+    // rules (crash, brake above creeping speed, gas) applies. Only then does it burn.
+    bool nitroPushing() const;
+
     // Car statistics of a car number and upgrade levels: engine, brake and tilt multipliers and
     // the nominal top speed in km/h, in float arithmetic.
     static std::array<float, 4> carStatistics(int car, int k0, int k1, int k2);

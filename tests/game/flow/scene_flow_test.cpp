@@ -212,6 +212,8 @@ TEST(Loaders, ShowTheLocalisedLoadingWordAndALocalisedTip) {
     ASSERT_FALSE(c->ipuculari.empty());
     EXPECT_NE(std::find(c->ipuculari.begin(), c->ipuculari.end(), c->ipucu), c->ipuculari.end());
     EXPECT_EQ(h.object("ipucutext")->getComponent<Text>()->text, c->ipucu) << "the fake reads a key as itself";
+    // Gas overrides nitro, which a player cannot guess: one tip says to lift off the gas.
+    EXPECT_NE(std::find(c->ipuculari.begin(), c->ipuculari.end(), "tip_nitro"), c->ipuculari.end());
     auto shipped = platform::loadLocaleTables("assets/locale");
     for (const std::string& tip : c->ipuculari)
         for (const auto& [code, table] : shipped) EXPECT_TRUE(table.count(tip)) << code << " " << tip;
