@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
@@ -36,14 +37,19 @@ bool fillsParent(const engine::RectTransform& r) {
     return r.anchorMin.x == 0 && r.anchorMin.y == 0 && r.anchorMax.x == 1 && r.anchorMax.y == 1 &&
            r.sizeDelta.x == 0 && r.sizeDelta.y == 0;
 }
-}  // namespace
 
-void mirrorHorizontally(engine::GameObject& button) {
+// The element that places a button: the button, or the first one above it that it does not fill.
+engine::GameObject& placing(engine::GameObject& button) {
     engine::GameObject* placed = &button;
     while (placed->getComponent<engine::RectTransform>() && fillsParent(*placed->getComponent<engine::RectTransform>()) &&
            placed->transform().parent())
         placed = &placed->transform().parent()->gameObject();
-    engine::GameObject& element = *placed;
+    return *placed;
+}
+}  // namespace
+
+void mirrorHorizontally(engine::GameObject& button) {
+    engine::GameObject& element = placing(button);
     auto* r = element.getComponent<engine::RectTransform>();
     if (!r) return;
     const float minX = r->anchorMin.x, maxX = r->anchorMax.x;
@@ -52,6 +58,20 @@ void mirrorHorizontally(engine::GameObject& button) {
     r->pivot.x = 1 - r->pivot.x;
     engine::Vec3 p = element.transform().localPosition();
     element.transform().setLocalPosition({-p.x, p.y, p.z});
+}
+
+void swapPlacement(engine::GameObject& a, engine::GameObject& b) {
+    engine::GameObject& ea = placing(a);
+    engine::GameObject& eb = placing(b);
+    auto* ra = ea.getComponent<engine::RectTransform>();
+    auto* rb = eb.getComponent<engine::RectTransform>();
+    if (!ra || !rb || &ea == &eb) return;
+    std::swap(ra->anchorMin, rb->anchorMin);
+    std::swap(ra->anchorMax, rb->anchorMax);
+    std::swap(ra->pivot, rb->pivot);
+    const engine::Vec3 pa = ea.transform().localPosition();
+    ea.transform().setLocalPosition(eb.transform().localPosition());
+    eb.transform().setLocalPosition(pa);
 }
 
 }  // namespace run

@@ -33,4 +33,9 @@ PlayerControls loadPlayerControls();
 // the button only fills its container). Applied once at set-up for the left-handed layout.
 void mirrorHorizontally(engine::GameObject& button);
 
+// Swaps where two control buttons stand (the elements that place them, as above). The left-handed
+// layout mirrors the steering pair with the rest and then swaps it back into reading order, so
+// the left arrow still steers left and still stands left of the right arrow.
+void swapPlacement(engine::GameObject& a, engine::GameObject& b);
+
 }  // namespace run

@@ -78,8 +78,10 @@ void velocitytest::awake() {
 
 void velocitytest::readControlMode() {
     oyuncukontrolleri = run::loadPlayerControls();
-    if (oyuncukontrolleri.solakmi)
+    if (oyuncukontrolleri.solakmi) {
         for (RunButton* b : scene().findComponents<RunButton>()) run::mirrorHorizontally(b->gameObject());
+        if (solbuton && sagbuton) run::swapPlacement(*solbuton, *sagbuton);
+    }
     if (!Prefs::hasKey(save::keys::kontrolsensor)) return;  // stays tilt; buttons as the scene has them
     kontrolsensormu = save::readInt(save::keys::kontrolsensor, 0) != 0;
     for (GameObject* b : {solbuton, sagbuton, frenbuton})

@@ -1,6 +1,6 @@
 // The player's own control settings in the run: tilt strength and centre change the tilt
-// steering, the left-handed layout mirrors every control button; unusable saved values are
-// neutral.
+// steering, the left-handed layout mirrors the control buttons' places (keeping the arrows'
+// order and meaning); unusable saved values are neutral.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,28 +32,47 @@ TEST(PlayerControls, TiltStrengthAndCentreScaleAndShiftTheTiltSteering) {
     }
 }
 
-TEST(PlayerControls, LeftHandedLayoutMirrorsEveryControlButton) {
-    const char* buttons[] = {"oyunsolui", "oyunsagui", "oyungazui", "oyunnos", "oyunkorna"};
-    auto centres = [&](int left, int mode) {
+// Positions mirror, meanings stay: every button stands where its mirror image was, except that
+// the steering pair keeps its reading order (the left arrow left of the right arrow) and each
+// arrow still steers its own way.
+TEST(PlayerControls, LeftHandedLayoutMirrorsPositionsAndKeepsTheArrowsMeanings) {
+    const char* buttons[] = {"oyunsolui", "oyunsagui", "oyungazui", "oyunnos", "oyunkorna", "frenbutongizli"};
+    constexpr size_t kLeftArrow = 0, kRightArrow = 1, kGas = 2;
+    struct Layout { std::vector<engine::Vec2> centres; float width; };
+    auto layout = [&](int left, int mode) {
         RunFixture f;
         f.h.prefs().setInt("solakmi", left);
         f.start(1, "", mode);
-        std::vector<engine::Vec2> out;
-        for (const char* b : buttons) out.push_back(f.object(b)->getComponent<engine::RectTransform>()->rect().center());
-        out.push_back(f.object("frenbutongizli")->getComponent<engine::RectTransform>()->rect().center());
-        float width = f.object("oyungazui")->getComponent<engine::RectTransform>()->canvas()->logicalSize().x;
-        out.push_back({width, 0});
+        Layout out;
+        for (const char* b : buttons) out.centres.push_back(f.object(b)->getComponent<engine::RectTransform>()->rect().center());
+        out.width = f.object("oyungazui")->getComponent<engine::RectTransform>()->canvas()->logicalSize().x;
         return out;
     };
     for (int mode : {0, 1}) {
-        auto right = centres(0, mode), left = centres(1, mode);
-        const float width = right.back().x;
-        for (size_t i = 0; i + 1 < right.size(); ++i) {
-            EXPECT_NEAR(left[i].x, width - right[i].x, 0.01f) << i;
-            EXPECT_NEAR(left[i].y, right[i].y, 0.01f) << i;
+        SCOPED_TRACE(mode ? "tilt" : "buttons");
+        const Layout right = layout(0, mode), left = layout(1, mode);
+        const float width = right.width;
+        for (size_t i = 0; i < right.centres.size(); ++i) {
+            // The arrows trade their mirrored places; everything else takes its own.
+            const size_t mirrorOf = i == kLeftArrow ? kRightArrow : i == kRightArrow ? kLeftArrow : i;
+            EXPECT_NEAR(left.centres[i].x, width - right.centres[mirrorOf].x, 0.01f) << buttons[i];
+            EXPECT_NEAR(left.centres[i].y, right.centres[mirrorOf].y, 0.01f) << buttons[i];
         }
-        EXPECT_GT(left[2].x, 0);
-        EXPECT_LT(left[2].x, width / 2);  // gas under the left thumb
+        EXPECT_LT(left.centres[kLeftArrow].x, left.centres[kRightArrow].x);
+        EXPECT_GT(left.centres[kLeftArrow].x, width / 2);  // the arrows under the right thumb
+        EXPECT_LT(left.centres[kGas].x, width / 2);        // gas under the left thumb
+    }
+    // Each arrow still steers its own way: held, the left one steers left, the right one right.
+    for (const char* arrow : {"oyunsolui", "oyunsagui"}) {
+        RunFixture f;
+        f.h.prefs().setInt("solakmi", 1);
+        f.start(1, "", 0);
+        f.h.press(arrow);
+        f.h.seconds(0.15);
+        const bool leftArrow = std::string(arrow) == "oyunsolui";
+        EXPECT_EQ(f.vt->solabasmak, leftArrow) << arrow;
+        EXPECT_EQ(f.vt->sagabasmak, !leftArrow) << arrow;
+        EXPECT_TRUE(leftArrow ? f.vt->yanalhiz < -1 : f.vt->yanalhiz > 1) << arrow << " " << f.vt->yanalhiz;
     }
 }
 
