@@ -1,7 +1,7 @@
 // The city map: a scrolling row with one button per level of the tables (its number, a star when
 // done, the distance and time of the city on offer, a lock when not open yet) and the start
 // button that drives the city on offer.
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/menu/sehirbutonu.h"
 #include "scenes/level_tables.h"
 #include "scenes/menu_scene.h"

@@ -16,7 +16,7 @@
 #include "engine/render/render.h"
 #include "engine/resources/resources.h"
 #include "game/camera/kameratakipc.h"
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/garage/clicksolsag.h"
 #include "game/garage/menucamerac.h"
 #include "game/world/menuarac180.h"

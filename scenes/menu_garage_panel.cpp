@@ -1,7 +1,7 @@
 // The garage's own controls: the two arrows, the lock picture of a locked car with its four
 // unlock indicators (price and cities, videos for car 14, spins for car 18, the video for
 // car 2), the three garage buttons, the share button and the two forms of the video offer.
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/garage/clicksolsag.h"
 #include "scenes/menu_scene.h"
 #include "scenes/menu_ui_kit.h"

@@ -1,7 +1,7 @@
 // The wager lobby: its button on the main panel (the steering wheel turning), the panel with the
 // stakes, the waiting picture while the opponent is looked for, and the countdown shown over the
 // garage once the opponent has come.
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "scenes/menu_panel_values.h"
 #include "scenes/menu_scene.h"
 #include "scenes/menu_ui_kit.h"

@@ -1,7 +1,7 @@
 // The reward corner: the daily button on the main panel (the small wheel turning, the countdown
 // under it), the daily panel with the prizes and the spin button, the wheel shown while a spin
 // runs, and the gift panel with its video and social buttons.
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/menu/carkgostergesi.h"
 #include "scenes/menu_panel_values.h"
 #include "scenes/menu_scene.h"

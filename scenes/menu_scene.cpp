@@ -6,7 +6,7 @@
 #include "engine/render/render.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/ui.h"
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/garage/clicksolsag.h"
 #include "game/garage/menuaracsesleri.h"
 #include "game/garage/menucamerac.h"

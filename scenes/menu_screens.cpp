@@ -1,7 +1,7 @@
 // The screens around the garage: the intro (logo and touch prompt), the top bar with the money
 // and the video count, the main panel with the next city's card and the settings button, and
 // the next, gift and back buttons.
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "scenes/menu_scene.h"
 #include "scenes/menu_ui_kit.h"
 

@@ -3,7 +3,7 @@
 // picture, and the row of service buttons over the main panel (leaderboard, shop, rating,
 // more games). Buttons already placed by the garage (share, the video offer) get their
 // handlers here.
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/services/PixelImage.h"
 #include "scenes/menu_scene.h"
 #include "scenes/menu_ui_kit.h"

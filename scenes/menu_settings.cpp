@@ -1,7 +1,7 @@
 // The settings panel: music and sound (switch and volume each), graphics fast or good, the
 // language with its flag and arrows, touch or tilt steering, the tilt's strength and centre, and
 // the hand the run's buttons are laid out for.
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "scenes/menu_panel_values.h"
 #include "scenes/menu_scene.h"
 #include "scenes/menu_ui_kit.h"

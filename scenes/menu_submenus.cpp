@@ -3,7 +3,7 @@
 // buttons, and the horn, headlight and engine buttons.
 #include <functional>
 
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/garage/menuaracsesleri.h"
 #include "game/garage/menudatabase.h"
 #include "scenes/menu_scene.h"

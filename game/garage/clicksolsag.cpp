@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/garage/angles.h"
 #include "game/garage/menudatabase.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/prefs/prefs.h"
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/save/save_formats.h"
 #include "game/save/save_keys.h"
 

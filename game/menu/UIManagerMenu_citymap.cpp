@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/prefs/prefs.h"
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/menu/sehirbutonu.h"
 #include "game/save/save_keys.h"
 #include "game/services/AdmobAds.h"

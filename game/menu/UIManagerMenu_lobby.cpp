@@ -1,7 +1,7 @@
 // The wager lobby: a stake, the waiting picture until the matchmaking's opponent arrives, a
 // 20-second countdown during which a car can still be picked, then the race.
 #include "engine/prefs/prefs.h"
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/garage/clicksolsag.h"
 #include "game/menu/menu_texts.h"
 #include "game/menu/wager_stake.h"

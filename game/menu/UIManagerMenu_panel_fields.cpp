@@ -1,6 +1,6 @@
 // The fields of the settings, the daily wheel and the wager lobby, by their own names, for the
 // report and the debug overlay.
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 
 void UIManagerMenu::inspectPanels(engine::Inspector& in) const {
     in.field("digersesler", digersesler);

@@ -6,7 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/menu/settings_rules.h"
 #include "game/run/player_controls.h"
 #include "game/save/save_keys.h"

@@ -1,7 +1,7 @@
 // The daily panel with the lucky wheel (one spin every six hours, counted down on the spin
 // button, a reminder notification for the next one) and the gift panel.
 #include "engine/prefs/prefs.h"
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/menu/menu_texts.h"
 #include "game/menu/wheel_countdown.h"
 #include "game/menu/wheel_spin.h"

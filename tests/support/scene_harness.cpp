@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "platform/platform.h"
 #include "scenes/scenes.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/garage/clicksolsag.h"
 #include "game/garage/menudatabase.h"
 #include "platform/config/config.h"

@@ -1,6 +1,6 @@
 // The garage drawn through Mesa: the shown car in its paint in the middle of the view, the
 // next button in the accent colour where the layout puts it, and a bought colour on the car.
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "render_fixture.h"
 
 using namespace engine;

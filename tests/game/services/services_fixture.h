@@ -7,7 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui.h"
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/services/InAppStore.h"
 #include "support/scene_harness.h"
 

@@ -1,6 +1,6 @@
 // Into and out of the garage, and its three sub-menus (colours, performance, horn and lights).
 #include "engine/prefs/prefs.h"
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/garage/clicksolsag.h"
 #include "game/save/save_keys.h"
 

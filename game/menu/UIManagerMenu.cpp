@@ -1,6 +1,6 @@
 // Creation, start-up and per-frame steps of the menu controller, its money operations and
 // sound cues.
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 
 #include <climits>
 #include <algorithm>

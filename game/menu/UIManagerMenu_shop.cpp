@@ -1,6 +1,6 @@
 // The purchase panel of the menu controller: its buttons start purchases through the store on
 // the services object (InAppStore), which grants what the store delivers and reloads the menu.
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/services/InAppStore.h"
 
 using namespace engine;

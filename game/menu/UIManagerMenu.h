@@ -8,19 +8,18 @@
 // rebuilt from the store) -> start (intro or main panel) -> update every frame (touch to start,
 // the headlight view flag, and the steps of the wheel and the wager lobby).
 //
-// The handlers live in files by concern, one class:
+// The handlers live in files by concern, one class, all in game/menu/:
 //   UIManagerMenu.cpp          creation, start-up, per frame, money operations, sound cues
 //   UIManagerMenu_garage.cpp   car change, purchase, the grant of all cars, colour flags
 //   UIManagerMenu_paint.cpp    the nine colours, the reflection slider, horn and headlights
 //   UIManagerMenu_navigation.cpp  garage entry and exit, the three garage sub-menus
 //   UIManagerMenu_labels.cpp   the localised labels (dilayarla)
 //   UIManagerMenu_ads.cpp      banner, interstitial and video readiness through AdmobAds
-//   game/menu/UIManagerMenu_citymap.cpp, _settings.cpp, _wheel.cpp, _lobby.cpp  the city map
-//                              and run start, settings, the daily wheel and gift panel, the
-//                              wager lobby
-//   game/services/UIManagerMenu_inapp.cpp, _videos.cpp, _share.cpp, _signin.cpp  the purchase
-//                              panel, the menu videos, sharing, rating and social links, sign-in
-//                              and the leaderboard
+//   UIManagerMenu_citymap.cpp, _settings.cpp, _wheel.cpp, _lobby.cpp  the city map and run
+//                              start, settings, the daily wheel and gift panel, the wager lobby
+//   UIManagerMenu_shop.cpp, _videos.cpp, _share.cpp, _signin.cpp  the purchase panel, the menu
+//                              videos, sharing, rating and social links, sign-in and the
+//                              leaderboard
 //
 // Every scene reference may be null; a missing one is skipped, never dereferenced.
 #pragma once
@@ -147,7 +146,7 @@ public:
     void setRewardReceiver(int receiver);  // bolumayarla: 0 the run, 2 the menu, 3 nobody
     void showRewardedVideo();              // rewardedgoster: one video, paid to the receiver set
 
-    // ---- city map and run start (game/menu/UIManagerMenu_citymap.cpp)
+    // ---- city map and run start (UIManagerMenu_citymap.cpp)
     void bolumegirisdeneme();            // opens the city map
     // Starts a run in city c: refused with the error sound when c < 1 or not open yet. The car
     // driven is the selected one when owned, else car 1.
@@ -158,7 +157,7 @@ public:
     int levelKilometres(int city) const; // the level tables, city 1 upwards (held in range)
     int levelSeconds(int city) const;
 
-    // ---- settings (game/menu/UIManagerMenu_settings.cpp)
+    // ---- settings (UIManagerMenu_settings.cpp)
     void settingbuton();
     void settingbutontersi();
     void musicslider();
@@ -180,7 +179,7 @@ public:
     void solakbutton();    // left-handed layout of the run's buttons ("solakmi" 1)
     void saglakbutton();   // right-handed layout ("solakmi" 0)
 
-    // ---- daily wheel and gift panel (game/menu/UIManagerMenu_wheel.cpp)
+    // ---- daily wheel and gift panel (UIManagerMenu_wheel.cpp)
     void gunlukgiris();
     void gunlukgiristersi();
     void zarbutton();
@@ -192,7 +191,7 @@ public:
     // service's part of the menu.
     void buyProduct(const std::string& productId);
 
-    // ---- wager lobby (game/menu/UIManagerMenu_lobby.cpp)
+    // ---- wager lobby (UIManagerMenu_lobby.cpp)
     void multiplayerpaneliac();  // opens the lobby panel (the mirror of multiplayerpanelitersi)
     // Chooses a stake of h thousand: refused with the error sound when h < 1, with the purchase
     // panel and the error sound when the money is short; otherwise the waiting picture opens and
@@ -220,7 +219,7 @@ public:
     void updateLuckyWheel();         // every frame, after the icons turn
     bool googleplaybaglimi() const;  // the games service is connected
 
-    // ---- purchases, menu videos, sharing and rating, sign-in (game/services/UIManagerMenu_*.cpp)
+    // ---- purchases, menu videos, sharing and rating, sign-in (UIManagerMenu_shop.cpp, _videos, _share, _signin)
     // Purchase panel. A purchase button pressed while the store cannot take it (not initialised,
     // an offer that has ended, another purchase open) starts nothing and plays the error sound.
     void inapp1();          // click only

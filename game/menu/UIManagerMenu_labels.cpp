@@ -1,6 +1,6 @@
 // The menu's localised labels: the fixed texts by index (localizetextler) and the garage's
 // other labels by key, all re-localised together.
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 
 #include <algorithm>
 

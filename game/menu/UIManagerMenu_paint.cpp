@@ -2,7 +2,7 @@
 // the horn-and-lights sub-menu with its headlight flash.
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/save/save_formats.h"
 #include "game/save/save_keys.h"
 

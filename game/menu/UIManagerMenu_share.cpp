@@ -1,7 +1,7 @@
 // Sharing a picture of the garage, the social links with their one-time rewards, the rate
 // prompt and the store pages.
 #include "engine/prefs/prefs.h"
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/save/save_keys.h"
 #include "platform/links/links.h"
 #include "platform/sharing/sharing.h"

@@ -1,6 +1,6 @@
 // Sign-in to the games service at the first menu start of a launch, the badge with the
 // player's name and picture, and the leaderboards screen.
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/services/PixelImage.h"
 #include "platform/games/games.h"
 

@@ -1,6 +1,6 @@
 // The menu's calls on the advertising controller: banner, interstitial and whether a rewarded
 // video is ready. Without the services object (a menu started on its own) there are no ads.
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/services/AdmobAds.h"
 
 bool UIManagerMenu::rewardedVideoReady() const { return AdmobAds::Instance && AdmobAds::Instance->rewardedhazirmi(); }

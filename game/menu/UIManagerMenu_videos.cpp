@@ -1,7 +1,7 @@
 // The menu's rewarded videos: money (1000 or 3000, one a visit), the car on show, and the
 // hundredth video of the player's history, which unlocks car 14.
 #include "engine/prefs/prefs.h"
-#include "game/garage/UIManagerMenu.h"
+#include "game/menu/UIManagerMenu.h"
 #include "game/save/save_keys.h"
 #include "game/services/AdmobAds.h"
 
