@@ -42,6 +42,10 @@ public:
     virtual std::vector<Entry> list() = 0;  // sorted by key
     virtual void deleteAll() = 0;           // the player's reset; game logic never deletes keys
     virtual void checkpoint() {}            // folds the log into the file (at scene changes)
+    // Transactions this connection has committed since it opened (each single write is one, a
+    // transaction() one in all), counted by SQLite as it commits: what benchmarks and tests
+    // read to see how many durable commits a game event costs.
+    virtual uint64_t commits() const = 0;
     virtual std::string location() const = 0;
 };
 

@@ -120,6 +120,13 @@ public:
             }
         }
         prepareStatements();
+        sqlite3_commit_hook(db_, &SqlitePrefsStore::countCommit, this);
+    }
+
+    // SQLite calls this as each transaction commits; 0 lets the commit go ahead.
+    static int countCommit(void* self) {
+        ++static_cast<SqlitePrefsStore*>(self)->commits_;
+        return 0;
     }
 
     void setUp() {
@@ -242,6 +249,7 @@ public:
     }
 
     std::string location() const override { return memory_ ? std::string(":memory:") : path_; }
+    uint64_t commits() const override { return commits_; }
 
 private:
     // One line: SQLite's own reports (quick_check's above all) may span several.
@@ -392,6 +400,7 @@ private:
     bool memory_ = false;
     int lastError_ = 0;  // result code of the last failed set-up statement
     int depth_ = 0;      // transaction() calls under way
+    uint64_t commits_ = 0;  // counted by countCommit
     Connection conn_;
     sqlite3* db_ = nullptr;  // conn_.db
     Statement get_, has_, put_, list_, deleteAll_;

@@ -1,5 +1,7 @@
 #include "game/camera/kameratakipc.h"
 
+#include <algorithm>
+
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 
@@ -22,7 +24,8 @@ void kameratakipc::update() {
             if (uiSystem(scene()).isPointerOverElement(t.fingerId)) guiyebasildimi = true;
             kamerailkdokunmami = true;
             kamerailkx = static_cast<int>(kameratakip->transform().localEulerAngles().y);
-            kamerailkdokunmax = static_cast<int>(t.position.x);
+            // A position far off the screen (a bad input line) is held to a range an int holds.
+            kamerailkdokunmax = static_cast<int>(std::clamp(t.position.x, -1e6f, 1e6f));
         }
         if (t.phase == TouchPhase::Moved && !guiyebasildimi && kamerailkdokunmami) {
             const Vec3 e = transform().localEulerAngles();

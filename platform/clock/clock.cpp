@@ -1,4 +1,5 @@
 // The device clock: calendar arithmetic, the desktop sandbox and the parser of --clock.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -48,6 +49,11 @@ int64_t toEpochSeconds(const LocalTime& t) {
 }
 
 LocalTime fromEpochSeconds(int64_t s) {
+    // A stored time the game never writes (a hand edit, a damaged row) is held to years 0 to
+    // 9999, so the arithmetic below cannot overflow and the date prints in its usual form.
+    static const int64_t kFirst = toEpochSeconds({0, 1, 1, 0, 0, 0});
+    static const int64_t kLast = toEpochSeconds({9999, 12, 31, 23, 59, 59});
+    s = std::clamp(s, kFirst, kLast);
     int64_t days = s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
     int64_t rem = s - days * 86400;
     // Inverse of daysFromCivil.

@@ -105,15 +105,18 @@ void bindText(sqlite3_stmt* s, int i, const std::string& v) {
 
 Notification rowToNotification(sqlite3_stmt* s) {
     Notification n;
-    n.id = sqlite3_column_int(s, 0);
+    n.id = static_cast<int>(sqlite3_column_int64(s, 0));  // in range: see kSelect
     n.title = column(s, 1);
     n.text = column(s, 2);
     n.due = fromEpochSeconds(sqlite3_column_int64(s, 3));
-    n.delivered = sqlite3_column_int(s, 4) != 0;
+    n.delivered = sqlite3_column_int64(s, 4) != 0;
     return n;
 }
 
-constexpr const char* kSelect = "SELECT id, title, text, due, delivered FROM notifications";
+// The game's ids are ints: a row with an id outside that range (made by hand) is none of its
+// notifications and is never read, so no id is cut down onto one of the game's own.
+constexpr const char* kSelect =
+    "SELECT id, title, text, due, delivered FROM notifications WHERE id BETWEEN -2147483648 AND 2147483647";
 
 }  // namespace
 
@@ -167,7 +170,7 @@ std::vector<Notification> SandboxNotifications::list() {
 std::optional<Notification> SandboxNotifications::deliverDue() {
     const int64_t now = toEpochSeconds(clock_->now());
     std::optional<Notification> due;
-    db_->run((std::string(kSelect) + " WHERE delivered = 0 AND due <= ?1 ORDER BY due, id LIMIT 1").c_str(),
+    db_->run((std::string(kSelect) + " AND delivered = 0 AND due <= ?1 ORDER BY due, id LIMIT 1").c_str(),
              [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, now); },
              [&](sqlite3_stmt* s) { due = rowToNotification(s); });
     if (!due) return std::nullopt;

@@ -2,6 +2,8 @@
 // time, and the fake the tests move by hand.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/platform.h"
 #include "support/scene_harness.h"
 
@@ -26,6 +28,15 @@ TEST(Clock, EpochSecondsRoundTripAcrossMonthYearAndLeapDay) {
     for (LocalTime t : {LocalTime{2026, 12, 31, 23, 59, 59}, LocalTime{2024, 2, 29, 12, 0, 0}, LocalTime{1969, 12, 31, 23, 0, 0}})
         EXPECT_EQ(fromEpochSeconds(toEpochSeconds(t)), t);
     EXPECT_EQ(fromEpochSeconds(toEpochSeconds({2026, 12, 31, 23, 59, 59}) + 1), (LocalTime{2027, 1, 1, 0, 0, 0}));
+}
+
+// A stored time the game never writes reads as the nearest date of years 0 to 9999, in its
+// usual form, instead of overflowing the calendar arithmetic.
+TEST(Clock, TimesPastTheCalendarAreHeldToItsEnds) {
+    const LocalTime first{0, 1, 1, 0, 0, 0}, last{9999, 12, 31, 23, 59, 59};
+    for (int64_t s : {INT64_MIN, INT64_MIN + 1, toEpochSeconds(first) - 1}) EXPECT_EQ(fromEpochSeconds(s), first) << s;
+    for (int64_t s : {INT64_MAX, toEpochSeconds(last) + 1}) EXPECT_EQ(fromEpochSeconds(s), last) << s;
+    EXPECT_EQ(formatLocalTime(fromEpochSeconds(INT64_MIN)), "0000-01-01T00:00:00");
 }
 
 TEST(Clock, SandboxStartedAtAGivenTimeRunsOnWithGameTime) {

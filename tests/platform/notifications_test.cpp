@@ -2,6 +2,8 @@
 // save's file, shows a due one as a toast in the window and lists it from the command line.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <functional>
 
 #include "engine/prefs/prefs.h"
@@ -67,6 +69,37 @@ TEST(SandboxNotifications, KeepsItsTableInTheSaveFileBesideThePrefs) {
     SandboxNotifications again(path, clock);
     ASSERT_EQ(again.list().size(), 1u);
     EXPECT_EQ(again.list()[0].text, "quote ' and \"; DROP TABLE prefs; --");
+}
+
+// Rows made by hand in the save's table: one whose id an int cannot hold is none of the game's
+// and never shown (read cut down to an int it would mark the game's own reminder delivered in
+// its place), and one due at the smallest stored time is delivered as a date of the calendar.
+TEST(SandboxNotifications, HandMadeRowsPastTheIntRangeOrTheCalendar) {
+    TempDir dir;
+    std::string path = dir.file("prefs.db");
+    auto clock = std::make_shared<FakeClock>(kNoon);
+    auto store = engine::openPrefsFile(path);
+    SandboxNotifications n(path, clock);
+    n.schedule(1, "ours", "the game's reminder", 3600);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT INTO notifications VALUES(2147483649, 'wide', 'hand-made', 0, 0);"
+                               "INSERT INTO notifications VALUES(5, 'old', 'hand-made', -9223372036854775808, 0);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::optional<Notification> first = n.deliverDue();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->id, 5);
+    EXPECT_EQ(first->due, (LocalTime{0, 1, 1, 0, 0, 0}));
+    EXPECT_FALSE(n.deliverDue()) << "the wide row is never due, the game's is an hour away";
+    std::vector<Notification> all = n.list();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].id, 1);
+    EXPECT_FALSE(all[1].delivered);
 }
 
 // The sandbox on a harness: the harness's fake clock decides what is due, the engine's frames

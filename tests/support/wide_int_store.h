@@ -35,6 +35,7 @@ public:
     std::vector<Entry> list() override { return inner_->list(); }
     void deleteAll() override { forget(key_), inner_->deleteAll(); }
     std::string location() const override { return inner_->location(); }
+    uint64_t commits() const override { return inner_->commits(); }
 
 private:
     bool wide(const std::string& k) const { return held_ && k == key_; }

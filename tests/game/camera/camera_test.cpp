@@ -46,6 +46,18 @@ TEST(CameraDrag, HalfAScreenLeftTurnsTheRigMinus200Degrees) {
     EXPECT_NEAR(l.yaw(), std::trunc(start) + 20, 1e-3f);
 }
 
+// A touch far off any screen (a hand-written input line) turns the rig a finite way and keeps
+// the start position an int can hold.
+TEST(CameraDrag, ATouchFarOffTheScreenKeepsTheRigFinite) {
+    for (float x : {1e30f, -1e30f, 3e9f}) {
+        Level l;
+        l.touch(Phase::TouchDown, 0, {x, 300});
+        l.touch(Phase::TouchMove, 0, {0, 300});
+        EXPECT_TRUE(std::isfinite(l.yaw())) << x;
+        EXPECT_LE(std::abs(l.h.find<kameratakipc>()->kamerailkdokunmax), 1000000) << x;
+    }
+}
+
 TEST(CameraDrag, ADragStartingOnAButtonDoesNotTurnTheRig) {
     Level l;
     const Vec2 g = l.gas();
