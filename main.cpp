@@ -10,6 +10,7 @@
 #include "game/services/services_setup.h"
 #include "platform/notifications/notifications.h"
 #include "platform/platform.h"
+#include "platform/storage/paths.h"
 #include "scenes/scenes.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     setup.registerResources = scenes::registerResources;
     setup.registerScenes = scenes::registerScenes;
     setup.summarize = run::summary;
+    setup.filesOfSave = platform::storage::filesOwnedBySave;
     setup.attachServices = [](engine::Engine& e, const engine::Options& o) {
         game::attachServices(e, platform::sandboxOptions(o.headless, o.clock, o.ads, o.store, o.signin));
         // In a window the autopilot is the attract mode: it plays on until the player takes over.

@@ -56,6 +56,9 @@ struct GameSetup {
     std::function<void(Engine&, const Options&)> attachServices;
     // A few lines a person reads at exit (--summary): what the run came to.
     std::function<std::string(Engine&)> summarize;
+    // The files beside the save at savePath that belong to it (the services' own stores, the
+    // language): no output option may name one of them, nor their SQLite logs.
+    std::function<std::vector<std::string>(const std::string& savePath)> filesOfSave;
 };
 
 // A window, GL, audio and device input; provided by the backends library.

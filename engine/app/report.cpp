@@ -9,6 +9,7 @@
 
 #include "engine/app/app.h"
 #include "engine/app/reported_components.h"
+#include "engine/core/files.h"
 #include "engine/prefs/prefs.h"
 
 namespace engine {
@@ -91,28 +92,11 @@ std::string buildReport(Engine& engine) {
     return dumpText(j);
 }
 
-// Written beside the target and renamed over it, so a failed or interrupted write never leaves
-// a truncated report in place of a good one.
+// Written to a new file beside the target and renamed over it, so a failed or interrupted write
+// never leaves a truncated report in place of a good one. Private (0600): a report holds the
+// whole save.
 bool writeReport(Engine& engine, const std::string& path, std::string& error) {
-    const std::string text = buildReport(engine) + "\n";
-    const std::string temp = path + ".tmp";
-    error = "cannot write the report to " + path;
-    {
-        std::ofstream out(temp, std::ios::trunc | std::ios::binary);
-        if (!out) return false;
-        out << text;
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    error.clear();
-    return true;
+    return replaceFile(path, buildReport(engine) + "\n", 0600, error);
 }
 
 uint64_t stateHash(Engine& engine) {

@@ -9,6 +9,7 @@
 
 #include "engine/app/app.h"
 #include "engine/app/debug_overlay.h"
+#include "engine/core/files.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 
@@ -48,29 +49,37 @@ bool timeUp(const Engine& e, const Options& opt, long frames, long budget) {
     return false;
 }
 
-// Two names of one file: the same inode when both exist, else the same absolute path.
-bool samePath(const std::string& a, const std::string& b) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
-    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+// The save's own files: the save, its SQLite logs, and each file beside it that it owns (with
+// their logs, for those that are databases).
+std::vector<std::string> filesOfTheSave(const std::string& savePath, const GameSetup& setup) {
+    std::vector<std::string> own{savePath};
+    if (setup.filesOfSave)
+        for (const std::string& f : setup.filesOfSave(savePath)) own.push_back(f);
+    std::vector<std::string> out;
+    for (const std::string& f : own)
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) out.push_back(f + suffix);
+    return out;
 }
 
-// An output option may never name the save (or its log files) or the input script: writing a
-// report there would destroy the player's progress or the run's own input.
-std::string outputClash(const Options& opt, const std::string& savePath) {
+// Every output option is checked before the store opens and before the first frame: a path
+// that names the save or any file it owns, the input file or another output would destroy the
+// player's progress or the run's own input, and one that cannot take a file (a directory, a
+// FIFO, a link, a missing or read-only folder) would only fail, or hang, after the whole session.
+std::string outputProblem(const Options& opt, const std::string& savePath, const GameSetup& setup) {
     const std::pair<const char*, const std::string*> outputs[] = {
         {"--report", &opt.report}, {"--record", &opt.record}, {"--screenshot", &opt.screenshot}};
-    for (auto [name, path] : outputs) {
+    const std::vector<std::string> owned = filesOfTheSave(savePath, setup);
+    for (size_t i = 0; i < std::size(outputs); ++i) {
+        auto [name, path] = outputs[i];
         if (path->empty()) continue;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            if (samePath(*path, savePath + suffix))
-                return std::string(name) + " names the save file " + savePath + suffix + "; choose another path";
-        if (!opt.input.empty() && samePath(*path, opt.input))
+        for (const std::string& f : owned)
+            if (sameFile(*path, f)) return std::string(name) + " names " + f + ", a file of the save; choose another path";
+        if (!opt.input.empty() && sameFile(*path, opt.input))
             return std::string(name) + " names the input file " + opt.input + "; choose another path";
-        for (auto [other, otherPath] : outputs)
-            if (other != name && !otherPath->empty() && samePath(*path, *otherPath) && std::string(name) < other)
-                return std::string(name) + " and " + other + " name the same file";
+        for (size_t j = i + 1; j < std::size(outputs); ++j)
+            if (!outputs[j].second->empty() && sameFile(*path, *outputs[j].second))
+                return std::string(name) + " and " + outputs[j].first + " name the same file";
+        if (std::string why = outputPathProblem(*path); !why.empty()) return std::string(name) + " " + *path + ": " + why;
     }
     return {};
 }
@@ -112,7 +121,7 @@ int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory&
     engine.random().setSeed(seed);
     try {
         std::string path = opt.prefs.empty() ? defaultPrefsPath() : opt.prefs;
-        if (std::string clash = outputClash(opt, path); !clash.empty()) return fail(clash);
+        if (std::string problem = outputProblem(opt, path, setup); !problem.empty()) return fail(problem);
         engine.service<PrefsService>().store = openPrefsFile(path);
     } catch (const PrefsError& e) {
         return fail(e.what());

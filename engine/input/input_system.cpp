@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
+#include "engine/core/files.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -274,21 +276,13 @@ void InputSystem::touch(int id, TouchPhase phase, Vec2 p) {
     }
 }
 
+// Private (0600), written whole through a new file and a rename, like the report.
 bool InputSystem::writeRecording(const std::string& path, std::string& error) const {
-    std::ofstream out(path, std::ios::trunc);
-    if (!out) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    std::ostringstream out;
     out << "# Near Miss input: TIME EVENT ARGS a line, TIME in seconds of unscaled game time,\n"
            "# touch positions in the 1280x720 reference space.\n";
     for (const InputEvent& e : recorded_) out << formatInputEvent(e) << '\n';
-    out.flush();
-    if (!out) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return replaceFile(path, out.str(), 0600, error);
 }
 
 // ---------------------------------------------------------------- facade

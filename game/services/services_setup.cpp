@@ -32,11 +32,10 @@ void attachServices(engine::Engine& engine, const platform::SandboxOptions& opti
     // notifications live in the save's own file, in a table of their own.
     auto* prefs = engine.findService<engine::PrefsService>();
     std::string save = prefs && prefs->store ? prefs->store->location() : std::string();
-    const bool onDisk = !save.empty() && save != ":memory:";
     auto tables = platform::loadLocaleTables(assets + "/locale");
     std::string language = startLanguage(tables);
     engine.service<platform::LocalisationService>().localisation = std::make_shared<platform::DesktopLocalisation>(
-        std::move(tables), language, onDisk ? save + ".language" : std::string());
+        std::move(tables), language, platform::storage::languageFile(save));
 
     auto clock = std::make_shared<platform::SandboxClock>(&engine, options.clock);
     engine.service<platform::ClockService>().clock = clock;

@@ -97,6 +97,16 @@ std::string besideSave(const std::string& savePath, const std::string& suffix) {
     return stem + "." + suffix + ".db";
 }
 
+std::string languageFile(const std::string& savePath) {
+    if (savePath.empty() || savePath == ":memory:") return "";
+    return savePath + ".language";
+}
+
+std::vector<std::string> filesOwnedBySave(const std::string& savePath) {
+    if (savePath.empty() || savePath == ":memory:") return {};
+    return {besideSave(savePath, "store"), besideSave(savePath, "games"), languageFile(savePath)};
+}
+
 bool sameSchema(const std::string& a, const std::string& b) {
     auto squash = [](const std::string& s) {
         std::string out;
