@@ -83,16 +83,20 @@ void buildPendingPanels(Scene& scene, MenuRefs& refs) {
     buildMenuLobby(scene, refs, canvas);
     buildMenuShare(scene, refs, canvas);
 
-    GameObject& purchase = element(scene, "inappobject", canvas, kCentre, {}, {900, 520});
-    panelFace(purchase);
-    GameObject& video = element(scene, "inappvideobutton", purchase, kBottomCentre, {0, 24}, {300, 88}, {0.5f, 0});
+    // The shop covers whatever panel it opens over (the wager lobby's stakes, a garage panel):
+    // its own dark screen takes every touch, and its face is opaque, so no title shows through.
+    GameObject& purchase = element(scene, "inappobject", canvas, kCentre, {}, {4000, 4000});
+    panelFace(purchase, Color::fromBytes(8, 10, 18, 150), true).shape = ImageShape::Rect;
+    GameObject& face = element(scene, "inappface", purchase, kCentre, {}, {900, 520});
+    panelFace(face, Color::fromBytes(20, 24, 38, 255));
+    GameObject& video = element(scene, "inappvideobutton", face, kBottomCentre, {0, 24}, {300, 88}, {0.5f, 0});
     panelFace(video, kAccent, true);
     menu.inappvideobutton = &video.addComponent<Button>();
-    button(scene, "inappcarpi", purchase, kTopRight, {-24 - 44, -24 - 44}, {88, 88}, "back", "",
+    button(scene, "inappcarpi", face, kTopRight, {-24 - 44, -24 - 44}, {88, 88}, "back", "",
            [&menu] { menu.inappcarpi(); });
     purchase.setActive(false);
     menu.inappobject = &purchase;
-    buildMenuPurchasePanel(scene, refs, purchase);
+    buildMenuPurchasePanel(scene, refs, face);
 
     GameObject& rate = element(scene, "ratepleaseobject", canvas, kCentre, {}, {640, 300});
     panelFace(rate);

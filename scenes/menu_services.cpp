@@ -42,7 +42,13 @@ void buildMenuPurchasePanel(Scene& scene, MenuRefs& refs, GameObject& panel) {
     UIManagerMenu& menu = *refs.menu;
     button(scene, "inapp1", panel, kTopLeft, {24 + 44, -24 - 44}, {88, 88}, "cart", "", [&menu] { menu.inapp1(); },
            kAccent);
-    labelAt(scene, "inapptitle", panel, kTopLeft, {128, -24}, {520, 88}, "SHOP", kHeading, true, TextAlign::MiddleLeft);
+    labelAt(scene, "inapptitle", panel, kTopLeft, {128, -24}, {300, 88}, "SHOP", kHeading, true, TextAlign::MiddleLeft);
+    // Why the shop opened by itself ("Not enough money"), beside the title; hidden when the
+    // player opened it.
+    Text& reason = labelAt(scene, "inappsebep", panel, kTopLeft, {330, -24}, {440, 88}, "", kButtonText, true,
+                           TextAlign::MiddleRight, kBad);
+    reason.gameObject().setActive(false);
+    menu.inappsebep = &reason;
 
     const Vec2 tile{268, 130};
     for (int i = 0; i < 6; ++i) {
@@ -123,6 +129,22 @@ void buildMenuServices(Scene& scene, MenuRefs& refs) {
         button(scene, services[i].handler, row, kMidLeft, {44 + float(i) * 98, 0}, {88, 88}, services[i].iconName, "",
                [&menu, fn] { (menu.*fn)(); });
     }
+
+    // A refusal the shop cannot mend ("Finish city 4 first"), shown over everything for a moment.
+    GameObject& notice = element(scene, "uyarimesaji", canvas, kTopCentre, {0, -120}, {760, 72}, {0.5f, 1});
+    panelFace(notice, Color::fromBytes(20, 24, 38, 240));
+    menu.uyarimesaji = &label(notice, "", kButtonText, true, TextAlign::MiddleCenter, kBad);
+    auto& noticeAnim = notice.addComponent<Animator>();
+    AnimState fade;
+    fade.duration = 2.5f;
+    fade.alphaFrom = 1.0f;
+    fade.alphaTo = 0.0f;
+    fade.ease = AnimState::Ease::InCubic;
+    fade.activeAtEnd = false;
+    noticeAnim.states["uyariduzu"] = fade;
+    notice.getComponent<RectTransform>()->alpha = 0;
+    notice.setActive(false);
+    menu.uyarimesajianim = &noticeAnim;
 
     // The rate prompt's contents.
     if (GameObject* rate = menu.ratepleaseobject) {

@@ -1,6 +1,7 @@
 // Creation, start-up and per-frame steps of the menu controller, its money operations and
 // sound cues.
 #include "game/menu/UIManagerMenu.h"
+#include "game/menu/menu_texts.h"
 
 #include <climits>
 #include <algorithm>
@@ -223,6 +224,16 @@ void UIManagerMenu::awardcal() { playSound(award1sound); }
 
 void UIManagerMenu::errorcal() {
     inappbutton();
+    if (inappsebep) {
+        inappsebep->text = mainmenu::text("not_enough_money");
+        show(&inappsebep->gameObject(), true);
+    }
+    playSound(errorsound);
+}
+
+void UIManagerMenu::refuse(const std::string& line) {
+    if (uyarimesaji) uyarimesaji->text = line;
+    flash(uyarimesajianim, "uyariduzu");
     playSound(errorsound);
 }
 
@@ -230,6 +241,7 @@ void UIManagerMenu::inappbutton() {
     playSound(clicksound);
     show(haritaarkaplan, true);
     show(inappobject, true);
+    if (inappsebep) show(&inappsebep->gameObject(), false);  // opened by choice: no reason to give
     if (inappvideobutton) inappvideobutton->interactable = rewardedVideoReady() && videoreklambikere;
     setupPurchasePanel();
 }
@@ -243,6 +255,12 @@ void UIManagerMenu::inappcarpi() {
 // ---------------------------------------------------------------- helpers
 void UIManagerMenu::play(Animator* a, const char* state) {
     if (a) a->play(state);
+}
+
+void UIManagerMenu::flash(Animator* a, const char* state) {
+    if (!a) return;
+    a->gameObject().setActive(true);
+    a->play(state);
 }
 
 void UIManagerMenu::playSound(AudioSource* s) {

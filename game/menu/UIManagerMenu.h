@@ -73,7 +73,10 @@ public:
     void clickcal();   // clicksound
     void cashcal();    // cashsound: a payment went through
     void awardcal();   // award1sound
-    void errorcal();   // not enough money: the purchase panel, then errorsound
+    void errorcal();   // not enough money: the purchase panel saying so, then errorsound
+    // A request the player cannot have yet for a reason money does not mend ("Finish city 4
+    // first"): the line shown over the menu for a moment instead of the shop, and errorsound.
+    void refuse(const std::string& line);
     // Opens the purchase panel: click, backdrop haritaarkaplan, panel inappobject; its video
     // button only while a rewarded video is ready and videoreklambikere holds.
     void inappbutton();
@@ -376,6 +379,9 @@ public:
     engine::GameObject* haritaarkaplan = nullptr;
     engine::GameObject* inappobject = nullptr;
     engine::Button* inappvideobutton = nullptr;
+    engine::Text* inappsebep = nullptr;         // the shop's line saying why it opened, or none
+    engine::Text* uyarimesaji = nullptr;        // the refusal line shown instead of the shop
+    engine::Animator* uyarimesajianim = nullptr;  // its "uyariduzu" shows it, then fades it out
     engine::GameObject* iconplaygamesobject = nullptr;
     engine::GameObject* ratepleaseobject = nullptr;
     engine::GameObject* kucukwheelfortune = nullptr;
@@ -448,6 +454,8 @@ private:
     void touchToStart();
     void turnIcons();
     void play(engine::Animator* a, const char* state);
+    // Shows a hidden cue and plays its state, which fades it and hides it again at its end.
+    void flash(engine::Animator* a, const char* state);
     static void playSound(engine::AudioSource* s);
     static void show(engine::GameObject* o, bool on);
     // A colour: already bought -> click and paint; short of money -> purchase panel; else buy.

@@ -4,6 +4,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "game/menu/UIManagerMenu.h"
+#include "game/menu/menu_texts.h"
 #include "game/save/save_formats.h"
 #include "game/save/save_keys.h"
 
@@ -14,6 +15,12 @@ namespace {
 // The paint a newly owned car gets: white, a soft grey specular, reflection 0.7.
 constexpr Color kResetSpec = Color::fromBytes(62, 62, 62, 128);
 constexpr float kResetReflection = 0.7f;
+// "Finish city 4 first": the line for a car that needs city `city` finished.
+std::string finishCityFirst(int city) {
+    std::string t = mainmenu::text("finish_city_first");
+    const size_t at = t.find("{n}");
+    return at == std::string::npos ? t + " " + std::to_string(city) : t.replace(at, 3, std::to_string(city));
+}
 }  // namespace
 
 void UIManagerMenu::arabadegistir(int sayi) {
@@ -96,7 +103,10 @@ void UIManagerMenu::buybutton() {
     // after every car was granted, changes nothing.
     if (c >= 1 && c <= kacarabavar && hangiarabalaracik[c - 1] != 0) return;
     if (!canBuy(c)) {
-        errorcal();
+        // Money is the only reason the shop can mend; the others are said instead of it.
+        if (c == 14) refuse(mainmenu::text("watch_100_videos"));
+        else if (c >= 1 && c <= kacarabavar && kacinciharitaacik - 1 < 2 * c - 2) refuse(finishCityFirst(2 * c - 2));
+        else errorcal();
         return;
     }
     const int price = arabafiyatlari[c - 1];

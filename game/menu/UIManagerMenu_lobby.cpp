@@ -48,8 +48,7 @@ void UIManagerMenu::multiplayerbutton(int hangimulti) {
         return;
     }
     if (!mainmenu::stakeAffordable(money, hangimulti)) {
-        inappbutton();
-        playSound(errorsound);
+        errorcal();
         return;  // the stake accepted before, if any, stays
     }
     kacparalikmulti = kabuledilenstake = hangimulti;

@@ -48,8 +48,7 @@ void UIManagerMenu::paidColour(int flag, int price, Color paint, int keyValue) {
         clickcal();
         paintSelected(paint);
     } else if (money < price) {
-        inappbutton();
-        playSound(errorsound);
+        errorcal();
         return;
     } else {
         cashcal();

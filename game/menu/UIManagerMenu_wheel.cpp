@@ -88,7 +88,7 @@ void UIManagerMenu::gunlukgiristakemoney() {
 
 void UIManagerMenu::zarbutton() {
     if (gerisayim > 0 || wheelfortunehazirmi) {
-        play(zartextanim, "zartextduzu");
+        flash(zartextanim, "zartextduzu");
         playSound(errorsound);
         return;
     }

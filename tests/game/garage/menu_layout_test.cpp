@@ -116,7 +116,7 @@ TEST(MenuLayout, NothingInAPanelCoversAnotherOfItsParts) {
     SceneHarness h;
     openMenu(h);
     for (const char* name : {"girispanel", "scroolview", "panel2setting", "gunlukpanel", "hediyepaneli",
-                             "multiplayerpanel", "inappobject"}) {
+                             "multiplayerpanel", "inappface"}) {
         GameObject* panel = h.scene().findIncludingInactive(name);
         ASSERT_NE(panel, nullptr) << name;
         std::vector<std::pair<std::string, Rect>> parts;

@@ -170,7 +170,7 @@ TEST(MenuStartup, SavesTheGameNeverWritesOpenTheMenuWithFallbacks) {
         tapAndSettle(h, "sagClicked");
         tapAndSettle(h, "buybutton");  // car 2 needs cities and money either way
         EXPECT_EQ(h.prefs().getInt("money"), c.money) << c.owned;
-        EXPECT_TRUE(active(h, "inappobject"));
+        EXPECT_TRUE(active(h, "uyarimesaji")) << "the cities are said first";
     }
 }
 

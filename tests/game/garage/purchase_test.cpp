@@ -31,29 +31,50 @@ TEST(CarPurchase, ExactlyThePriceBuysCarTwoAndOneLessOpensThePurchasePanel) {
     }
 }
 
-TEST(CarPurchase, CarThreeNeedsFourCompletedCities) {
-    for (int open : {4, 5}) {
+// A car that cannot be bought says why. Money is the one reason the shop mends: it opens saying
+// so; a city still to finish, or car 14 (won by videos only), is said instead of the shop.
+TEST(CarPurchase, ARefusalSaysWhyAndOpensTheShopOnlyForMoney) {
+    struct Case { int car, money, citiesOpen; const char* line; bool shop; } cases[] = {
+        {2, 3999, 3, "Not enough money", true},
+        {2, 11000, 2, "Finish city 2 first", false},  // one city done, two needed
+        {3, 7000, 4, "Finish city 4 first", false},
+        {3, 100, 4, "Finish city 4 first", false},    // both short: the city first, money cannot mend it
+        {14, 1000000, 40, "Watch 100 videos", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "car " << c.car << ", money " << c.money);
         SceneHarness h;
-        openWith(h, 7000, open);
+        useGameTexts(h);
+        openWith(h, c.money, c.citiesOpen);
         enterGarage(h);
-        browseTo(h, 3);
-        tapAndSettle(h, "buybutton");
-        const bool sold = open == 5;
-        EXPECT_EQ(UIManagerMenu::hangiarabalaracik[2], sold ? 1 : 0) << open;
-        EXPECT_EQ(h.prefs().getInt("money"), sold ? 0 : 7000) << open;
-        EXPECT_EQ(active(h, "inappobject"), !sold) << open;
+        browseTo(h, c.car);
+        const uint64_t errors = menu(h).errorsound->playCount();
+        if (c.car == 14) menu(h).buybutton();  // its locked view offers videos, not a buy button
+        else h.tap("buybutton");
+        h.frame(3);
+        EXPECT_EQ(UIManagerMenu::hangiarabalaracik[size_t(c.car - 1)], 0);
+        EXPECT_EQ(h.prefs().getInt("money"), c.money);
+        EXPECT_EQ(menu(h).errorsound->playCount(), errors + 1);
+        EXPECT_EQ(active(h, "inappobject"), c.shop);
+        EXPECT_EQ(active(h, "inappsebep"), c.shop);
+        EXPECT_EQ(active(h, "uyarimesaji"), !c.shop);
+        EXPECT_EQ((c.shop ? menu(h).inappsebep : menu(h).uyarimesaji)->text, c.line);
+        h.seconds(3);
+        EXPECT_FALSE(active(h, "uyarimesaji")) << "the line goes by itself";
     }
 }
 
-TEST(CarPurchase, CarFourteenIsNeverSoldForMoney) {
+// The shop opened by the player's choice gives no reason, also after a refusal opened it.
+TEST(CarPurchase, TheShopOpenedByChoiceGivesNoReason) {
     SceneHarness h;
-    openWith(h, 1000000, 40);
-    UIManagerMenu& m = menu(h);
-    UIManagerMenu::hangiaraba = 14;
-    m.buybutton();
-    EXPECT_EQ(UIManagerMenu::hangiarabalaracik[13], 0);
-    EXPECT_EQ(h.prefs().getInt("money"), 1000000);
+    useGameTexts(h);
+    openWith(h, 100, 3);
+    menu(h).errorcal();
+    ASSERT_TRUE(active(h, "inappsebep"));
+    tapAndSettle(h, "inappcarpi");
+    tapAndSettle(h, "inappbutton");
     EXPECT_TRUE(active(h, "inappobject"));
+    EXPECT_FALSE(active(h, "inappsebep"));
 }
 
 TEST(CarPurchase, NewCarGetsCleanWhitePaintButCarSixteenKeepsItsOwn) {

@@ -51,11 +51,17 @@ TEST(Lobby, AStakeTheMoneyCoversRacesAfterTheOpponentAndTwentySeconds) {
 
 TEST(Lobby, AStakeTheMoneyDoesNotCoverOpensThePurchasePanel) {
     SceneHarness h;
+    useGameTexts(h);
     openLobby(h, 4999);
     const uint64_t errors = plays(h, "errorsound");
     tapAndSettle(h, "multiplayerbutton/5");
     EXPECT_EQ(plays(h, "errorsound"), errors + 1);
     EXPECT_TRUE(active(h, "inappobject"));
+    EXPECT_EQ(menu(h).inappsebep->text, "Not enough money");
+    EXPECT_TRUE(active(h, "inappsebep"));
+    // The shop covers the lobby and takes its touches: the stakes under it cannot be pressed.
+    tapAndSettle(h, "multiplayerbutton/1");
+    EXPECT_FALSE(active(h, "waitingimage"));
     EXPECT_FALSE(active(h, "waitingimage"));
     EXPECT_FALSE(h.matchmaking().searching());
     EXPECT_EQ(menu(h).kacparalikmulti, 1);  // the refused stake replaces nothing
