@@ -394,23 +394,19 @@ class Page:
                       await_promise=True, timeout=timeout)
 
     def tilt(self, gx):
-        """Tilts a phone held in landscape by gx g sideways (positive: its right edge down, as a
-        steering wheel turned right), through the page's devicemotion and deviceorientation
-        events. Values follow the device's own axes for a screen turned 90 degrees."""
+        """Tilts a phone held in landscape (its top to the left, screen angle 90) by gx g towards
+        its right edge (positive: the right edge down, a wheel turned right), through the page's
+        devicemotion and deviceorientation events, in the device's own axes: x across the phone,
+        y towards its top (the screen's left), z out of the screen. Lying face up, the right
+        edge down is the top edge up: beta = asin(gx), and the push against gravity leans to +y."""
         self.evaluate("""(() => {
-          const g = 9.80665, gx = %r;
-          const side = Math.max(-1, Math.min(1, gx));
-          // In landscape (screen turned 90 degrees) the device's y axis runs along the screen's
-          // width: a right-edge-down tilt moves gravity onto -y of the device's frame.
-          const y = -side * g, z = -Math.sqrt(Math.max(0, 1 - side * side)) * g;
-          const motion = new DeviceMotionEvent('devicemotion', {
-            accelerationIncludingGravity: {x: 0, y: y, z: z}, acceleration: {x: 0, y: 0, z: 0},
-            rotationRate: {alpha: 0, beta: 0, gamma: 0}, interval: 16});
-          const beta = -Math.asin(side) * 180 / Math.PI;
-          const orientation = new DeviceOrientationEvent('deviceorientation',
-            {alpha: 0, beta: beta, gamma: 0, absolute: false});
-          window.dispatchEvent(motion);
-          window.dispatchEvent(orientation);
+          const g = 9.80665, side = Math.max(-1, Math.min(1, %r));
+          const up = Math.sqrt(1 - side * side);
+          window.dispatchEvent(new DeviceMotionEvent('devicemotion', {
+            accelerationIncludingGravity: {x: 0, y: side * g, z: up * g},
+            acceleration: {x: 0, y: 0, z: 0}, rotationRate: {alpha: 0, beta: 0, gamma: 0}, interval: 16}));
+          window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', {
+            alpha: 0, beta: Math.asin(side) * 180 / Math.PI, gamma: 0, absolute: false}));
           return true;
         })()""" % float(gx))
 
