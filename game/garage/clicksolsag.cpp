@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/input/input.h"
-#include "game/menu/UIManagerMenu.h"
 #include "game/garage/angles.h"
+#include "game/garage/garage_host.h"
 #include "game/garage/menudatabase.h"
 
 namespace garage {
@@ -28,13 +28,11 @@ void clicksolsag::awake() { Instance = this; }
 void clicksolsag::start() {
     // The carousel opens on the selected car (after a run, the car that was driven), so what is
     // shown is what paint, upgrades and the next run act on.
-    const int selected = std::clamp(UIManagerMenu::hangiaraba, 1, arabasayisi);
+    GarageHost* menu = host();
+    const int selected = std::clamp(menu ? menu->garageSelectedCar() : 1, 1, arabasayisi);
     showOnly(selected);
     if (menudatabase::Instance) menudatabase::Instance->degerdegistir(selected - 1);
-    if (UIManagerMenu* menu = UIManagerMenu::Instance; menu && (selected == 14 || selected == 15)) {
-        if (menu->menukameraanim) menu->menukameraanim->play("menukameraanimationduzu");
-        menu->menukameraanimilkdefa = false;
-    }
+    if (menu && (selected == 14 || selected == 15)) menu->garageOpenedOnFrontView();
 }
 
 void clicksolsag::showOnly(int carNumber) {
@@ -57,7 +55,7 @@ void clicksolsag::sagClicked() {
 }
 
 void clicksolsag::arabadegistir() {
-    if (UIManagerMenu::Instance) UIManagerMenu::Instance->arabadegistir(suankiaraba);
+    if (GarageHost* menu = host()) menu->garageCarShown(suankiaraba);
     if (menudatabase::Instance) menudatabase::Instance->degerdegistir(suankiaraba - 1);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/prefs/prefs.h"
-#include "game/menu/UIManagerMenu.h"
+#include "game/garage/garage_host.h"
 #include "game/save/save_formats.h"
 #include "game/save/save_keys.h"
 
@@ -40,7 +40,7 @@ void menudatabase::start() {
     for (int k = 0; k < save::kCarCount; ++k) kayitlidegerler[k] = save::statisticsBlock(kayitlidegerlerlong, k);
     sondegerler = kMaxima;
     // The statistics of the car the carousel opens on (the selected car).
-    degerdegistir(std::clamp(UIManagerMenu::hangiaraba, 1, save::kCarCount) - 1);
+    degerdegistir(std::clamp(host() ? host()->garageSelectedCar() : 1, 1, save::kCarCount) - 1);
 }
 
 int menudatabase::maximum(int carIndex, int s) {
@@ -81,17 +81,16 @@ void menudatabase::handlingbutton() { buy(save::Handling); }
 void menudatabase::brakebutton() { buy(save::Brake); }
 
 void menudatabase::buy(int s) {
-    UIManagerMenu* menu = UIManagerMenu::Instance;
-    if (!menu || !UIManagerMenu::owns(hangiaraba + 1)) return;  // upgrades are for the player's own cars
+    GarageHost* menu = host();
+    if (!menu || !menu->garageOwnsCar(hangiaraba + 1)) return;  // upgrades are for the player's own cars
     const int v = value(hangiaraba, s), m = maximum(hangiaraba, s);
     const int price = stepPrice(v);
-    if (menu->money < price) {
-        menu->errorcal();
+    if (menu->garageMoney() < price) {
+        menu->garageRefuse();
         return;
     }
     if (v >= m) return;
-    menu->cashcal();
-    menu->moneydatabaseeksilt(price);
+    menu->garagePay(price);
 
     // A stored value off the steps of 3 (a save the game never writes) stops at the maximum.
     const int raised = std::min(v + 3, m);

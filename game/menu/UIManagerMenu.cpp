@@ -50,7 +50,8 @@ void UIManagerMenu::awake() {
     Prefs::setInt(keys::kacinciaraba, 1);
     if (!Prefs::hasKey(keys::money)) Prefs::setInt(keys::money, 0);
     Instance = this;
-    AdmobAds::menuReward = [this] { videoizlendiadmobad(); };
+    rewards::setReceiver(rewards::Slot::Menu, this);
+    garage::setHost(this);
 
     if (aracfiyatlaritextobject) aracfiyatlaritext = aracfiyatlaritextobject->getComponent<Text>();
     aracfiyatlari.assign(kShownPrices, kShownPrices + 18);
@@ -274,13 +275,15 @@ void UIManagerMenu::show(GameObject* o, bool on) {
 void UIManagerMenu::onDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
-    AdmobAds::menuReward = nullptr;
+    rewards::clearReceiver(rewards::Slot::Menu, this);
+    garage::clearHost(this);
 }
 
 UIManagerMenu::~UIManagerMenu() {
     if (Instance != this) return;
     Instance = nullptr;
-    AdmobAds::menuReward = nullptr;
+    rewards::clearReceiver(rewards::Slot::Menu, this);
+    garage::clearHost(this);
 }
 
 void UIManagerMenu::inspect(Inspector& in) const {

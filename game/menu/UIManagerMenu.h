@@ -33,7 +33,9 @@
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/garage/garage_host.h"
 #include "game/menu/wheel_sectors.h"
+#include "game/services/reward_receiver.h"
 
 class AdmobAds;
 namespace mainmenu {
@@ -41,7 +43,7 @@ class sehirbutonu;
 }
 class PixelImage;
 
-class UIManagerMenu : public engine::Component {
+class UIManagerMenu : public engine::Component, public rewards::RewardReceiver, public garage::GarageHost {
 public:
     // ---- process-wide state: survives menu visits (the whole process)
     // The live controller; set at creation, cleared when it goes away.
@@ -95,6 +97,14 @@ public:
     void loadCarColours(int carNumber);
     // Whether car `c` (1..18) can be bought now: money, not car 14, enough cities completed.
     bool canBuy(int c) const;
+    // The garage's components reach the menu only through these (held from awake until it goes).
+    int garageSelectedCar() const override { return hangiaraba; }
+    void garageCarShown(int carNumber) override { arabadegistir(carNumber); }
+    void garageOpenedOnFrontView() override;  // the menu camera's front-view state, once
+    bool garageOwnsCar(int carNumber) const override { return owns(carNumber); }
+    int garageMoney() const override { return money; }
+    void garageRefuse() override { errorcal(); }
+    void garagePay(int price) override;  // the cash cue, then the balance down by price
 
     // ---- paint shop and lights (UIManagerMenu_paint.cpp)
     void beyazrenk();
@@ -208,7 +218,9 @@ public:
     void multiplayerpanelitersi();
 
     // ---- steps of start-up and of every frame, defined in the files of their concern
-    void videoizlendiadmobad();      // a rewarded video watched to the end, paid to the menu
+    // A rewarded video watched to the end, paid to the menu (which holds the menu's reward
+    // slot from awake until it goes).
+    void videoizlendiadmobad() override;
     void arabavideosuizle();         // a rewarded video for the car on show
     void setupSettings();            // creation: saved volumes, language, control mode
     void setupLuckyWheel();          // creation: the wheel's countdown and its tick

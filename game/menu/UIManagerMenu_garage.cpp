@@ -144,3 +144,13 @@ void UIManagerMenu::butunarabalariac() {
     hangiarabalaracik.assign(kacarabavar, 1);
     hangiarabalaracikstring = std::string(save::kAllCarsOwned);
 }
+
+void UIManagerMenu::garageOpenedOnFrontView() {
+    if (menukameraanim) menukameraanim->play("menukameraanimationduzu");
+    menukameraanimilkdefa = false;
+}
+
+void UIManagerMenu::garagePay(int price) {
+    cashcal();
+    moneydatabaseeksilt(price);
+}

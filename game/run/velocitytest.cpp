@@ -61,6 +61,7 @@ std::string velocitytest::fixedText(float v, int decimals) {
 
 void velocitytest::awake() {
     Instance = this;
+    rewards::setReceiver(rewards::Slot::Run, this);
     readControlMode();
     GameObject* traffic = scene().find("trafikolusturma");
     trafikolusturmascript = traffic ? traffic->getComponent<trafikolusturma>() : nullptr;
@@ -139,7 +140,10 @@ void velocitytest::start() {
 
 void velocitytest::onDestroy() {
     if (Instance == this) Instance = nullptr;
+    rewards::clearReceiver(rewards::Slot::Run, this);
 }
+
+velocitytest::~velocitytest() { rewards::clearReceiver(rewards::Slot::Run, this); }
 
 // ---------------------------------------------------------------- gearbox
 

@@ -24,11 +24,12 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/run/player_controls.h"
+#include "game/services/reward_receiver.h"
 
 class trafikolusturma;
 class AdmobAds;
 
-class velocitytest : public engine::Component {
+class velocitytest : public engine::Component, public rewards::RewardReceiver {
 public:
     // The running instance, set at awake; cleared when it goes away.
     static velocitytest* Instance;
@@ -44,6 +45,7 @@ public:
     void lateUpdate() override;
     void onCollisionEnter(const engine::Collision& c) override;
     void onDestroy() override;
+    ~velocitytest() override;  // also gives up the reward slot if onDestroy never ran
     // The window lost focus or was minimised: a run in progress opens the pause menu.
     void onApplicationFocus(bool hasFocus) override;
 
@@ -58,8 +60,9 @@ public:
     void kameradegistir();
     // Gearbox step; called only by the repeating call registered at start-up.
     void vitesdegistirme();
-    // A rewarded video watched while the run was the chosen receiver (AdmobAds pays it).
-    void videoizlendiadmobad();
+    // A rewarded video watched while the run was the chosen receiver (AdmobAds pays it; the run
+    // holds the run's reward slot from awake until it goes).
+    void videoizlendiadmobad() override;
 
     // ---- the run's end (every handler may be called at any time; each is safe to repeat)
     // Starts the game-over routine; runs once per end of the run (a paid continue re-arms it).

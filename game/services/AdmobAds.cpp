@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "engine/prefs/prefs.h"
-#include "game/run/velocitytest.h"
 #include "game/save/save_keys.h"
+#include "game/services/reward_receiver.h"
 
 AdmobAds* AdmobAds::Instance = nullptr;
-std::function<void()> AdmobAds::menuReward;
 
 namespace {
 
@@ -190,11 +189,10 @@ void AdmobAds::videoEnded() {
 // A receiver that is gone (a level entered without the menu keeps the menu as receiver) gets
 // nothing: the reward is dropped rather than delivered to a stale object.
 void AdmobAds::payReward() {
-    if (kacincibolum == 0) {
-        if (velocitytest::Instance) velocitytest::Instance->videoizlendiadmobad();
-    } else if (kacincibolum == 2) {
-        if (menuReward) menuReward();
-    }
+    rewards::RewardReceiver* to = nullptr;
+    if (kacincibolum == 0) to = rewards::receiver(rewards::Slot::Run);
+    else if (kacincibolum == 2) to = rewards::receiver(rewards::Slot::Menu);
+    if (to) to->videoizlendiadmobad();
 }
 
 void AdmobAds::rewardClosed() {

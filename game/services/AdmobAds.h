@@ -20,9 +20,6 @@ class AdmobAds : public engine::Component, public platform::PlacementAdsListener
 public:
     // The live instance, or null before the splash scene's object wakes (and after it is freed).
     static AdmobAds* Instance;
-    // The menu's reward entry: the menu controller sets it to its videoizlendiadmobad while it
-    // lives and clears it when it goes. Empty = no menu to pay; the reward is dropped.
-    static std::function<void()> menuReward;
 
     // ---- level tables. Set by the scene before awake, then never changed. Entry level - 1.
     std::vector<int> bolumsure;   // time limit of each level, seconds

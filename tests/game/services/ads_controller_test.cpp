@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/services/AdmobAds.h"
+#include "game/services/reward_receiver.h"
 #include "support/scene_harness.h"
 
 using namespace platform;
@@ -14,19 +15,27 @@ namespace {
 
 constexpr const char* kRewarded = "rewardedVideo";
 
+// Stands in for the menu in its reward slot and counts what it is paid.
+struct CountingReceiver : rewards::RewardReceiver {
+    int* count;
+    explicit CountingReceiver(int* c) : count(c) {}
+    void videoizlendiadmobad() override { ++*count; }
+};
+
 struct AdsFixture : ::testing::Test {
     SceneHarness h;
     AdmobAds* ads = nullptr;
     int menuRewards = 0;
+    CountingReceiver menu{&menuRewards};
 
     void enter() {
         h.load(0);
         ads = AdmobAds::Instance;
         ASSERT_NE(ads, nullptr);
         ads->ilkgiris();
-        AdmobAds::menuReward = [this] { ++menuRewards; };
+        rewards::setReceiver(rewards::Slot::Menu, &menu);
     }
-    void TearDown() override { AdmobAds::menuReward = nullptr; }
+    void TearDown() override { rewards::clearReceiver(rewards::Slot::Menu, &menu); }
 
     FakeInterstitial& primaryInterstitial() { return *h.ads().interstitials.back(); }
     FakeBanner& lastBanner() { return *h.ads().banners.back(); }
@@ -216,7 +225,7 @@ TEST_F(AdsFixture, RewardsGoToTheReceiverChosenWhenTheyArriveAndOnlyIfItLives) {
         {2, true, 1}, {3, true, 0}, {7, true, 0}, {0, true, 0}, {2, false, 0}, {0, false, 0}};
     for (const Case& c : cases) {
         menuRewards = 0;
-        if (!c.menuAlive) AdmobAds::menuReward = nullptr;
+        if (!c.menuAlive) rewards::clearReceiver(rewards::Slot::Menu, &menu);
         h.secondAds().makeReady(kRewarded);
         ads->bolumayarla(2);
         ads->reklamsirasirewarded = 1;
@@ -224,7 +233,7 @@ TEST_F(AdsFixture, RewardsGoToTheReceiverChosenWhenTheyArriveAndOnlyIfItLives) {
         ads->bolumayarla(c.kacincibolum);  // changed while the video plays: the late value counts
         h.secondAds().finish(kRewarded, ShowResult::Finished);
         EXPECT_EQ(menuRewards, c.menuPays) << c.kacincibolum << " menu alive " << c.menuAlive;
-        AdmobAds::menuReward = [this] { ++menuRewards; };
+        rewards::setReceiver(rewards::Slot::Menu, &menu);
     }
 }
 
