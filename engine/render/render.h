@@ -105,6 +105,10 @@ public:
     float depth = 0;
     bool blur = false;
     float blurAmount = 1;     // strength when blur is on, 0..1
+    // With blur on at full strength: the scene behind stands still (the end of a run), so the
+    // renderer blurs it once and shows that picture again on later frames instead of drawing
+    // and blurring the scene anew; what moves in it meanwhile is not seen. Clear it to draw live.
+    bool blurFrozen = false;
     float shake = 0;          // metres
     Color clearColor{0.5f, 0.7f, 0.9f, 1};
     Mat4 viewMatrix() const;

@@ -271,6 +271,7 @@ private:
     void setGameOverText(int i, const std::string& s);
     void shakeCamera(float intensity);
     void setBlur(bool on);
+    void freezeBackdrop();
     void loadScene(int buildIndex);
     void restartLevel();
     AdmobAds* ads() const;

@@ -183,6 +183,7 @@ void velocitytest::unlockNextLevel() {
 void velocitytest::gameovermenu() {
     if (gameOverStarted) return;
     gameOverStarted = true;
+    freezeBackdrop();
     startRoutine(gameOverRoutine());
 }
 
@@ -436,7 +437,16 @@ void velocitytest::shakeCamera(float intensity) {
 }
 
 void velocitytest::setBlur(bool on) {
-    if (Camera* cam = activeCamera()) cam->blur = on;
+    if (Camera* cam = activeCamera()) {
+        cam->blur = on;
+        if (!on) cam->blurFrozen = false;
+    }
+}
+
+// The results stand over a still, blurred world: the renderer blurs it once and keeps showing
+// that picture (until the blur goes), instead of drawing the level under the results every frame.
+void velocitytest::freezeBackdrop() {
+    if (Camera* cam = activeCamera()) cam->blurFrozen = true;
 }
 
 void velocitytest::inspectRunEnd(Inspector& in) const {

@@ -49,6 +49,7 @@ void velocitytest::recordWaitingWagerPot() {
 void velocitytest::multiplayergameovermenu() {
     if (gameOverStarted) return;
     gameOverStarted = true;
+    freezeBackdrop();
     startRoutine(wagerGameOverRoutine());
 }
 

@@ -63,6 +63,38 @@ void Renderer::Impl::postProcess(const Camera& cam, int width, int height, GLuin
     glDisable(GL_BLEND);
     stats.drawCalls += 3;
     glBindVertexArray(0);
+    // At full blur the frame is blurB alone, so a frozen backdrop can be shown from it again.
+    const bool hold = cam.blurFrozen && blurMix >= 1;
+    heldWidth = hold ? width : 0;
+    heldHeight = hold ? height : 0;
+}
+
+// A frozen backdrop shown again: blurB stretched over the whole frame, as the composite at full
+// blur leaves it (the scene under it weighs nothing then). False when none is kept at this size.
+bool Renderer::Impl::showHeldBlur(int width, int height, GLuint out) {
+    if (!blurB.fbo || heldWidth != width || heldHeight != height || !postPrograms()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(emptyVao);
+    glUseProgram(compositeProg);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, blurB.color);
+    glUniform1i(glGetUniformLocation(compositeProg, "uBlur"), 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glBindVertexArray(0);
+    return true;
+}
+
+// Frames without a blur keep none of its targets (the end of a run is left behind for good, or
+// for a long drive after a continue).
+void Renderer::Impl::releaseBlur() {
+    heldWidth = heldHeight = 0;
+    if (!blurA.fbo && !blurB.fbo) return;
+    blurA.destroy();
+    blurB.destroy();
 }
 
 }  // namespace engine::gl

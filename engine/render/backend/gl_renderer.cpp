@@ -213,6 +213,9 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     Camera* cam = sc ? Camera::main() : nullptr;
     const bool fits = surfaceWidth <= 0 || (width == surfaceWidth && height == surfaceHeight);
     const bool blurred = cam && cam->blur && quality > 0 && cam->blurAmount > 0;
+    const bool frozen = blurred && cam->blurFrozen && cam->blurAmount >= 1;
+    if (!blurred) releaseBlur();
+    else if (!frozen) heldWidth = heldHeight = 0;
     if (!fits) frame.ensure(width, height, true);
     const GLuint out = fits ? 0 : frame.fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, out);
@@ -226,12 +229,15 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     Color clear = cam ? cam->clearColor : Color{0, 0, 0, 1};
     if (const RenderSettings* rs = cam ? &RenderSettings::of(*sc) : nullptr; rs && rs->skybox && rs->skybox->hasColor("_SkyBottom"))
         clear = rs->skybox->getColor("_SkyBottom");
-    glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (cam) drawScene(*sc, *cam, quality, static_cast<float>(width) / static_cast<float>(height));
-    // A software renderer starts rasterising the scene now, while the UI is still submitted.
-    glFlush();
-    if (blurred) postProcess(*cam, width, height, out);
+    // A frozen backdrop already blurred is shown again over the whole frame, with no scene drawn.
+    if (!frozen || !showHeldBlur(width, height, out)) {
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (cam) drawScene(*sc, *cam, quality, static_cast<float>(width) / static_cast<float>(height));
+        // A software renderer starts rasterising the scene now, while the UI is still submitted.
+        glFlush();
+        if (blurred) postProcess(*cam, width, height, out);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, out);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);

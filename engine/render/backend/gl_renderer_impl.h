@@ -109,6 +109,11 @@ struct Renderer::Impl {
     bool postPrograms();
     bool postFailed = false;  // the blur's programs would not build (logged once)
     void postProcess(const Camera& cam, int width, int height, GLuint out);
+    // The blurred picture left in blurB by the last postProcess, kept for a frozen backdrop
+    // (Camera::blurFrozen at full blur): its frame size, or 0 x 0 when none is kept.
+    int heldWidth = 0, heldHeight = 0;
+    bool showHeldBlur(int width, int height, GLuint out);
+    void releaseBlur();
     void blit(GLuint from, GLuint to, int fw, int fh, int tw, int th, GLenum filter);
     void setCommon(GLuint prog, const RenderSettings& rs, const Camera& cam);
     bool visible(Vec3 c, float r) const;

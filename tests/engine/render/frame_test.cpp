@@ -226,6 +226,34 @@ TEST_F(FrameTest, BlurSoftensASharpEdgeOnlyAtTheGoodLevel) {
     EXPECT_EQ(edgeRow(fast), edge) << "the fast level keeps the full resolution";
 }
 
+// A frozen backdrop at full blur: later frames show the first blurred picture, pixel for pixel,
+// without drawing the scene, whatever moves in it; thawed (or at partial blur) it is drawn live.
+TEST_F(FrameTest, AFrozenBlurKeepsShowingItsFirstPictureUntilItThaws) {
+    Camera* cam = nullptr;
+    GameObject* wall = nullptr;
+    build([&](Scene& s) {
+        cam = &camera(s);
+        wall = &boxAt(s, "wall", {-5, 0, 5}, {10, 10, 0.1f}, unlit(Color{1, 1, 1, 1}));
+    });
+    cam->blur = true;
+    cam->blurFrozen = true;
+    const Image8 first = frame();
+    ASSERT_GT(first.at(10, FrameTest::kH / 2).r, 250) << "the wall is in the first picture";
+    wall->transform().setPosition({5, 0, 5});  // across to the right half
+    const Image8 held = frame();
+    EXPECT_EQ(held.px, first.px) << "the held picture is the first one, as the live composite drew it";
+    EXPECT_EQ(renderStats().objects, 0) << "no scene is drawn under a held picture";
+
+    cam->blurAmount = 0.5f;  // part of the sharp scene shows: nothing can be held
+    EXPECT_LT(frame().at(10, FrameTest::kH / 2).r, 128) << "drawn live, the wall has moved away";
+    cam->blurAmount = 1;
+    cam->blurFrozen = false;
+    const Image8 thawed = frame();
+    EXPECT_LT(thawed.at(10, FrameTest::kH / 2).r, 128);
+    EXPECT_GT(thawed.at(FrameTest::kW - 10, FrameTest::kH / 2).r, 250);
+    EXPECT_GT(renderStats().objects, 0);
+}
+
 TEST_F(FrameTest, ShakeMovesTheViewEveryFrame) {
     Camera* cam = nullptr;
     build([&](Scene& s) {
