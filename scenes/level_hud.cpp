@@ -14,6 +14,7 @@
 // control buttons by their class names, and the containers solbuton, sagbuton, frenbuton,
 // frenbutongizli (the brake of tilt mode, which also holds an "oyunfrenui") and nosbutton
 // (which also holds the nitro gauge "nosgostergesi", so the gauge goes with the button).
+#include <algorithm>
 #include <string>
 
 #include "engine/ui/ui.h"
@@ -48,6 +49,7 @@ constexpr float kControlEdgeWidth = 3;
 // the time and distance figures beside the strip stay narrower than the room it leaves.
 constexpr float kBarFromTop = 96;
 constexpr float kLabelSize = 24;  // SEC, KM, KM/H, SCORE: readable on a small phone
+constexpr float kCornerCaptionWidth = 112;  // under an 88-unit corner button
 
 // Anchors (x, y) with y up: 0 = bottom or left edge, 1 = top or right edge.
 constexpr Vec2 kTopLeft{0, 1}, kTopCentre{0.5f, 1}, kTopRight{1, 1};
@@ -121,10 +123,19 @@ void indicator(Scene& scene, GameObject& hud, const char* name, float side, cons
     obj.getComponent<RectTransform>()->alpha = 0;
 }
 
-Text& label(Scene& scene, GameObject& hud, const char* name, const char* caption, Vec2 anchor, Vec2 offset,
+// A unit or caption under a HUD figure, in the player's language.
+Text& label(Scene& scene, GameObject& hud, const char* name, const char* key, Vec2 anchor, Vec2 offset,
             Vec2 pivot, TextAlign align) {
-    return text(element(scene, name, hud, anchor, offset, {220, 30}, pivot), caption, kLabelSize, false, align,
-                kSecondary);
+    return kit::localise(text(element(scene, name, hud, anchor, offset, {220, 30}, pivot), "", kLabelSize, false, align,
+                              kSecondary),
+                         key);
+}
+
+// A corner button's short caption under it, so each says what it does.
+void cornerCaption(Scene& scene, GameObject& hud, const char* name, const char* key, Vec2 anchor, Vec2 offset) {
+    kit::localise(text(element(scene, name, hud, anchor, offset, {kCornerCaptionWidth, 24}), "", kit::kSmallText, true,
+                       TextAlign::MiddleCenter),
+                  key);
 }
 
 void topBar(Scene& scene, GameObject& hud) {
@@ -143,31 +154,39 @@ void topBar(Scene& scene, GameObject& hud) {
     // below it lies the high chase camera's vanishing point (near 143 units from the top).
     text(element(scene, "gameplaycanvastext0", hud, kBottomCentre, {0, 86}, {260, 60}), "0", 56, true,
          TextAlign::MiddleCenter);
-    text(element(scene, "hizbirimi", hud, kBottomCentre, {0, 46}, {160, 26}), "KM/H", kLabelSize, false,
-         TextAlign::MiddleCenter, kSecondary);
+    kit::localise(text(element(scene, "hizbirimi", hud, kBottomCentre, {0, 46}, {160, 26}), "", kLabelSize, false,
+                       TextAlign::MiddleCenter, kSecondary),
+                  "unit_kmh");
 }
 
 void corners(Scene& scene, GameObject& hud) {
     GameObject& pause = element(scene, "pausebutton", hud, kTopLeft, {68, -68}, {88, 88});
     face(pause, ImageShape::Rounded, "pause", kWhite);
     pause.addComponent<Button>();
+    cornerCaption(scene, hud, "pausebuttonyazi", "hud_pause", kTopLeft, {68, -126});
     text(element(scene, "gameplaycanvastext4", hud, kTopLeft, {128, -28}, {150, 40}, {0, 1}), "0.00", 28, true,
          TextAlign::MiddleLeft);
-    label(scene, hud, "zamanbirimi", "SEC", kTopLeft, {128, -68}, {0, 1}, TextAlign::MiddleLeft);
-    GameObject& video = element(scene, "videoiconartion", hud, kTopLeft, {68, -172}, {88, 88});
+    label(scene, hud, "zamanbirimi", "unit_sec", kTopLeft, {128, -68}, {0, 1}, TextAlign::MiddleLeft);
+    // The video for a minute more, offered over the first 200 m: its caption says so and goes
+    // with it.
+    GameObject& video = element(scene, "videoiconartion", hud, kTopLeft, {68, -194}, {88, 88});
     face(video, ImageShape::Rounded, "video", kAccent);
     video.addComponent<Button>();
+    kit::localise(text(element(scene, "videoiconartionyazi", video, kCentre, {0, -58}, {kCornerCaptionWidth, 24}), "",
+                       kit::kSmallText, true, TextAlign::MiddleCenter, kAccent),
+                  "hud_video");
 
     GameObject& cam = element(scene, "kameradegistir", hud, kTopRight, {-68, -68}, {88, 88});
     face(cam, ImageShape::Rounded, "view", kWhite);
     cam.addComponent<Button>();
+    cornerCaption(scene, hud, "kameradegistiryazi", "hud_camera", kTopRight, {-68, -126});
     text(element(scene, "gameplaycanvastext1", hud, kTopRight, {-128, -28}, {150, 40}, {1, 1}), "0.00", 28, true,
          TextAlign::MiddleRight);
-    label(scene, hud, "mesafebirimi", "KM", kTopRight, {-128, -68}, {1, 1}, TextAlign::MiddleRight);
+    label(scene, hud, "mesafebirimi", "unit_km", kTopRight, {-128, -68}, {1, 1}, TextAlign::MiddleRight);
     // The score under the distance, in the corner, clear of where new traffic appears.
     text(element(scene, "gameplaycanvastext2", hud, kTopRight, {-128, -100}, {260, 38}, {1, 1}), "0", 30, true,
          TextAlign::MiddleRight, kMoney);
-    label(scene, hud, "skorbirimi", "SCORE", kTopRight, {-128, -138}, {1, 1}, TextAlign::MiddleRight);
+    label(scene, hud, "skorbirimi", "hud_score", kTopRight, {-128, -138}, {1, 1}, TextAlign::MiddleRight);
 }
 
 void banners(Scene& scene, GameObject& hud) {
@@ -176,16 +195,18 @@ void banners(Scene& scene, GameObject& hud) {
     GameObject& high = element(scene, "highspeedbanner", hud, kTopLeft, {128, -178}, {330, 50}, {0, 1});
     face(high, ImageShape::Rounded, "", kWhite, false);
     bannerAnimator(high, "highspeedanimationduzu", "highspeedanimationtersi");
-    text(element(scene, "highspeedyazi", high, {0, 0.5f}, {16, 0}, {200, 40}, {0, 0.5f}), "HIGH SPEED", 24, true,
-         TextAlign::MiddleLeft, kAccent);
+    kit::localise(text(element(scene, "highspeedyazi", high, {0, 0.5f}, {16, 0}, {196, 40}, {0, 0.5f}), "", 24, true,
+                       TextAlign::MiddleLeft, kAccent),
+                  "hud_high_speed");
     text(element(scene, "gameplaycanvastext5", high, {1, 0.5f}, {-18, 0}, {100, 40}, {1, 0.5f}), "0.0", 28, true,
          TextAlign::MiddleRight);
 
     GameObject& combo = element(scene, "combobanner", hud, kTopRight, {-128, -178}, {330, 50}, {1, 1});
     face(combo, ImageShape::Rounded, "", kWhite, false);
     bannerAnimator(combo, "comboduzu", "combotersi");
-    text(element(scene, "comboyazi", combo, {0, 0.5f}, {16, 0}, {200, 40}, {0, 0.5f}), "NEAR MISS", 24, true,
-         TextAlign::MiddleLeft, kAccent);
+    kit::localise(text(element(scene, "comboyazi", combo, {0, 0.5f}, {16, 0}, {196, 40}, {0, 0.5f}), "", 24, true,
+                       TextAlign::MiddleLeft, kAccent),
+                  "hud_near_miss");
     text(element(scene, "gameplaycanvastext3", combo, {1, 0.5f}, {-18, 0}, {100, 40}, {1, 0.5f}), "0", 28, true,
          TextAlign::MiddleRight);
 
@@ -193,25 +214,37 @@ void banners(Scene& scene, GameObject& hud) {
     indicator(scene, hud, "nearmisssag", 1, "nearright");
 }
 
+// A control button filling its container: a see-through face with its icon and, where `key` is
+// given, a short caption under the icon inside the face (the arrows are their own caption).
 template <class Handler>
-GameObject& controlButton(Scene& scene, GameObject& parent, const char* name, const char* icon, Color iconColor) {
+GameObject& controlButton(Scene& scene, GameObject& parent, const char* name, const char* icon, Color iconColor,
+                          const char* key) {
     GameObject& b = makeStretchedElement(parent, name);
-    Image& img = face(b, ImageShape::Rounded, icon, iconColor);
+    Image& img = face(b, ImageShape::Rounded, key ? "" : icon, iconColor);
     img.cornerRadius = 32;
     img.color = kControlFace;
     img.edgeWidth = kControlEdgeWidth;
     img.edgeColor = kControlEdge;
     img.iconShadow = true;
     b.addComponent<Handler>();
+    if (key) {
+        const Vec2 size = parent.getComponent<RectTransform>()->sizeDelta;
+        const float side = std::min(size.x, size.y) * 0.62f;
+        GameObject& pic = element(scene, std::string(name) + "icon", b, kCentre, {0, 12}, {side, side});
+        face(pic, ImageShape::Icon, icon, iconColor, false).iconShadow = true;
+        kit::localise(text(element(scene, std::string(name) + "yazi", b, {0.5f, 0}, {0, 20}, {size.x - 8, 24}), "",
+                           kit::kSmallText, true, TextAlign::MiddleCenter),
+                      key);
+    }
     return b;
 }
 
 // A container the run shows or hides, holding one control button that fills it.
 template <class Handler>
 GameObject& control(Scene& scene, GameObject& hud, const char* container, const char* name, Vec2 anchor,
-                    Vec2 offset, Vec2 size, const char* icon, Color iconColor) {
+                    Vec2 offset, Vec2 size, const char* icon, Color iconColor, const char* key = nullptr) {
     GameObject& box = element(scene, container, hud, anchor, offset, size);
-    controlButton<Handler>(scene, box, name, icon, iconColor);
+    controlButton<Handler>(scene, box, name, icon, iconColor, key);
     return box;
 }
 
@@ -245,15 +278,18 @@ void controls(Scene& scene, GameObject& hud) {
     // Left thumb: steering in button mode, the brake in tilt mode (same place, never both).
     control<oyunsolui>(scene, hud, "solbuton", "oyunsolui", kBottomLeft, {115, 115}, {170, 170}, "left", kWhite);
     control<oyunsagui>(scene, hud, "sagbuton", "oyunsagui", kBottomLeft, {305, 115}, {170, 170}, "right", kWhite);
-    control<oyunfrenui>(scene, hud, "frenbutongizli", "oyunfrenui", kBottomLeft, {130, 125}, {190, 190}, "brake", kBad);
+    control<oyunfrenui>(scene, hud, "frenbutongizli", "oyunfrenui", kBottomLeft, {130, 125}, {190, 190}, "brake", kBad,
+                        "hud_brake");
     // Right thumb, kept to the corner so the right lane stays in view: gas in the corner, the
     // brake beside it, nitro above gas with its gauge, the horn between them.
-    control<oyungazui>(scene, hud, "gazbuton", "oyungazui", kBottomRight, {-100, 128}, {150, 200}, "gas", kGood);
-    control<oyunfrenui>(scene, hud, "frenbuton", "oyunfrenui", kBottomRight, {-258, 88}, {130, 130}, "brake", kBad);
-    GameObject& nitro =
-        control<oyunnos>(scene, hud, "nosbutton", "oyunnos", kBottomRight, {-100, 312}, {120, 120}, "nitro", kAccent);
+    control<oyungazui>(scene, hud, "gazbuton", "oyungazui", kBottomRight, {-100, 128}, {150, 200}, "gas", kGood, "hud_gas");
+    control<oyunfrenui>(scene, hud, "frenbuton", "oyunfrenui", kBottomRight, {-258, 88}, {130, 130}, "brake", kBad,
+                        "hud_brake");
+    GameObject& nitro = control<oyunnos>(scene, hud, "nosbutton", "oyunnos", kBottomRight, {-100, 312}, {120, 120},
+                                         "nitro", kAccent, "hud_nitro");
     nitroGauge(scene, nitro);
-    control<oyunkorna>(scene, hud, "kornabuton", "oyunkorna", kBottomRight, {-238, 250}, {104, 104}, "horn", kWhite);
+    control<oyunkorna>(scene, hud, "kornabuton", "oyunkorna", kBottomRight, {-238, 250}, {104, 104}, "horn", kWhite,
+                       "hud_horn");
     // The scene starts in the layout of tilt mode, the mode the run assumes without a saved one.
     scene.findIncludingInactive("solbuton")->setActive(false);
     scene.findIncludingInactive("sagbuton")->setActive(false);

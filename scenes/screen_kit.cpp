@@ -1,10 +1,28 @@
 #include "scenes/screen_kit.h"
 
+#include <algorithm>
+
 #include "engine/render/render.h"
+#include "game/garage/text_fit.h"
+#include "platform/localisation/localisation.h"
 #include "platform/overlay/overlay.h"
 
 namespace scenes::kit {
 using namespace engine;
+
+Text& localise(Text& t, const std::string& key) {
+    t.text = platform::localisedText(key);
+    auto* rt = t.gameObject().getComponent<RectTransform>();
+    if (!rt) return t;
+    float size = t.fontSize;
+    for (size_t from = 0; from <= t.text.size();) {
+        const size_t end = std::min(t.text.find('\n', from), t.text.size());
+        size = std::min(size, garage::fittingFontSize(t.text.substr(from, end - from), rt->sizeDelta.x, t.fontSize));
+        from = end + 1;
+    }
+    t.fontSize = std::max(std::min(kSmallText, t.fontSize), size);
+    return t;
+}
 
 GameObject& screen(Scene& scene, const std::string& canvasName) {
     GameObject& camera = scene.create("Main Camera");

@@ -37,6 +37,15 @@ inline engine::Text& label(engine::GameObject& obj, const std::string& text, flo
     return engine::addText(obj, text, size, bold, color, align);
 }
 
+// The smallest size a screen's text is drawn at, in canvas units (12 pixels on an 800x480
+// phone): a longer translation shrinks to fit its box down to this size and no further.
+inline constexpr float kSmallText = 18;
+
+// Writes the text of `key` in the current language into t and shrinks it, where the translation
+// is longer than its box is wide, to fit its widest line (never below kSmallText). Scenes are
+// built after the language is chosen and none of them switches it, so this runs once, at build.
+engine::Text& localise(engine::Text& t, const std::string& key);
+
 engine::Image& fill(engine::GameObject& obj, engine::Color color, engine::ImageShape shape = engine::ImageShape::Rect,
                     float cornerRadius = 0);
 

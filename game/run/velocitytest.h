@@ -69,6 +69,10 @@ public:
     void gameovermenu();
     // One step of the money count-up; called only by the repeating call "sayim".
     void sayim();
+    // A tap on the game-over screen while it reveals its rows or counts: jumps to the exact end
+    // of the count (every row written, the money counted and paid as the count's end pays it).
+    // Does nothing before the screen starts, after the count has ended, or in a wager race.
+    void sayimatla();
     void pausebutton();
     void pausecontiune();
     void pausemainmenu();
@@ -196,7 +200,8 @@ public:
     std::array<engine::Text*, 11> gameovertexts{};
     engine::GameObject* rewardedgui = nullptr;   // the continue offer
     engine::GameObject* ikikatbutton = nullptr;  // the four-times button
-    engine::GameObject* nexticon = nullptr;
+    engine::GameObject* nexticon = nullptr;      // the finish's line naming the city it opened
+    engine::Text* gameoverbaslik = nullptr;      // the headline: how the run ended
     // Set by the scene: the top-speed leaderboard's identifier (a deployment setting).
     std::string topSpeedLeaderboard;
     // The level being driven, counted from 1 and inside the level tables (0 in a wager race).
@@ -207,6 +212,8 @@ public:
     bool runMoneyCredited = false;
     // A money count-up (ordinary or wager) has shown its final figure.
     bool countUpFinished = false;
+    // Reveal steps of the game-over screen done so far (0..kRevealSteps); a skip does the rest.
+    int revealedSteps = 0;
 
     // ---- the wager race
     int multiplayerkacparalikoyun = 1;  // the stake in thousands
@@ -258,6 +265,10 @@ private:
     void ordinaryFinish();
     void unlockNextLevel();
     engine::Routine gameOverRoutine();
+    // The game-over screen's reveal steps, in order; each runs once, by the routine or a skip.
+    void revealStep(int step, bool withTick);
+    void writeHeadline();
+    void showNextCity();
     void tick();
     void countUpEnds();
     void creditRunMoney(int multiplier);

@@ -22,6 +22,7 @@
 #include "game/services/AdmobAds.h"
 #include "game/traffic/pool_index.h"
 #include "platform/games/games.h"
+#include "platform/localisation/localisation.h"
 
 using namespace engine;
 
@@ -34,6 +35,9 @@ constexpr float kShakeIntensity = 0.05f;  // metres
 constexpr int kContinueSeconds = 60;
 constexpr int kMoneyRows = 100;           // count-up calls: 99 steps and the exact total
 constexpr int kMenuLoader = 1, kLevelLoader = 8;
+// Reveal steps of the game-over screen: 0 score, 1 distance, 2 near misses, 3 high speed,
+// 4 the money (its count-up starts), 5 the oncoming lane (where the level has one).
+constexpr int kMoneyStep = 4, kOncomingStep = 5, kRevealSteps = 6;
 
 long long truncLong(float v) { return static_cast<long long>(std::trunc(v)); }
 
@@ -184,10 +188,15 @@ void velocitytest::gameovermenu() {
     if (gameOverStarted) return;
     gameOverStarted = true;
     freezeBackdrop();
+    revealedSteps = 0;
     startRoutine(gameOverRoutine());
 }
 
+// The screen comes in (backdrops, and the broken glass after a crash), then a row every 0.5 s:
+// score, distance, near misses, high speed, the money (whose count-up starts there) and, in a
+// level with an oncoming lane, that row. A skip may do the remaining steps while it waits.
 Routine velocitytest::gameOverRoutine() {
+    writeHeadline();
     showLayer(0, false);
     showLayer(1, true);
     if (kazami) showLayer(2, true);
@@ -196,37 +205,81 @@ Routine velocitytest::gameOverRoutine() {
     if (kazami) playOn(14, "gameoverkirikcamduzu");
     co_await seconds(2);
     co_await seconds(0.25);
-    playOn(4, "gameoverscoreduzu");
-    tick();
-    co_await seconds(0.5);
-    setGameOverText(0, kilometreText(carZ() / 1000));
-    setGameOverText(1, std::to_string(distanceMoney()));
-    playOn(5, "gameoverdistanceduzu");
-    tick();
-    co_await seconds(0.5);
-    setGameOverText(2, std::to_string(toplamcombosayisi));
-    setGameOverText(3, std::to_string(static_cast<long long>(toplamcombosayisi) * 15));
-    playOn(6, "gameovernearmissduzu");
-    tick();
-    co_await seconds(0.5);
-    setGameOverText(4, fixedText(highspeedtotal, 1));
-    setGameOverText(5, std::to_string(truncLong(highspeedtotal * 15)));
-    playOn(7, "gameoveroverspeedduzu");
-    tick();
-    co_await seconds(0.5);
-    playOn(11, "gameovermoneyduzu");
-    tick();
-    totalmoney = float(static_cast<long long>(toplamcombosayisi) * 15 + distanceMoney() +
-                       truncLong(highspeedtotal * 15));
-    recordWaitingRunMoney();
-    gameoversayi = 0;
-    invokeRepeating("sayim", &velocitytest::sayim, 0.0f, 0.01f);
-    if (AudioSource* s = source(kCountUpSource)) s->play();
-    tick();
-    if (!karsiseritvarmi) co_return;
-    co_await seconds(0.5);
-    playOn(8, "gameoveroppositeduzu");
-    tick();
+    for (int step = 0; step < kRevealSteps; ++step) {
+        if (step == kOncomingStep && !karsiseritvarmi) co_return;
+        if (step > 0) co_await seconds(0.5);
+        if (revealedSteps > step) co_return;  // skipped meanwhile
+        revealStep(step, true);
+    }
+}
+
+void velocitytest::revealStep(int step, bool withTick) {
+    revealedSteps = step + 1;
+    switch (step) {
+        case 0:
+            playOn(4, "gameoverscoreduzu");
+            break;
+        case 1:
+            setGameOverText(0, kilometreText(carZ() / 1000));
+            setGameOverText(1, std::to_string(distanceMoney()));
+            playOn(5, "gameoverdistanceduzu");
+            break;
+        case 2:
+            setGameOverText(2, std::to_string(toplamcombosayisi));
+            setGameOverText(3, std::to_string(static_cast<long long>(toplamcombosayisi) * 15));
+            playOn(6, "gameovernearmissduzu");
+            break;
+        case 3:
+            setGameOverText(4, fixedText(highspeedtotal, 1));
+            setGameOverText(5, std::to_string(truncLong(highspeedtotal * 15)));
+            playOn(7, "gameoveroverspeedduzu");
+            break;
+        case kMoneyStep:
+            playOn(11, "gameovermoneyduzu");
+            if (withTick) tick();
+            totalmoney = float(static_cast<long long>(toplamcombosayisi) * 15 + distanceMoney() +
+                               truncLong(highspeedtotal * 15));
+            recordWaitingRunMoney();
+            gameoversayi = 0;
+            invokeRepeating("sayim", &velocitytest::sayim, 0.0f, 0.01f);
+            if (AudioSource* s = source(kCountUpSource)) s->play();
+            break;
+        case kOncomingStep:
+            if (!karsiseritvarmi) return;
+            playOn(8, "gameoveroppositeduzu");
+            break;
+        default:
+            return;
+    }
+    if (withTick) tick();
+}
+
+void velocitytest::sayimatla() {
+    if (!gameOverStarted || countUpFinished || multiplayeroyunmu == 3) return;
+    for (int step = revealedSteps; step < kRevealSteps; ++step) revealStep(step, false);
+    // Where the count's 99 steps would have left it, then its end, which pays as it always does.
+    gameoversayi = totalmoney / kMoneyRows * float(kMoneyRows - 1);
+    countUpEnds();
+}
+
+void velocitytest::writeHeadline() {
+    const char* key = kazami ? "run_crashed" : finishmi ? "run_city_done" : surebittimi ? "run_times_up" : "run_results";
+    if (gameoverbaslik) gameoverbaslik->text = platform::localisedText(key);
+}
+
+// After a finish, when the next city is open (this finish opened it, or an earlier one did): the
+// line that names it and says where it is chosen.
+void velocitytest::showNextCity() {
+    if (!nexticon || playedLevel <= 0) return;
+    const int open = save::readInt(save::keys::kacinciharitaacik, 1, 1, INT_MAX);
+    if (open <= playedLevel) return;
+    if (auto* line = nexticon->getComponent<Text>()) {
+        std::string text = platform::localisedText("next_city_open");
+        const std::string city = std::to_string(static_cast<long long>(playedLevel) + 1);
+        if (size_t at = text.find("{n}"); at != std::string::npos) text.replace(at, 3, city);
+        line->text = text;
+    }
+    nexticon->setActive(true);
 }
 
 // 99 steps of a hundredth of the total, then the exact total. The steps are counted, not
@@ -260,6 +313,7 @@ void velocitytest::countUpEnds() {
         // and its pause button are gone, and the menu is the way to the newly opened city.
         playOn(9, "gameovermainmenuduzu");
         playOn(10, "gameoverrestartduzu");
+        showNextCity();
     }
     setGameOverText(8, std::to_string(totalscore));
     cancelInvoke("sayim");
@@ -463,4 +517,5 @@ void velocitytest::inspectRunEnd(Inspector& in) const {
     in.field("gameOverStarted", gameOverStarted);
     in.field("runMoneyCredited", runMoneyCredited);
     in.field("countUpFinished", countUpFinished);
+    in.field("revealedSteps", revealedSteps);
 }

@@ -102,8 +102,8 @@ TEST_F(FlowRender, EachNetworksPanelFillsTheScreenInItsOwnColours) {
     }
 }
 
-// Every character of every table has a glyph of its own in both faces, so no label of any
-// language falls back to '?'.
+// Every character of every table (but the line break of a two-line text) has a glyph of its own
+// in both faces, so no label of any language falls back to '?'.
 TEST_F(FlowRender, TheUiFontDrawsEveryCharacterOfEveryTable) {
     gl::FontCache fonts;
     std::string err;
@@ -119,7 +119,7 @@ TEST_F(FlowRender, TheUiFontDrawsEveryCharacterOfEveryTable) {
                 std::vector<uint32_t> cps = gl::decodeUtf8(text);
                 ASSERT_EQ(fonts.atlas(bold, 24, cps), atlas) << "one atlas a size, grown as texts need";
                 for (uint32_t cp : cps)
-                    if (checked.insert(cp).second) {
+                    if (cp != '\n' && checked.insert(cp).second) {  // a line break is no glyph
                         EXPECT_TRUE(atlas->covers(cp)) << code << " " << key << ": U+" << std::hex << cp;
                     }
             }

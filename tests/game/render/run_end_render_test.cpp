@@ -1,6 +1,7 @@
 // The screens of a run's end drawn through Mesa, on a wide and a small phone: the game-over
 // screen while its money counts up and when it has counted (with the broken glass of a crash
-// and the four-times offer), the continue offer, the pause menu and the wager result.
+// and the four-times offer), after a finish, the continue offer, the pause menu and the wager
+// result.
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.h"
@@ -106,6 +107,22 @@ TEST_P(RunEndRender, ACrashBreaksTheGlassAndOffersFourTimesTheMoney) {
             lighter += p.rgb[i] + p.rgb[i + 1] + p.rgb[i + 2] > bare.rgb[i] + bare.rgb[i + 1] + bare.rgb[i + 2] + 90;
         }
     EXPECT_GT(lighter, 200) << "cracks";
+}
+
+TEST_P(RunEndRender, AFinishSaysTheCityIsDoneAndWhereTheNextOneIsChosen) {
+    h.prefs().setInt("kacinciharitaoynanan", 1);
+    h.prefs().setInt("kacinciharitaacik", 1);
+    startRun(false, 0, 9);
+    vt->toplamcombosayisi = 3;
+    vt->highspeedtotal = 4.2f;
+    vt->rb->teleport({299.5f, 0, vt->gidilecekmesafe * 1000});
+    h.frame();
+    countUp();
+    Picture p = shot("run_gameover_finish");
+    EXPECT_GT(p.count(rectOf("gameoverbaslik"), white), 200) << "the headline";
+    auto green = [](int r, int g, int b) { return g > 170 && r < 140 && b < 160; };
+    EXPECT_GT(p.count(rectOf("nexticon"), green), 150) << "the next city's line";
+    EXPECT_GT(p.count(rectOf("mainmenuyazi"), white), 100) << "the way to the map";
 }
 
 TEST_P(RunEndRender, ThePauseMenuOffersContinueRestartAndTheMenu) {

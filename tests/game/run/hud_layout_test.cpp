@@ -21,7 +21,9 @@ const char* kRead[] = {"gameplaycanvastext0", "gameplaycanvastext1", "gameplayca
                        "gameplaycanvastext4", "gameplaycanvastext5", "highspeedbanner", "combobanner",
                        "nearmisssol", "nearmisssag", "ilerlemecubugu", "arabaimage", "pausebutton",
                        "kameradegistir", "videoiconartion", "hizbirimi", "zamanbirimi", "mesafebirimi",
-                       "skorbirimi", "nosgostergesi"};
+                       "skorbirimi", "nosgostergesi", "pausebuttonyazi", "kameradegistiryazi", "videoiconartionyazi"};
+// The corner buttons' captions, which stand beside other things read.
+const char* kCaptions[] = {"pausebuttonyazi", "kameradegistiryazi", "videoiconartionyazi"};
 
 TEST(HudLayout, ControlsAreLargeOnScreenAndCoverNothing) {
     struct Size { int w, h; } sizes[] = {{1280, 720}, {800, 480}, {2400, 1080}, {2560, 600}, {600, 1000}};
@@ -56,6 +58,12 @@ TEST(HudLayout, ControlsAreLargeOnScreenAndCoverNothing) {
                 EXPECT_GE(r.x, 0) << n;
                 EXPECT_LE(r.x + r.w, logical.x) << n;
                 for (auto& [name, c] : controls) EXPECT_FALSE(overlap(c, r)) << name << " covers " << n;
+            }
+            for (const char* caption : kCaptions) {
+                const Rect c = f.object(caption)->getComponent<RectTransform>()->rect();
+                for (const char* n : kRead)
+                    if (std::string(n) != caption && std::string(n) + "yazi" != caption)
+                        EXPECT_FALSE(overlap(c, f.object(n)->getComponent<RectTransform>()->rect())) << caption << " / " << n;
             }
             for (size_t i = 0; i < controls.size(); ++i)
                 for (size_t j = i + 1; j < controls.size(); ++j)

@@ -1,7 +1,8 @@
 // Where the run's end screens stand on a wide, a small and a tall screen: the banner strip at the
 // top edge (60 units high, where the advertising banner stands over the run from the level
 // loader on) covers nothing of them, every part stays on screen, and the result rows (with the
-// oncoming-lane row of a level that has one) sit inside the panel without touching each other.
+// oncoming-lane row of a level that has one, and a finish's next-city line) sit inside the panel
+// without touching each other.
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
@@ -30,7 +31,7 @@ bool overlap(const engine::Rect& a, const engine::Rect& b) {
 
 void expectRowsInsideThePanelApart(RunEnd& r) {
     const char* rows[] = {"gameoverscore", "gameoverdistance", "gameovernearmiss", "gameoveroverspeed",
-                          "gameoveropposite", "gameovermoney"};
+                          "gameoveropposite", "gameovermoney", "nexticon"};
     const engine::Rect panel = r.h.object("gameoverpanel")->getComponent<engine::RectTransform>()->rect();
     std::vector<engine::Rect> seen;
     for (const char* name : rows) {
@@ -65,6 +66,7 @@ TEST(RunEndLayout, GameOverPauseAndContinueOfferKeepClearOfTheBannerOnEveryScree
         r.h.seconds(1);
         expectClearOfTheBannerAndOnScreen(r, "gameovercanvas",
                                           {"gameoverpanel", "gameoverbaslik", "mainmenu", "ikikatkazan", "restartbutton"});
+        r.vt->nexticon->setActive(true);  // the finish's next-city line, in its place under the rows
         expectRowsInsideThePanelApart(r);
     }
 }
