@@ -63,7 +63,12 @@ void buildDailyPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
                                    kAccent);
     menu.gerisayimtextcanvas = &labelAt(scene, "gerisayimtextcanvas", menu.gerisayimbutton->gameObject(), kCentre, {},
                                         {320, 80}, "", 44, true);
-    menu.gerisayimbutton->interactable = false;  // the first tick decides
+    // Always pressable: an early press gets the "not yet" cue. The face shows due or waiting;
+    // it starts waiting until the first tick decides.
+    menu.zarbuttonface = menu.gerisayimbutton->gameObject().getComponent<Image>();
+    menu.zarhazirrenk = kAccent;
+    menu.zarbeklerenk = Color::fromBytes(74, 80, 100);
+    menu.showSpinDue(false);
     GameObject& cue = element(scene, "zartext", panel, kMidRight, {-28 - 170, -60}, {340, 50});
     menu.localise(label(cue, "NOT YET", kButtonText, true, TextAlign::MiddleCenter, kBad), "not_yet");
     auto& cueAnim = cue.addComponent<Animator>();
@@ -110,8 +115,27 @@ void buildWheel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     icon(element(scene, "wheelhubicon", hub, kCentre, {}, {70, 70}), "star", kWhite);
     GameObject& pointer = element(scene, "wheelpointer", overlay, kCentre, {0, 225}, {36, 64});
     panelFace(pointer, kWhite).cornerRadius = 10;
+    // Beside the disc once it stops: what it paid, and the count to car 18.
+    // Clear of the disc (radius 235) and inside a 5:3 phone's 1200 units of width.
+    GameObject& result = element(scene, "wheelsonucpanel", overlay, kCentre, {415, 0}, {330, 200});
+    panelFace(result, Color::fromBytes(20, 24, 38, 255));
+    GameObject& prize = element(scene, "wheelsonuc", result, kTopCentre, {0, -20}, {300, 100}, {0.5f, 1});
+    menu.wheelsonuctext = &label(prize, "", 64, true, TextAlign::MiddleCenter, kMoney);
+    result.setActive(false);
+    menu.wheelsonucpanel = &result;
+    GameObject& progress = element(scene, "wheelilerleme", result, kBottomCentre, {0, 24}, {300, 50}, {0.5f, 0});
+    menu.wheelilerleme = &label(progress, "", kButtonText, true);
+    progress.setActive(false);
     overlay.setActive(false);
     menu.wheelfortune = &overlay;
+    // The money stays in view where the top bar shows it, over the wheel's dark screen.
+    GameObject& cash = element(scene, "wheelmoneybox", canvas, kTopRight, {-24, -24}, {300, 72}, {1, 1});
+    panelFace(cash);
+    icon(element(scene, "wheelmoneyicon", cash, kMidLeft, {40, 0}, {44, 44}), "coin", kMoney);
+    menu.wheelmoneytext = &labelAt(scene, "wheelmoneytext", cash, kMidRight, {-20, 0}, {210, 60}, "0", kNumber, true,
+                                   TextAlign::MiddleRight, kMoney);
+    cash.setActive(false);
+    menu.wheelmoneybox = &cash;
 }
 
 void buildGiftPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {

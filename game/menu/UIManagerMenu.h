@@ -149,6 +149,8 @@ public:
     // Writes a number into a one-line label (money, videos, city), drawn at the size it was built
     // with unless that would spill out of its box, as a hand-edited save's ten digits would.
     void writeNumber(engine::Text* text, long long value);
+    // The same for any one-line text shown as it is (a prize, a count): built size, or smaller.
+    void writeLine(engine::Text* text, const std::string& line);
     std::vector<std::pair<const engine::Text*, float>> numberSizes;  // each label's built size
 
     // ---- advertising (UIManagerMenu_ads.cpp)
@@ -232,6 +234,8 @@ public:
     void setupPurchasePanel();       // inappbutton: the panel's contents
     void updateWagerCountdown();     // every frame, first
     void updateLuckyWheel();         // every frame, after the icons turn
+    void showSpinDue(bool due);      // the spin button's face: due or waiting
+    void showWheelResult(int sector);  // the stopped wheel's prize and the count to car 18
     bool googleplaybaglimi() const;  // the games service is connected
 
     // ---- purchases, menu videos, sharing and rating, sign-in (UIManagerMenu_shop.cpp, _videos, _share, _signin)
@@ -329,6 +333,7 @@ public:
     float spinStartAngle = 0;  // the disc's angle when it started, its random turn included
     int spinSector = 0;        // the sector it rests on and pays, decided at its start
     std::string reminderstring1;
+    bool wheelsonucu = false;  // the stopped wheel shows what it paid, until kWheelResultSeconds more
     mainmenu::WheelPrizes wheelprizes{};  // what each sector pays (scene)
     bool digeroyuncugeldimi = false;
     bool multiplayerprogressbikere = false;
@@ -429,6 +434,15 @@ public:
     engine::GameObject* wheelfortune = nullptr;
     engine::GameObject* wheelfortuneici = nullptr;
     engine::Animator* zartextanim = nullptr;
+    // The spin button takes every press (an early one gets the "not yet" cue); its face says
+    // whether a spin is due: zarhazirrenk when it is, zarbeklerenk while the wait runs (scene).
+    engine::Image* zarbuttonface = nullptr;
+    engine::Color zarhazirrenk{1, 1, 1, 1}, zarbeklerenk{1, 1, 1, 1};
+    engine::GameObject* wheelsonucpanel = nullptr;  // holds the two lines below
+    engine::Text* wheelsonuctext = nullptr;   // over the stopped wheel: "+5000", the all-cars offer
+    engine::Text* wheelilerleme = nullptr;    // under it: "10 spins: 7/10", or car 18 won
+    engine::Text* wheelmoneytext = nullptr;   // the money, in view while the wheel covers the menu
+    engine::GameObject* wheelmoneybox = nullptr;  // its box, shown with the wheel
     engine::Animator* gunlukpanelanim = nullptr;
     engine::Animator* gunlukgirisanim = nullptr;
     engine::Animator* hediyepanelianim = nullptr;

@@ -16,11 +16,7 @@ namespace {
 constexpr Color kResetSpec = Color::fromBytes(62, 62, 62, 128);
 constexpr float kResetReflection = 0.7f;
 // "Finish city 4 first": the line for a car that needs city `city` finished.
-std::string finishCityFirst(int city) {
-    std::string t = mainmenu::text("finish_city_first");
-    const size_t at = t.find("{n}");
-    return at == std::string::npos ? t + " " + std::to_string(city) : t.replace(at, 3, std::to_string(city));
-}
+std::string finishCityFirst(int city) { return mainmenu::withNumber(mainmenu::text("finish_city_first"), std::to_string(city)); }
 }  // namespace
 
 void UIManagerMenu::arabadegistir(int sayi) {

@@ -34,11 +34,13 @@ void UIManagerMenu::dilayarla() {
     }
 }
 
-void UIManagerMenu::writeNumber(Text* text, long long value) {
+void UIManagerMenu::writeNumber(Text* text, long long value) { writeLine(text, std::to_string(value)); }
+
+void UIManagerMenu::writeLine(Text* text, const std::string& line) {
     if (!text) return;
     auto known = std::find_if(numberSizes.begin(), numberSizes.end(), [text](const auto& n) { return n.first == text; });
     if (known == numberSizes.end()) known = numberSizes.insert(numberSizes.end(), {text, text->fontSize});
-    text->text = std::to_string(value);
+    text->text = line;
     const auto* rt = text->gameObject().getComponent<RectTransform>();
     text->fontSize = rt ? garage::fittingFontSize(text->text, rt->sizeDelta.x, known->second) : known->second;
 }

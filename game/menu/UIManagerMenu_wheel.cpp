@@ -19,6 +19,7 @@ constexpr int kReminderId = 1;
 constexpr const char* kReminderTitle = "*** FREE CAR ***";
 constexpr int kFreeCarSpin = 10;       // the tenth spin unlocks car 18
 constexpr const char* kAllCarsOffer = "allcars5dollar";
+constexpr double kWheelResultSeconds = 3;  // the stopped wheel shows its prize this long
 
 platform::LocalTime deviceNow() {
     auto* s = Engine::current().findService<platform::ClockService>();
@@ -63,7 +64,7 @@ void UIManagerMenu::setupLuckyWheel() {
 void UIManagerMenu::sayim() {
     if (gerisayim <= 0) {
         gerisayimtext = mainmenu::text("spin");
-        if (gerisayimbutton) gerisayimbutton->interactable = true;
+        showSpinDue(true);
     } else {
         const int g = --gerisayim;
         saat = g / 3600;
@@ -81,13 +82,19 @@ void UIManagerMenu::gunlukgiristakemoney() {
     Prefs::setString(keys::eskisistemsaati, mainmenu::clockTimeOf(now));
     Prefs::setString(keys::eskisistemtarihi, mainmenu::clockDateOf(now));
     gerisayim = mainmenu::kSpinWaitSeconds;
-    if (gerisayimbutton) gerisayimbutton->interactable = false;
+    showSpinDue(false);
+}
+
+// The button stays pressable while the wait runs, so an early press gets its cue and sound
+// instead of nothing: only its face tells due from waiting.
+void UIManagerMenu::showSpinDue(bool due) {
+    if (zarbuttonface) zarbuttonface->color = due ? zarhazirrenk : zarbeklerenk;
 }
 
 // ---------------------------------------------------------------- spin
 
 void UIManagerMenu::zarbutton() {
-    if (gerisayim > 0 || wheelfortunehazirmi) {
+    if (gerisayim > 0 || wheelfortunehazirmi || wheelsonucu) {
         flash(zartextanim, "zartextduzu");
         playSound(errorsound);
         return;
@@ -118,6 +125,9 @@ void UIManagerMenu::zarbutton() {
     clickcal();
     if (music) music->mute = true;
     show(wheelfortune, true);
+    show(wheelmoneybox, true);
+    show(wheelsonucpanel, false);
+    writeNumber(wheelmoneytext, money);
     wheelfortunehiz = mainmenu::spinSpeed(0);
     wheelfortunehazirmi = true;
     reminderstring1 = mainmenu::reminderText(kacwheelfortune);
@@ -125,6 +135,14 @@ void UIManagerMenu::zarbutton() {
 }
 
 void UIManagerMenu::updateLuckyWheel() {
+    if (wheelsonucu) {
+        spinSeconds += Time::deltaTime();
+        if (spinSeconds < mainmenu::kSpinSeconds + kWheelResultSeconds) return;
+        wheelsonucu = false;
+        show(wheelfortune, false);
+        show(wheelmoneybox, false);
+        return;
+    }
     if (!wheelfortunehazirmi) return;
     spinSeconds += Time::deltaTime();
     wheelfortunehiz = mainmenu::spinSpeed(spinSeconds);
@@ -136,13 +154,31 @@ void UIManagerMenu::updateLuckyWheel() {
     if (!atRest) return;
     kacinciwheelfortune = spinSector;
     payWheelSector(spinSector, true);
-    show(wheelfortune, false);
+    // The wheel stays up a moment with what it paid and the money it came to.
+    showWheelResult(spinSector);
+    wheelsonucu = true;
     wheelfortunehazirmi = false;
     // The music comes back only when the player has it on.
     if (music) music->mute = !muzikacikmi;
     // Menu videos pay the menu again, but the spin's own video may still be open (the menu runs
     // on under it): the handover waits until it closes, so that video never pays the menu.
     if (AdmobAds::Instance) AdmobAds::Instance->bolumayarlaVideodanSonra(2);
+}
+
+void UIManagerMenu::showWheelResult(int sector) {
+    const mainmenu::WheelPrize& prize = wheelprizes[size_t(sector - 1)];
+    show(wheelsonucpanel, true);
+    writeLine(wheelsonuctext, prize.allCarsOffer ? mainmenu::text("wheel_allcars_offer") : "+" + std::to_string(prize.money));
+    if (wheelilerleme) {
+        // The count to car 18 while it is still to win; the spin that wins it says so.
+        std::string line;
+        if (kacwheelfortune == kFreeCarSpin) line = mainmenu::text("wheel_car18_won");
+        else if (kacwheelfortune < kFreeCarSpin)
+            line = mainmenu::withNumber(mainmenu::text("wheel_progress"), std::to_string(kacwheelfortune) + "/10");
+        writeLine(wheelilerleme, line);
+        show(&wheelilerleme->gameObject(), !line.empty());
+    }
+    writeNumber(wheelmoneytext, money);
 }
 
 void UIManagerMenu::payCutOffSpin() {
@@ -170,7 +206,8 @@ void UIManagerMenu::payWheelSector(int sector, bool openOffer) {
 
 void UIManagerMenu::gunlukgiris() {
     clickcal();
-    for (auto [a, s] : {std::pair{anim, "girispaneltersi"}, {anim2, "ustimagetersi"}, {nextanim, "nextbuttontersi"},
+    // The top bar with the money stays while the daily panel is open: the prize is money.
+    for (auto [a, s] : {std::pair{anim, "girispaneltersi"}, {nextanim, "nextbuttontersi"},
                         {gunlukgirisanim, "gunlukgiristersi"}, {hediyeanim, "hediyebuttontersi"},
                         {gunlukpanelanim, "gunlukpanelduzu"}})
         play(a, s);
@@ -179,7 +216,7 @@ void UIManagerMenu::gunlukgiris() {
 void UIManagerMenu::gunlukgiristersi() {
     clickcal();
     for (auto [a, s] : {std::pair{gunlukpanelanim, "gunlukpaneltersi"}, {anim, "girispanelduzu"},
-                        {anim2, "ustimageduzu"}, {nextanim, "nextbuttonduzu"}, {gunlukgirisanim, "gunlukgirisduzu"},
+                        {nextanim, "nextbuttonduzu"}, {gunlukgirisanim, "gunlukgirisduzu"},
                         {hediyeanim, "hediyebuttonduzu"}})
         play(a, s);
 }

@@ -7,6 +7,11 @@ namespace mainmenu {
 
 std::string text(const std::string& key) { return platform::localisedText(key); }
 
+std::string withNumber(std::string text, const std::string& n) {
+    const size_t at = text.find("{n}");
+    return at == std::string::npos ? text + " " + n : text.replace(at, 3, n);
+}
+
 void switchLanguage(const std::string& code) {
     if (!engine::Engine::exists()) return;
     auto* s = engine::Engine::current().findService<platform::LocalisationService>();

@@ -8,4 +8,8 @@ namespace mainmenu {
 std::string text(const std::string& key);
 void switchLanguage(const std::string& code);
 
+// A localised text with its "{n}" replaced by n ("Finish city {n} first"); a text without the
+// mark (a table that lost it) gets n after a space, so the number is never lost.
+std::string withNumber(std::string text, const std::string& n);
+
 }  // namespace mainmenu

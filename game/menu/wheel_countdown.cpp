@@ -47,10 +47,7 @@ std::string countdownText(int seconds) {
 
 std::string reminderText(int spins) {
     if (spins > 9) return text("reminder_ready");
-    std::string t = text("reminder_spins");
-    const size_t at = t.find("{n}");
-    const std::string n = std::to_string(spins + 1);
-    return at == std::string::npos ? n + " " + t : t.replace(at, 3, n);
+    return withNumber(text("reminder_spins"), std::to_string(spins + 1));
 }
 
 }  // namespace mainmenu

@@ -29,6 +29,9 @@ void openAt(SceneHarness& h, platform::LocalTime now, const char* savedTime = nu
 
 const platform::LocalTime kTen{2026, 12, 23, 10, 0, 0};
 
+// The spin button's face shows a spin due (it takes presses either way).
+bool spinDue(SceneHarness& h) { return menu(h).zarbuttonface->color == menu(h).zarhazirrenk; }
+
 // What a sector pays in money (the all-cars sector pays none).
 int moneyOf(SceneHarness& h, int sector) {
     const mainmenu::WheelPrize& p = menu(h).wheelprizes.at(size_t(sector - 1));
@@ -62,7 +65,7 @@ TEST(Wheel, CountdownAtMenuStartAndOnTheSpinButton) {
         h.seconds(1.0);  // the first tick, 1 s after creation (0.5 s already ran)
         EXPECT_EQ(menu(h).gerisayimtextcanvas->text, c.label) << (c.time ? c.time : "first");
         EXPECT_EQ(menu(h).moregametext->text, c.label);
-        EXPECT_EQ(menu(h).gerisayimbutton->interactable, c.left == 0);
+        EXPECT_EQ(spinDue(h), c.left == 0);
         // A restarted wait is saved at once, as now.
         if (c.left == 21600) {
             EXPECT_EQ(h.prefs().getString("eskisistemsaati"), mainmenu::clockTimeOf(c.now));
@@ -101,7 +104,7 @@ TEST(Wheel, ASpinWhenDuePaysItsSectorAndRestartsTheCountdown) {
     tapAndSettle(h, "gunlukgiris");
     ASSERT_TRUE(active(h, "gunlukpanel"));
     h.seconds(1);
-    ASSERT_TRUE(menu(h).gerisayimbutton->interactable);
+    ASSERT_TRUE(spinDue(h));
     h.clock().advance(90);
     h.tap("zarbutton");
     h.frame(2);  // pressed, then released: the click
@@ -110,7 +113,7 @@ TEST(Wheel, ASpinWhenDuePaysItsSectorAndRestartsTheCountdown) {
     EXPECT_TRUE(active(h, "wheelfortune"));
     EXPECT_TRUE(m.music->mute);
     EXPECT_EQ(m.gerisayim, 21600);
-    EXPECT_FALSE(m.gerisayimbutton->interactable);
+    EXPECT_FALSE(spinDue(h));
     EXPECT_EQ(h.prefs().getString("eskisistemsaati"), "10:01:30");  // restarted at the spin
     EXPECT_EQ(h.prefs().getInt("kacwheelfortune"), 1);
     EXPECT_EQ(h.notifications().cancelAllCalls, 1);
@@ -120,7 +123,10 @@ TEST(Wheel, ASpinWhenDuePaysItsSectorAndRestartsTheCountdown) {
     EXPECT_TRUE(m.wheelfortunehazirmi);  // a spin lasts 15 s
     h.seconds(1.5);
     EXPECT_FALSE(m.wheelfortunehazirmi);
+    EXPECT_TRUE(active(h, "wheelsonuc")) << "the stopped wheel shows its prize a moment";
+    h.seconds(3);
     EXPECT_FALSE(active(h, "wheelfortune"));
+    EXPECT_FALSE(active(h, "wheelmoneybox"));
     const int sector = m.kacinciwheelfortune;
     ASSERT_GE(sector, 1);
     const mainmenu::WheelPrize& prize = m.wheelprizes[size_t(sector - 1)];
@@ -247,14 +253,19 @@ TEST(Wheel, ARecordTheGameNeverWritesPaysNothing) {
     }
 }
 
+// The player's own press on the waiting button reaches the handler: the cue shows and sounds.
 TEST(Wheel, PressedTooEarlyGivesTheCueAndChangesNothing) {
     SceneHarness h;
     openAt(h, kTen, "05:00:00", "12/23/2026");
     tapAndSettle(h, "gunlukgiris");
+    h.seconds(1);
+    ASSERT_FALSE(spinDue(h));
     const uint64_t errors = plays(h, "errorsound");
-    menu(h).zarbutton();
+    h.tap("zarbutton");
+    h.frame(3);
     EXPECT_EQ(plays(h, "errorsound"), errors + 1);
     EXPECT_EQ(menu(h).zartextanim->lastPlayed(), "zartextduzu");
+    EXPECT_TRUE(active(h, "zartext")) << "the cue is seen";
     EXPECT_FALSE(menu(h).wheelfortunehazirmi);
     EXPECT_FALSE(h.prefs().hasKey("kacwheelfortune"));
     EXPECT_EQ(h.prefs().getString("eskisistemsaati"), "05:00:00");
@@ -283,8 +294,9 @@ TEST(Wheel, ASecondSpinInOneVisitTurnsAsLongAsTheFirst) {
     openAt(h, kTen, "03:00:00", "12/23/2026");
     h.seconds(1);
     menu(h).zarbutton();
-    h.seconds(16);
+    h.seconds(19);  // stopped, and its prize shown
     ASSERT_FALSE(menu(h).wheelfortunehazirmi);
+    ASSERT_FALSE(active(h, "wheelfortune"));
     menu(h).gerisayim = 0;  // six hours later in the same visit
     menu(h).zarbutton();
     EXPECT_EQ(menu(h).wheelfortunehiz, 3);
@@ -301,6 +313,44 @@ TEST(Wheel, MusicTurnedOffStaysOffAfterASpin) {
     h.seconds(16);
     ASSERT_FALSE(menu(h).wheelfortunehazirmi);
     EXPECT_TRUE(menu(h).music->mute);
+}
+
+// The stopped wheel says what it paid, the money stays in view, and the count to car 18 shows
+// until the spin that wins it.
+TEST(Wheel, TheStoppedWheelShowsItsPrizeAndTheCountToCar18) {
+    struct Case { int spinsBefore, sector; const char* prize; const char* progress; } cases[] = {
+        {0, 1, "+35000", "10 spins: 1/10"},
+        {6, 16, "+2500", "10 spins: 7/10"},
+        {9, 2, nullptr, "Car 18 is yours!"},
+        {12, 13, "All cars offer!", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sector " << c.sector << " after " << c.spinsBefore);
+        SceneHarness h;
+        useGameTexts(h);
+        openAt(h, kTen, "03:00:00", "12/23/2026", [&](engine::PrefsStore& p) {
+            p.setInt("money", 1000);
+            p.setInt("kacwheelfortune", c.spinsBefore);
+        });
+        tapAndSettle(h, "gunlukgiris");
+        EXPECT_TRUE(active(h, "moneytext")) << "the money stays in view over the daily panel";
+        h.seconds(1);
+        UIManagerMenu& m = menu(h);
+        h.tap("zarbutton");
+        h.frame(2);
+        ASSERT_TRUE(m.wheelfortunehazirmi);
+        m.spinSector = c.sector;  // the prize the test looks at
+        EXPECT_TRUE(active(h, "wheelmoneybox"));
+        EXPECT_FALSE(active(h, "wheelsonuc"));
+        h.seconds(15.2);
+        ASSERT_FALSE(m.wheelfortunehazirmi);
+        const std::string prize = c.prize ? c.prize : "+" + std::to_string(moneyOf(h, c.sector));
+        EXPECT_EQ(m.wheelsonuctext->text, prize);
+        EXPECT_EQ(m.wheelilerleme->text, c.progress);
+        EXPECT_EQ(active(h, "wheelilerleme"), *c.progress != 0);
+        EXPECT_EQ(m.wheelmoneytext->text, std::to_string(1000 + moneyOf(h, c.sector)));
+        EXPECT_TRUE(active(h, "wheelfortune"));
+    }
 }
 
 // The spin's own video pays nobody, however long it stays open: the menu gets its rewards back
