@@ -358,6 +358,7 @@ void wireRunEnd(Scene& scene, const LevelRefs& refs, ::velocitytest& vt) {
     vt.multiaraba1text = named<Text>(scene, "multiaraba1text");
     vt.multiaraba2text = named<Text>(scene, "multiaraba2text");
     vt.karsiseritvarmi = levelLook(refs.buildIndex).karsiseritvarmi;
+    vt.levelLookName = levelLook(refs.buildIndex).name;
     if (auto* d = scene.engine().findService<platform::DeploymentService>()) vt.topSpeedLeaderboard = d->deployment.leaderboardId;
     for (GameObject* cam : refs.cameras)
         if (cam && !cam->getComponent<CameraShake>()) cam->addComponent<CameraShake>();

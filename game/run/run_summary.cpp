@@ -31,6 +31,32 @@ long score(const velocitytest& vt, float z) {
     return long(vt.totalscore) + long(std::trunc(z / 10)) + long(std::trunc(vt.highspeedtotal * 10));
 }
 
+// The level as the player knows it: the city and its scenery ("city 1, countryside").
+std::string level(const velocitytest& vt, const std::string& sceneName) {
+    std::string where = vt.multiplayeroyunmu == 3 ? "wager race"
+                        : vt.playedLevel > 0      ? "city " + std::to_string(vt.playedLevel)
+                                                  : "no city";
+    if (!vt.levelLookName.empty()) where += ", " + vt.levelLookName;
+    return where + " (scene " + sceneName + ")";
+}
+
+// Which car, and why that one: a save with no car in it (a fresh headless save, say) drives the
+// run's own default, while a player's first menu start saves car 1.
+std::string car(const velocitytest& vt) {
+    const std::string n = "car " + std::to_string(vt.kacinciaraba);
+    if (vt.carFromSave) return n + ", the saved car";
+    return n + ", the run's default: the save names no car (the menu saves car 1 when it first starts)";
+}
+
+// The balance, and whether this run's money is in it yet: it is paid at the run's end.
+std::string money(const velocitytest& vt) {
+    std::string out = "money " + std::to_string(save::readInt(save::keys::money, 0)) + " in the save";
+    const std::string runs = std::to_string(static_cast<long long>(std::trunc(vt.totalmoney)));
+    if (vt.runMoneyCredited) return out + ", this run's paid";
+    if (vt.countUpFinished) return out + "; this run's " + runs + " is paid when its results are left";
+    return out + "; a run's money is paid at its end, when the results count it up";
+}
+
 }  // namespace
 
 std::string summary(Engine& engine) {
@@ -43,14 +69,12 @@ std::string summary(Engine& engine) {
     }
     const float z = vt->rb ? vt->rb->position().z : vt->transform().position().z;
     std::string out;
-    const int level = vt->playedLevel;
-    out += (level > 0 ? "level " + std::to_string(level) + ", " : std::string()) + "scene " +
-           engine.scenes().sceneName(scene->buildIndex()) + ", car " + std::to_string(vt->kacinciaraba) + "\n";
+    out += level(*vt, engine.scenes().sceneName(scene->buildIndex())) + ", " + car(*vt) + "\n";
     out += format("distance %.2f of %.0f km", z / 1000.0, vt->gidilecekmesafe) +
            format(" in %.1f s, %.1f s left on the clock\n", played, vt->kalanzaman);
     out += "score " + std::to_string(score(*vt, z)) + ", " + std::to_string(vt->toplamcombosayisi) +
            " near misses" + format(", %.0f km/h at the end\n", vt->speed);
-    out += "money " + std::to_string(save::readInt(save::keys::money, 0)) + "\n";
+    out += money(*vt) + "\n";
     out += "end: " + howItEnded(*vt) + "\n";
     return out;
 }

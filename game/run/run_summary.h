@@ -1,5 +1,6 @@
-// A few lines a person reads at the end of a headless run: the level, the car, how far and how
-// long it drove, the score as the HUD shows it, the money in the save and how the run ended.
+// A few lines a person reads at the end of a headless run: the level as the player knows it (city
+// and scenery), the car and why that one, how far and how long it drove, the score as the HUD
+// shows it, the money in the save (and whether the run's is in it yet) and how the run ended.
 #pragma once
 #include <string>
 

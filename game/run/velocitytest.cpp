@@ -91,7 +91,9 @@ void velocitytest::readControlMode() {
 }
 
 void velocitytest::readCarAndUpgrades() {
-    kacinciaraba = save::readCarNumber(save::keys::kacinciaraba, kacinciaraba);
+    const int defaultCar = kacinciaraba;
+    kacinciaraba = save::readCarNumber(save::keys::kacinciaraba, defaultCar);
+    carFromSave = Prefs::hasKey(save::keys::kacinciaraba) && Prefs::getInt(save::keys::kacinciaraba) == kacinciaraba;
     const std::string key = save::keys::kacincikademe(kacinciaraba - 1);
     if (!Prefs::hasKey(key)) return;
     kademestring = Prefs::getString(key);
@@ -467,6 +469,7 @@ BoxCollider* velocitytest::collider() const { return gameObject().getComponent<B
 
 void velocitytest::inspect(Inspector& in) const {
     in.field("kacinciaraba", kacinciaraba);
+    in.field("carFromSave", carFromSave);
     in.field("kademestring", kademestring);
     in.field("kacincikademe", kacincikademe);
     in.field("aracbilgileri", std::vector<float>(aracbilgileri.begin(), aracbilgileri.end()));

@@ -105,6 +105,7 @@ public:
 
     // ---- run set-up
     int kacinciaraba = 6;
+    bool carFromSave = false;  // kacinciaraba came from the store (else the default above)
     std::string kademestring = "000";
     int kacincikademe[3] = {0, 0, 0};
     std::array<float, 4> aracbilgileri{};
@@ -206,6 +207,8 @@ public:
     std::string topSpeedLeaderboard;
     // The level being driven, counted from 1 and inside the level tables (0 in a wager race).
     int playedLevel = 0;
+    // What the level's scenery is called (set by the scene: "countryside", "coast", ...).
+    std::string levelLookName;
     // The game-over routine of the current end has started; cleared by a paid continue.
     bool gameOverStarted = false;
     // This run's money has been added to the balance (by whichever path came first).
