@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "game/save/save_formats.h"
+#include "platform/localisation/localisation.h"
 #include "platform/overlay/overlay.h"
 #include "game/save/stored_values.h"
 #include "game/save/save_keys.h"
@@ -112,8 +113,9 @@ void UIManagerMenu::loadCityTexts() {
         if (fallback.empty()) return 0;
         return fallback[static_cast<size_t>(std::clamp(kacinciharitaacik - 1, 0, int(fallback.size()) - 1))];
     };
-    if (gorevyol) gorevyol->text = std::to_string(entry(fallbackLevelKilometres, true)) + " KM";
-    if (gorevsure) gorevsure->text = std::to_string(entry(fallbackLevelSeconds, false)) + " SECONDS";
+    // The figures with their units in the player's language, shrunk where a unit runs long.
+    writeLine(gorevyol, std::to_string(entry(fallbackLevelKilometres, true)) + " " + platform::localisedText("unit_km"));
+    writeLine(gorevsure, std::to_string(entry(fallbackLevelSeconds, false)) + " " + platform::localisedText("unit_seconds"));
 }
 
 void UIManagerMenu::loadVideoCount() {

@@ -185,8 +185,16 @@ TEST(MenuStartup, TheCityAfterTheLastShowsTheLastCitysDistanceAndTime) {
     EXPECT_EQ(m.kacinciharitaacik, levels + 1);
     EXPECT_EQ(m.gorevkonum->text, std::to_string(levels + 1));
     EXPECT_EQ(m.gpskacincisehir->text, std::to_string(levels));
-    EXPECT_EQ(m.gorevyol->text, std::to_string(AdmobAds::Instance->bolumkackm.back()) + " KM");
-    EXPECT_EQ(m.gorevsure->text, std::to_string(AdmobAds::Instance->bolumsure.back()) + " SECONDS");
+    // The units are localised (the fake reads a key as itself), and follow a change of language.
+    const std::string km = std::to_string(AdmobAds::Instance->bolumkackm.back());
+    const std::string seconds = std::to_string(AdmobAds::Instance->bolumsure.back());
+    EXPECT_EQ(m.gorevyol->text, km + " unit_km");
+    EXPECT_EQ(m.gorevsure->text, seconds + " unit_seconds");
+    h.localisation().tables = {{"tr", {{"unit_km", "KM"}, {"unit_seconds", "SANİYE"}}}};
+    h.localisation().setLanguage("tr");
+    m.dilayarla();
+    EXPECT_EQ(m.gorevyol->text, km + " KM");
+    EXPECT_EQ(m.gorevsure->text, seconds + " SANİYE");
     EXPECT_EQ(h.prefs().getInt("kacinciharitaacik"), levels + 1);
 }
 
