@@ -59,7 +59,7 @@ bool UiPainter::Impl::drawIntoSlot(const UiSpriteCache::Slot& slot, size_t from,
         v.x += dx;
         v.y += dy;
     }
-    const int n = UiSpriteCache::kSize;
+    const int n = sprites.size();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, n, n);
     glEnable(GL_SCISSOR_TEST);
@@ -92,7 +92,7 @@ void UiPainter::Impl::keep(const GameObject* obj, size_t from) {
     }
     const float ox = std::floor(x0), oy = std::floor(y0);
     const int w = static_cast<int>(std::ceil(x1) - ox), h = static_cast<int>(std::ceil(y1) - oy);
-    if (w > UiSpriteCache::kMaxSide || h > UiSpriteCache::kMaxSide || ox < 0 || oy < 0) return;
+    if (w > sprites.maxSide() || h > sprites.maxSide() || ox < 0 || oy < 0) return;
     const uint64_t key = keyOf(from, ox, oy);
     auto last = lastKeys.find(obj);
     Seen seen{key, 1, 0};
@@ -116,7 +116,7 @@ void UiPainter::Impl::keep(const GameObject* obj, size_t from) {
     } else {
         truncate(from);
     }
-    const float n = static_cast<float>(UiSpriteCache::kSize);
+    const float n = static_cast<float>(sprites.size());
     const float u0 = static_cast<float>(slot->x) / n, u1 = static_cast<float>(slot->x + slot->w) / n;
     const float v0 = 1 - static_cast<float>(slot->y) / n, v1 = 1 - static_cast<float>(slot->y + slot->h) / n;
     const float px1 = ox + static_cast<float>(slot->w), py1 = oy + static_cast<float>(slot->h);

@@ -190,6 +190,7 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
     fonts.releaseRetired();  // last frame's glyphs are all drawn
     width = w;
     height = h;
+    sprites.fitFrame(w, h);
     setScreen(w, h);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);

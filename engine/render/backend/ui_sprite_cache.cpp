@@ -1,6 +1,21 @@
 #include "engine/render/backend/ui_sprite_cache.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine::gl {
+
+void UiSpriteCache::fitFrame(int width, int height) {
+    const float scale = std::max({1.0f, width / 1280.0f, height / 720.0f});
+    int times = 1;
+    while (times < scale && times < 8) times *= 2;
+    const int side = kBaseSize * times;
+    const int most = std::min(side, static_cast<int>(std::lround(kBaseMaxSide * std::min(scale, 8.0f))));
+    if (side == size_ && most == maxSide_) return;
+    release();
+    size_ = side;
+    maxSide_ = most;
+}
 
 const UiSpriteCache::Slot* UiSpriteCache::find(uint64_t key) const {
     auto it = slots_.find(key);
@@ -8,14 +23,14 @@ const UiSpriteCache::Slot* UiSpriteCache::find(uint64_t key) const {
 }
 
 const UiSpriteCache::Slot* UiSpriteCache::add(uint64_t key, int w, int h) {
-    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return nullptr;
+    if (w < 1 || h < 1 || w > maxSide_ || h > maxSide_) return nullptr;
     // One pixel between slots keeps a slot's clear and drawing off its neighbours.
-    if (shelfX_ + w > kSize) {  // next shelf
+    if (shelfX_ + w > size_) {  // next shelf
         shelfY_ += shelfH_ + 1;
         shelfX_ = 0;
         shelfH_ = 0;
     }
-    if (shelfY_ + h > kSize) {  // full: start again
+    if (shelfY_ + h > size_) {  // full: start again
         slots_.clear();
         shelfX_ = shelfY_ = shelfH_ = 0;
     }
@@ -30,7 +45,7 @@ GLuint UiSpriteCache::framebuffer() {
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     // Slots are laid over whole pixels one to one, so nearest sampling reads each texel as drawn.
-    const bool ok = target_.ensure(kSize, kSize, false, GL_NEAREST);
+    const bool ok = target_.ensure(size_, size_, false, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (!ok) {
         release();

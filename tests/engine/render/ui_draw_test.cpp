@@ -416,3 +416,36 @@ TEST_F(UiFrameTest, MoreKeptElementsThanTheSpriteTextureHoldsStillDrawAlike) {
         EXPECT_EQ(differing, 0) << "frame " << f;
     }
 }
+
+// On a tall phone's frame (2400x1080) the UI is half as large again as at 1280x720, and what
+// the sprite cache keeps there it keeps here: a button 300 reference units wide (450 pixels)
+// is shown from its kept copy, pixel for pixel as drawn directly, in fewer draw calls.
+class WideUiFrameTest : public UiFrameTest {
+protected:
+    WideUiFrameTest() {
+        width = 2400;
+        height = 1080;
+    }
+};
+
+TEST_F(WideUiFrameTest, AButtonTooLargeForTheBaseSpriteSizeIsStillKept) {
+    Image8 first = draw([&](Scene& s, GameObject& c) {
+        Image& face = image(s, "button", c, {100, 100, 300, 88}, Color{0.1f, 0.1f, 0.2f, 0.8f}, ImageShape::Rounded);
+        face.cornerRadius = 20;
+        face.edgeWidth = 3;
+        face.edgeColor = Color{1, 1, 1, 0.6f};
+        face.icon = "pause";
+    });
+    const int direct = renderStats().drawCalls;
+    ASSERT_GT(first.ink(150, 150, 600, 280, 200), 100) << "the button is drawn at 1.5 times its size";
+    Image8 kept;
+    for (int i = 0; i < 4; ++i) kept = frame();
+    EXPECT_LT(renderStats().drawCalls, direct) << "shown from its kept copy";
+    int differing = 0;
+    for (int y = 0; y < first.h; ++y)
+        for (int x = 0; x < first.w; ++x) {
+            Rgb p = first.at(x, y), q = kept.at(x, y);
+            differing += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 2;
+        }
+    EXPECT_EQ(differing, 0);
+}
