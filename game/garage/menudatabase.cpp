@@ -90,7 +90,12 @@ void menudatabase::buy(int s) {
         return;
     }
     if (v >= m) return;
-    menu->garagePay(price);
+    // The price, the upgrade level the run reads and the garage's statistics in one commit.
+    Prefs::transaction([&] { payAndRaise(*menu, s, v, m, price); });
+}
+
+void menudatabase::payAndRaise(GarageHost& menu, int s, int v, int m, int price) {
+    menu.garagePay(price);
 
     // A stored value off the steps of 3 (a save the game never writes) stops at the maximum.
     const int raised = std::min(v + 3, m);

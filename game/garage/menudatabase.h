@@ -10,6 +10,7 @@
 
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
+#include "game/garage/garage_host.h"
 
 namespace garage {
 
@@ -51,6 +52,7 @@ public:
 
 private:
     void buy(int s);
+    void payAndRaise(GarageHost& menu, int s, int v, int m, int price);  // buy's writes
     void setBar(int panel, int value);
     void showUpgradable(int s, bool upgradable);
 };

@@ -46,7 +46,17 @@ void UIManagerMenu::resetProcessState() {
 }
 
 // ---------------------------------------------------------------- creation
+// A menu start is one game event: everything it writes (the idle mode, a cut-off run's or
+// spin's payment, the visit count, the launch's first-menu mark) goes in one commit.
 void UIManagerMenu::awake() {
+    Prefs::transaction([&] {
+        loadSavedState();
+        firstMenuOfLaunch = Prefs::getInt(keys::starttobeginmi) != 2;
+        if (firstMenuOfLaunch) Prefs::setInt(keys::starttobeginmi, 2);
+    });
+}
+
+void UIManagerMenu::loadSavedState() {
     Prefs::setInt(keys::multiplayeroyunmu, 2);
     Prefs::setInt(keys::kacinciaraba, 1);
     if (!Prefs::hasKey(keys::money)) Prefs::setInt(keys::money, 0);
@@ -140,12 +150,8 @@ void UIManagerMenu::writeOwnedCars() {
 
 // ---------------------------------------------------------------- start-up
 void UIManagerMenu::start() {
-    if (Prefs::getInt(keys::starttobeginmi) == 2) {
-        showMainPanel();
-    } else {
-        Prefs::setInt(keys::starttobeginmi, 2);
-        startSignIn();
-    }
+    if (!firstMenuOfLaunch) showMainPanel();
+    else startSignIn();
     if (GameObject* ads = scene().findWithTag("admobads")) admobscript = ads->getComponent<AdmobAds>();
     bannerkapat();
     setupPurchases();

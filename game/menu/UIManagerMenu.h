@@ -473,6 +473,11 @@ public:
     static bool frontView(float yawDegrees);
 
 private:
+    bool firstMenuOfLaunch = false;  // no menu has started in this launch before this one
+    void loadSavedState();           // awake's reads and writes, inside its one transaction
+    void payWatchedVideo();          // videoizlendiadmobad's writes, inside its transaction
+    void chargeWagerRace();          // the wager start's writes, inside its transaction
+    void payOnce(const char* paidKey, int reward);  // a social reward and its paid mark
     void loadOwnedCars();
     void loadCityTexts();
     void loadVideoCount();

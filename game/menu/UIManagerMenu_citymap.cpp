@@ -84,17 +84,19 @@ void UIManagerMenu::citybuttons(int kacincisehir) {
         playSound(errorsound);
         return;
     }
-    Prefs::setInt(keys::multiplayeroyunmu, 0);
     multiplayeroyunmu = 0;
     setRewardReceiver(0);
     bannerac();
-    Prefs::setInt(keys::kacincisehir, kacincisehir);
     clickcal();
-    // The run drives an owned car: a locked car on show (after an aborted wager countdown, say)
-    // gives car 1, as the wager race does.
-    Prefs::setInt(keys::kacinciaraba, ownedCarOrFirst());
-    Prefs::setInt(keys::hangibolumyuklenecek, levelSceneOf(kacincisehir));
-    Prefs::setInt(keys::kacinciharitaoynanan, kacincisehir);
+    // The run's mode, city, car and level in one commit. The run drives an owned car: a locked
+    // car on show (after an aborted wager countdown, say) gives car 1, as the wager race does.
+    Prefs::transaction([&] {
+        Prefs::setInt(keys::multiplayeroyunmu, 0);
+        Prefs::setInt(keys::kacincisehir, kacincisehir);
+        Prefs::setInt(keys::kacinciaraba, ownedCarOrFirst());
+        Prefs::setInt(keys::hangibolumyuklenecek, levelSceneOf(kacincisehir));
+        Prefs::setInt(keys::kacinciharitaoynanan, kacincisehir);
+    });
     Engine::current().scenes().loadSceneAsync(kLevelLoadingScene);
 }
 

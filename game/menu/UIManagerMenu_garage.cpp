@@ -106,8 +106,11 @@ void UIManagerMenu::buybutton() {
         return;
     }
     const int price = arabafiyatlari[c - 1];
-    grantSelectedCar();
-    moneydatabaseeksilt(price);
+    // The car and its price in one commit: a kill never leaves one without the other.
+    Prefs::transaction([&] {
+        grantSelectedCar();
+        moneydatabaseeksilt(price);
+    });
 }
 
 void UIManagerMenu::grantSelectedCar() {

@@ -97,6 +97,12 @@ void UIManagerMenu::updateWagerCountdown() {
         return;
     }
     setRewardReceiver(3);  // no video during the race pays
+    // The race's mode, car, stake and level in one commit with the stake's charge.
+    Prefs::transaction([&] { chargeWagerRace(); });
+    Engine::current().scenes().loadSceneAsync(kLevelLoadingScene);
+}
+
+void UIManagerMenu::chargeWagerRace() {
     setMode(*this, kWagerRace);
     // The race drives an owned car; the menu after it opens on that car, not on a locked one
     // looked at during the countdown.
@@ -107,7 +113,6 @@ void UIManagerMenu::updateWagerCountdown() {
     moneydatabaseeksilt(int(mainmenu::stakeMoney(kacparalikmulti)));
     kabuledilenstake = 0;
     Prefs::setInt(keys::hangibolumyuklenecek, Rand::range(3, 7));
-    Engine::current().scenes().loadSceneAsync(kLevelLoadingScene);
 }
 
 void UIManagerMenu::multiplayerkontrol() {

@@ -51,13 +51,18 @@ void UIManagerMenu::paidColour(int flag, int price, Color paint, int keyValue) {
         errorcal();
         return;
     } else {
-        cashcal();
-        show(renkkilitleri[flag], false);
-        aracrenkleristring = save::withColourBought(aracrenkleristring, flag);
-        Prefs::setString(keys::aracrenkleri(hangiaraba), aracrenkleristring);
-        aracrenkleriacikolanlar[flag] = 1;
-        paintSelected(paint);
-        moneydatabaseeksilt(price);
+        // The colour, its price and the paint chosen in one commit.
+        Prefs::transaction([&] {
+            cashcal();
+            show(renkkilitleri[flag], false);
+            aracrenkleristring = save::withColourBought(aracrenkleristring, flag);
+            Prefs::setString(keys::aracrenkleri(hangiaraba), aracrenkleristring);
+            aracrenkleriacikolanlar[flag] = 1;
+            paintSelected(paint);
+            moneydatabaseeksilt(price);
+            Prefs::setInt(keys::arabarengi, keyValue);
+        });
+        return;
     }
     Prefs::setInt(keys::arabarengi, keyValue);
 }

@@ -76,20 +76,25 @@ bool UIManagerMenu::IsAppInstalled(const std::string& bundleID) {
 }
 
 // The social rewards are paid once: a key already present (a second press before the button
-// went grey, a save that has it) opens the page and pays nothing.
+// went grey, a save that has it) opens the page and pays nothing. The mark and the money are
+// one commit.
+void UIManagerMenu::payOnce(const char* paidKey, int reward) {
+    Prefs::transaction([&] {
+        const bool paid = Prefs::hasKey(paidKey);
+        Prefs::setInt(paidKey, 1);
+        if (!paid) moneydatabase(reward);
+    });
+}
+
 void UIManagerMenu::facebooklike() {
     openLink(LinkRole::SocialPage);
-    const bool paid = Prefs::hasKey(keys::facebookbutton);
-    Prefs::setInt(keys::facebookbutton, 1);
     if (facebookbutton) facebookbutton->interactable = false;
-    if (!paid) moneydatabase(kSocialPageReward);
+    payOnce(keys::facebookbutton, kSocialPageReward);
 }
 
 void UIManagerMenu::youtobebutton() {
-    const bool paid = Prefs::hasKey(keys::youtubebutton);
-    Prefs::setInt(keys::youtubebutton, 1);
     if (youtubebutton) youtubebutton->interactable = false;
-    if (!paid) moneydatabase(kVideoChannelReward);
+    payOnce(keys::youtubebutton, kVideoChannelReward);
     openLink(LinkRole::VideoChannel);
 }
 
@@ -101,11 +106,9 @@ void UIManagerMenu::multiplayerpaneli() {
 }
 
 void UIManagerMenu::ratepleaseokey() {
-    const bool paid = Prefs::hasKey(keys::rateyapildimi);
-    Prefs::setInt(keys::rateyapildimi, 1);
     show(ratepleaseobject, false);
     ++menukacincigiris;  // in memory only: the prompt does not come back in this visit
-    if (!paid) moneydatabase(kRateReward);
+    payOnce(keys::rateyapildimi, kRateReward);
     openLink(LinkRole::StorePage);
 }
 

@@ -45,7 +45,13 @@ void UIManagerMenu::arabavideosuizle() {
     ShowRewardedAd();
 }
 
+// A watched video's reward (money or a car, the video count, car 14 at the hundredth) is one
+// commit.
 void UIManagerMenu::videoizlendiadmobad() {
+    Prefs::transaction([&] { payWatchedVideo(); });
+}
+
+void UIManagerMenu::payWatchedVideo() {
     if (arabavideosumuizlendi) {
         grantSelectedCar();  // the car on show, without money
         return;

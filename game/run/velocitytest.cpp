@@ -75,6 +75,16 @@ void velocitytest::awake() {
     if (finishraceobject)
         finishraceobject->transform().setPosition({297.42f, 9.45f, gidilecekmesafe * 1000});
     topspeed = save::readInt(save::keys::topspeed, topspeed, 0, INT_MAX);
+    recordLevelScene();
+}
+
+// The level loader loads the scene the store names. A level started straight into (--scene,
+// a new save) is named here, so its restart reloads this level instead of falling back to the
+// menu; a run the menu or the loader started finds its own scene named and writes nothing.
+void velocitytest::recordLevelScene() {
+    const int here = scene().buildIndex();
+    if (here >= 3 && here <= 7 && save::readInt(save::keys::hangibolumyuklenecek, 0) != here)
+        Prefs::setInt(save::keys::hangibolumyuklenecek, here);
 }
 
 void velocitytest::readControlMode() {

@@ -267,6 +267,7 @@ private:
     void topSpeedRecord();
     void ordinaryFinish();
     void unlockNextLevel();
+    void recordLevelScene();  // names this level scene for the loader (a level started directly)
     engine::Routine gameOverRoutine();
     // The game-over screen's reveal steps, in order; each runs once, by the routine or a skip.
     void revealStep(int step, bool withTick);

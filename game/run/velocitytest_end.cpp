@@ -161,15 +161,18 @@ void velocitytest::finishCheck() {
     else ordinaryFinish();
 }
 
+// The finish's writes (a new top speed, the next city opened) are one commit.
 void velocitytest::ordinaryFinish() {
-    topSpeedRecord();
+    Prefs::transaction([&] {
+        topSpeedRecord();
+        unlockNextLevel();
+    });
     setEngineVolume(0);
     finishmi = true;
     setBlur(true);
     gameovermenu();
     frendugmesi = true;
     finishsayi = 1;
-    unlockNextLevel();
 }
 
 // The level driven is compared with the highest open one as the run read it (inside the

@@ -28,10 +28,13 @@ void velocitytest::setUpWagerRace() {
     if (multiplayerarabaui) multiplayerarabaui->setActive(true);
 }
 
+// The finish's writes (a new top speed, a won pot waiting) are one commit.
 void velocitytest::wagerFinish() {
-    topSpeedRecord();
     if (carZ() < float(multiplayerzkonum)) multiplayerkimkazandi = false;
-    recordWaitingWagerPot();
+    Prefs::transaction([&] {
+        topSpeedRecord();
+        recordWaitingWagerPot();
+    });
     finishmi = true;
     setEngineVolume(0);
     setBlur(true);

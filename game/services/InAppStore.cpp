@@ -125,15 +125,20 @@ platform::PurchaseAnswer InAppStore::processPurchase(const platform::Purchase& p
         sonsonuc = "already granted " + purchase.productId;
         return platform::PurchaseAnswer::Complete;
     }
-    if (!grant(purchase.productId)) {
+    // The grant and the mark that this transaction is granted are one commit: a kill leaves
+    // both (the store's next delivery is then answered "already granted") or neither (it is
+    // granted then), never the money twice.
+    bool sold = false;
+    Prefs::transaction([&] {
+        sold = grant(purchase.productId);
+        if (sold) Prefs::setInt(key, 1);
+    });
+    if (!sold) {
         engine::logLine("store: transaction " + purchase.transactionId + " is for '" + purchase.productId +
                         "', which this game does not sell; it is kept pending");
         sonsonuc = "pending " + purchase.productId;
         return platform::PurchaseAnswer::Pending;
     }
-    // The grant is in the save; a crash between these two writes would grant once more on
-    // the store's next delivery rather than lose the purchase.
-    Prefs::setInt(key, 1);
     ++verilen;
     sonsonuc = "granted " + purchase.productId;
     if (onGrant) onGrant(purchase.productId);

@@ -160,9 +160,9 @@ TEST(Loaders, RestoreTimeAfterAPauseSoTheirWaitsDoNotStall) {
     struct Case { int loader, ends; } cases[] = {{flow::kLevelLoadingScene, 6}, {flow::kMenuLoadingScene, 2}};
     for (const Case& c : cases) {
         SceneHarness h;
-        h.prefs().setInt("hangibolumyuklenecek", 6);
         h.load(4);
         h.frame();
+        h.prefs().setInt("hangibolumyuklenecek", 6);
         h.engine().time().timeScale = 0;  // the pause menu
         h.load(c.loader);
         h.seconds(5);

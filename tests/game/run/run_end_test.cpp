@@ -606,3 +606,21 @@ TEST(Money, AdditionsSaturateInsteadOfWrapping) {
 }
 
 }  // namespace
+
+// A level started straight into on a new save (no level named by the menu) restarts into the
+// same level through the loader, not into the menu; one the menu started is left as named.
+TEST(Restart, ALevelStartedDirectlyReloadsItself) {
+    for (int scene : {3, 5, 7}) {
+        SCOPED_TRACE(scene);
+        RunEnd r;
+        r.start(false, scene);
+        EXPECT_EQ(r.h.prefs().getInt("hangibolumyuklenecek"), scene);
+        r.crash();
+        r.untilCountUpEnds();
+        r.h.seconds(0.5);
+        r.h.tap("restartbutton");
+        r.untilScene(8);
+        for (int i = 0; i < 10 * 60 && r.h.scene().buildIndex() == 8; ++i) r.h.frame();
+        EXPECT_EQ(r.h.scene().buildIndex(), scene);
+    }
+}

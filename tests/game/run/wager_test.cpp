@@ -124,7 +124,7 @@ TEST(WagerRace, PauseRestartDoesNothingAndTheMainMenuShowsTheInterstitialPath) {
     w.h.tap("pauserestart");
     w.h.frame(5);
     EXPECT_EQ(w.h.scene().buildIndex(), 4);
-    EXPECT_FALSE(w.h.prefs().hasKey("hangibolumyuklenecek"));
+    EXPECT_EQ(w.h.prefs().getInt("hangibolumyuklenecek"), 4) << "as the race's start named it";
     w.h.tap("pausemainmenu");
     w.untilScene(1);
     EXPECT_EQ(w.interstitialsShown(), 1);  // no video was watched
