@@ -52,7 +52,7 @@ void buildLockCard(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     icon(element(scene, "gpsicon", gold, kMidLeft, {24, -30}, {36, 36}), "trophy", kSecondary);
     menu.kilitgpssayi = &labelAt(scene, "kilitgpssayi", gold, kMidLeft, {50, -30}, {60, 36}, "", kButtonText, true,
                                  TextAlign::MiddleLeft);
-    menu.localise(labelAt(scene, "kilitgpsyazi", gold, kMidLeft, {96, -30}, {200, 36}, "cities_needed", kSmall, false,
+    menu.localise(labelAt(scene, "kilitgpsyazi", gold, kMidLeft, {96, -30}, {220, 36}, "cities_needed", kSmall, false,
                           TextAlign::MiddleLeft, kSecondary),
                   "cities_needed");
     Button& buy = button(scene, "buybutton", gold, kMidRight, {-98, 0}, {180, 96}, "cart", "Buy",

@@ -89,7 +89,7 @@ void buildPendingPanels(Scene& scene, MenuRefs& refs) {
     panelFace(purchase, Color::fromBytes(8, 10, 18, 150), true).shape = ImageShape::Rect;
     GameObject& face = element(scene, "inappface", purchase, kCentre, {}, {900, 520});
     panelFace(face, Color::fromBytes(20, 24, 38, 255));
-    GameObject& video = element(scene, "inappvideobutton", face, kBottomCentre, {0, 24}, {300, 88}, {0.5f, 0});
+    GameObject& video = element(scene, "inappvideobutton", face, kBottomCentre, {0, 24}, {340, 88}, {0.5f, 0});
     panelFace(video, kAccent, true);
     menu.inappvideobutton = &video.addComponent<Button>();
     button(scene, "inappcarpi", face, kTopRight, {-24 - 44, -24 - 44}, {88, 88}, "back", "",
@@ -98,8 +98,17 @@ void buildPendingPanels(Scene& scene, MenuRefs& refs) {
     menu.inappobject = &purchase;
     buildMenuPurchasePanel(scene, refs, face);
 
-    GameObject& rate = element(scene, "ratepleaseobject", canvas, kCentre, {}, {640, 300});
-    panelFace(rate);
+    // The rate prompt is modal: a screen layer of its own over the menu (and its city map),
+    // dark and taking every touch, with the prompt's panel in the middle.
+    GameObject& rate = scene.create("ratepleaseobject");
+    rate.layer = canvas.layer;
+    rate.addComponent<Canvas>().sortingOrder = 1;
+    stretchToParent(rate.addComponent<RectTransform>());
+    Image& cover = rate.addComponent<Image>();
+    cover.color = Color::fromBytes(8, 10, 18, 170);
+    cover.shape = ImageShape::Rect;
+    GameObject& ratePanel = element(scene, "ratepleasepanel", rate, kCentre, {}, {640, 300});
+    panelFace(ratePanel, Color::fromBytes(20, 24, 38, 255));
     rate.setActive(false);
     menu.ratepleaseobject = &rate;
 }

@@ -50,10 +50,10 @@ void buildMainPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     menu.gorevkonum = &labelAt(scene, "gorevkonum", panel, kTopLeft, {24, -62}, {264, 70}, "1", 64, true,
                                TextAlign::MiddleLeft, kAccent);
     auto row = [&](const char* name, const char* key, float y) -> Text& {
-        menu.localise(labelAt(scene, std::string(name) + "label", panel, kTopLeft, {24, y}, {180, 36}, key, kSmall,
+        menu.localise(labelAt(scene, std::string(name) + "label", panel, kTopLeft, {24, y}, {214, 36}, key, kSmall,
                               false, TextAlign::MiddleLeft, kSecondary),
                       key);
-        return labelAt(scene, name, panel, kTopRight, {-24, y}, {188, 36}, "0", kSmall + 2, true,
+        return labelAt(scene, name, panel, kTopRight, {-24, y}, {154, 36}, "0", kSmall + 2, true,
                        TextAlign::MiddleRight);
     };
     menu.gorevyol = &row("gorevyol", "distance", -152);

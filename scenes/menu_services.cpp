@@ -27,8 +27,8 @@ constexpr Tile kTiles[6] = {
     {"inapp3", "100.000", "coin", 1, &UIManagerMenu::inapp3},
     {"inapp4", "500.000", "coin", 2, &UIManagerMenu::inapp4},
     {"inapp5", "1.000.000", "coin", 3, &UIManagerMenu::inapp5},
-    {"inappallcars", "ALL CARS", "car", 4, &UIManagerMenu::inappallcars},
-    {"noadsbutton", "NO ADS", "video", 5, &UIManagerMenu::noadsbutton},
+    {"inappallcars", "shop_allcars", "car", 4, &UIManagerMenu::inappallcars},
+    {"noadsbutton", "no_ads", "video", 5, &UIManagerMenu::noadsbutton},
 };
 
 // Adds a handler to a button the garage placed without one.
@@ -42,7 +42,9 @@ void buildMenuPurchasePanel(Scene& scene, MenuRefs& refs, GameObject& panel) {
     UIManagerMenu& menu = *refs.menu;
     button(scene, "inapp1", panel, kTopLeft, {24 + 44, -24 - 44}, {88, 88}, "cart", "", [&menu] { menu.inapp1(); },
            kAccent);
-    labelAt(scene, "inapptitle", panel, kTopLeft, {128, -24}, {300, 88}, "SHOP", kHeading, true, TextAlign::MiddleLeft);
+    menu.localise(labelAt(scene, "inapptitle", panel, kTopLeft, {128, -24}, {300, 88}, "Shop", kHeading, true,
+                          TextAlign::MiddleLeft),
+                  "shop");
     // Why the shop opened by itself ("Not enough money"), beside the title; hidden when the
     // player opened it.
     Text& reason = labelAt(scene, "inappsebep", panel, kTopLeft, {330, -24}, {440, 88}, "", kButtonText, true,
@@ -61,14 +63,16 @@ void buildMenuPurchasePanel(Scene& scene, MenuRefs& refs, GameObject& panel) {
         menu.inappfiyatlari[size_t(t.priceIndex)] =
             &labelAt(scene, std::string(t.handler) + "fiyat", b.gameObject(), kBottomRight, {-14, 8}, {150, 34}, "...",
                      kSmall, true, TextAlign::MiddleRight, kMoney);
+        if (i >= 4) localiseCaption(menu, b.gameObject(), t.caption);  // the money packs show numbers
         if (i == 4) menu.inappallcarsbutton = &b;
         if (i == 5) menu.noadsbuttonobject = &b;
     }
     if (menu.inappvideobutton) {
         GameObject& video = menu.inappvideobutton->gameObject();
         icon(element(scene, "inappvideobutton_icon", video, kMidLeft, {44, 0}, {48, 48}), "video", kWhite);
-        label(element(scene, "inappvideobutton_text", video, kMidLeft, {80, 0}, {212, 88}, {0, 0.5f}), "WATCH A VIDEO",
-              20, true, TextAlign::MiddleLeft);
+        menu.localise(label(element(scene, "inappvideobutton_text", video, kMidLeft, {80, 0}, {252, 88}, {0, 0.5f}),
+                            "Watch a video", 20, true, TextAlign::MiddleLeft),
+                      "watch_a_video");
         menu.inappvideobutton->onClick.push_back([&menu] { menu.inappremoveads(); });
     }
 }
@@ -78,16 +82,18 @@ void buildMenuShare(Scene& scene, MenuRefs& refs, GameObject& canvas) {
     bind(scene, "sharebutton", [&menu] { menu.sharebutton(); });
     GameObject& column = element(scene, "sharebutton2object", canvas, kMidRight, {-24, 0}, {300, 336}, {1, 0.5f});
     panelFace(column);
-    labelAt(scene, "sharetitle", column, kTopLeft, {24, -16}, {252, 40}, "SHARE", kButtonText, true,
-            TextAlign::MiddleLeft, kSecondary);
+    menu.localise(labelAt(scene, "sharetitle", column, kTopLeft, {24, -16}, {252, 40}, "Share", kButtonText, true,
+                          TextAlign::MiddleLeft, kSecondary),
+                  "share");
     struct Target { const char* handler; const char* caption; void (UIManagerMenu::*fn)(); };
     const Target targets[3] = {{"sharebuttonfacebook", "FACEBOOK", &UIManagerMenu::sharebuttonfacebook},
                                {"sharebuttonwhatsapp", "WHATSAPP", &UIManagerMenu::sharebuttonwhatsapp},
-                               {"sharebutton2", "MORE...", &UIManagerMenu::sharebutton2}};
+                               {"sharebutton2", "share_more", &UIManagerMenu::sharebutton2}};
     for (int i = 0; i < 3; ++i) {
         auto fn = targets[i].fn;
-        button(scene, targets[i].handler, column, kTopCentre, {0, -72 - 44 - float(i) * 88}, {252, 80}, "share",
-               targets[i].caption, [&menu, fn] { (menu.*fn)(); }, kShareFace);
+        Button& b = button(scene, targets[i].handler, column, kTopCentre, {0, -72 - 44 - float(i) * 88}, {252, 80},
+                           "share", targets[i].caption, [&menu, fn] { (menu.*fn)(); }, kShareFace);
+        if (i == 2) localiseCaption(menu, b.gameObject(), targets[i].caption);  // the two apps keep their names
     }
     menu.sharebutton2anim = &slidePair(column, "sharebutton2duzu", "sharebutton2tersi", {360, 0});
 }
@@ -109,8 +115,9 @@ void buildMenuServices(Scene& scene, MenuRefs& refs) {
     GameObject& avatar = element(scene, "m_userAvatar", frame, kCentre, {}, {64, 64});
     avatar.layer = 5;
     menu.m_userAvatar = &avatar.addComponent<PixelImage>();
-    labelAt(scene, "playgameslabel", badge, kTopLeft, {100, -12}, {280, 30}, "SIGNED IN AS", kSmall, false,
-            TextAlign::MiddleLeft, kSecondary);
+    menu.localise(labelAt(scene, "playgameslabel", badge, kTopLeft, {100, -12}, {280, 30}, "Signed in as", kSmall,
+                          false, TextAlign::MiddleLeft, kSecondary),
+                  "signed_in_as");
     menu.nameplaygames = &labelAt(scene, "nameplaygames", badge, kBottomLeft, {100, 12}, {280, 44}, "", kButtonText,
                                   true, TextAlign::MiddleLeft);
     badge.setActive(false);
@@ -147,14 +154,19 @@ void buildMenuServices(Scene& scene, MenuRefs& refs) {
     menu.uyarimesajianim = &noticeAnim;
 
     // The rate prompt's contents.
-    if (GameObject* rate = menu.ratepleaseobject) {
-        labelAt(scene, "ratepleasetitle", *rate, kTopCentre, {0, -28}, {560, 48}, "ENJOYING THE RIDE?", kHeading, true);
-        labelAt(scene, "ratepleasetext", *rate, kTopCentre, {0, -84}, {560, 60}, "Rate the game and get 30.000",
-                kButtonText, false, TextAlign::MiddleCenter, kSecondary);
-        button(scene, "ratepleaseokey", *rate, kBottomRight, {-24 - 140, 24 + 44}, {280, 88}, "star", "RATE",
-               [&menu] { menu.ratepleaseokey(); }, kAccent);
-        button(scene, "ratepleasekapat", *rate, kBottomLeft, {24 + 140, 24 + 44}, {280, 88}, "", "LATER",
-               [&menu] { menu.ratepleasekapat(); });
+    if (GameObject* rate = scene.findIncludingInactive("ratepleasepanel")) {
+        menu.localise(labelAt(scene, "ratepleasetitle", *rate, kTopCentre, {0, -28}, {560, 48}, "Enjoying the ride?",
+                              kHeading, true),
+                      "rate_title");
+        menu.localise(labelAt(scene, "ratepleasetext", *rate, kTopCentre, {0, -84}, {560, 60},
+                              "Rate the game and get 30.000", kButtonText, false, TextAlign::MiddleCenter, kSecondary),
+                      "rate_text");
+        Button& ok = button(scene, "ratepleaseokey", *rate, kBottomRight, {-24 - 140, 24 + 44}, {280, 88}, "star",
+                            "Rate", [&menu] { menu.ratepleaseokey(); }, kAccent);
+        localiseCaption(menu, ok.gameObject(), "rate");
+        Button& later = button(scene, "ratepleasekapat", *rate, kBottomLeft, {24 + 140, 24 + 44}, {280, 88}, "",
+                               "Later", [&menu] { menu.ratepleasekapat(); });
+        localiseCaption(menu, later.gameObject(), "later");
     }
 }
 

@@ -12,8 +12,8 @@ using namespace menuui;
 
 namespace {
 constexpr Color kDark = Color::fromBytes(20, 24, 38);
-constexpr float kRowTop = -100, kRowStep = 60, kControlsX = 250;
-constexpr float kVolumeWidth = 300;  // the volume sliders end short of the back button
+constexpr float kRowTop = -100, kRowStep = 60, kControlsX = 272;
+constexpr float kVolumeWidth = 278;  // the volume sliders end short of the back button
 
 Color fromHex(unsigned rgb) { return Color::fromBytes(int(rgb >> 16), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)); }
 
@@ -87,7 +87,7 @@ Slider& volume(Scene& scene, GameObject& panel, const std::string& name, float x
 }
 
 Text& rowLabel(Scene& scene, GameObject& panel, const std::string& name, const std::string& text, int row) {
-    return labelAt(scene, name, panel, kTopLeft, {28, kRowTop - kRowStep * row + 22}, {215, 44}, text, kButtonText, true,
+    return labelAt(scene, name, panel, kTopLeft, {28, kRowTop - kRowStep * row + 22}, {240, 44}, text, kButtonText, true,
                    TextAlign::MiddleLeft, kSecondary);
 }
 }  // namespace

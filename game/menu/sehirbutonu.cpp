@@ -1,5 +1,7 @@
 #include "game/menu/sehirbutonu.h"
 
+#include "game/menu/menu_texts.h"
+
 namespace mainmenu {
 
 using engine::Color;
@@ -25,7 +27,10 @@ void sehirbutonu::goster(int acik, int km, int sure) {
         numara->text = std::to_string(sehir);
         numara->color = durum == Durum::Locked ? kSecondary : kWhite;
     }
-    if (bilgi) bilgi->text = durum == Durum::OnOffer ? std::to_string(km) + " KM  " + std::to_string(sure) + " S" : "";
+    if (bilgi)
+        bilgi->text = durum == Durum::OnOffer ? std::to_string(km) + " " + text("unit_km") + "  " + std::to_string(sure) +
+                                                    " " + text("unit_sec")
+                                              : "";
     if (tik) tik->setActive(durum == Durum::Done);
     if (kilit) kilit->setActive(durum == Durum::Locked);
 }

@@ -119,11 +119,11 @@ TEST(LocaleTables, EnglishHoldsEveryKeyTheScreensName) {
         EXPECT_TRUE(en.count(key)) << key;
 }
 
-// Every literal key the game's code and scenes localise (through localisedText or a loader's
-// showLocalised) is in the tables.
+// Every literal key the game's code and scenes localise (through localisedText, the menu's
+// mainmenu::text, or a loader's showLocalised) is in the tables.
 TEST(LocaleTables, EveryKeyTheCodeAsksForExists) {
     const LocaleTable en = loadLocaleTables(kLocaleDir).at("en");
-    const std::regex call(R"re((?:localisedText\(|showLocalised\([^,;]*,)\s*"([^"]*)")re");
+    const std::regex call(R"re((?:localisedText\(|mainmenu::text\(|withNumber\(text\(|showLocalised\([^,;]*,)\s*"([^"]*)")re");
     int found = 0;
     for (const char* dir : {"game", "scenes", "platform"})
         for (const auto& f : std::filesystem::recursive_directory_iterator(dir)) {

@@ -176,6 +176,7 @@ TEST(MenuStartup, SavesTheGameNeverWritesOpenTheMenuWithFallbacks) {
 
 TEST(MenuStartup, TheCityAfterTheLastShowsTheLastCitysDistanceAndTime) {
     SceneHarness h;
+    useGameTexts(h);
     h.load(0);  // the splash's services object with its level tables
     h.frame();
     ASSERT_NE(AdmobAds::Instance, nullptr);

@@ -2,6 +2,7 @@
 // measured with the UI font's own advances (DejaVu Sans, regular and bold).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -82,7 +83,8 @@ TEST(MenuTextFit, EveryLabelFitsInEveryLanguage) {
             const float box = l.text->gameObject().getComponent<engine::RectTransform>()->sizeDelta.x;
             const Face& face = l.text->bold ? bold : regular;
             EXPECT_LE(face.width(l.text->text, l.text->fontSize), box) << code << " " << l.key << ": " << l.text->text;
-            EXPECT_GE(l.text->fontSize, 12) << code << " " << l.key << ": too small to read";
+            // No translation shrinks a label below the small type size (18) it would otherwise keep.
+            EXPECT_GE(l.text->fontSize, std::min(l.size, 18.0f)) << code << " " << l.key << ": too small to read";
         }
     }
 }

@@ -41,6 +41,7 @@ TEST(CityMap, OpenCitiesStartTheirLevelAndOthersAnswerWithTheErrorSound) {
 
 TEST(CityMap, ButtonsShowDoneOnOfferAndLockedAndATapStartsTheCity) {
     SceneHarness h;
+    useGameTexts(h);
     openMenuAfterIntro(h, [](engine::PrefsStore& p) { p.setInt("kacinciharitaacik", 3); });
     openCityMap(h);
     ASSERT_EQ(menu(h).sehirbutonlari.size(), 50u);
@@ -48,7 +49,7 @@ TEST(CityMap, ButtonsShowDoneOnOfferAndLockedAndATapStartsTheCity) {
     const D want[5] = {D::Done, D::Done, D::OnOffer, D::Locked, D::Locked};
     for (int c = 1; c <= 5; ++c) EXPECT_EQ(menu(h).sehirbutonlari[size_t(c - 1)]->durum, want[c - 1]) << c;
     const std::string city3 = std::to_string(scenes::levelKilometres()[2]) + " KM  " +
-                              std::to_string(scenes::levelSeconds()[2]) + " S";  // city 3 of the tables
+                              std::to_string(scenes::levelSeconds()[2]) + " SEC";  // city 3 of the tables
     EXPECT_EQ(menu(h).sehirbutonlari[2]->bilgi->text, city3);
     EXPECT_TRUE(menu(h).sehirbutonlari[3]->kilit->activeSelf());
     EXPECT_TRUE(menu(h).sehirbutonlari[0]->tik->activeSelf());
@@ -109,6 +110,25 @@ TEST(CityMap, RatingPromptOnlyOnTheSecondFourthAndSixthMenuStart) {
             EXPECT_EQ(active(h, "ratepleaseobject"), shown) << before << " " << rated;
         }
     }
+}
+
+// The prompt sits on its own panel over the map and is modal: Drive, the city cards and the back
+// button under it take no touch until the player answers it.
+TEST(CityMap, TheRatePromptIsModal) {
+    SceneHarness h;
+    openMenuAfterIntro(h, [](engine::PrefsStore& p) { p.setInt("menukacincigiris", 1); });
+    openCityMap(h);
+    ASSERT_TRUE(active(h, "ratepleaseobject"));
+    EXPECT_TRUE(active(h, "ratepleasepanel"));
+    for (const char* under : {"startbutton", "citybuttons/1", "backbutton"}) {
+        tapAndSettle(h, under);
+        EXPECT_EQ(h.scene().buildIndex(), 2) << under;
+        EXPECT_TRUE(active(h, "scroolview")) << under;
+    }
+    tapAndSettle(h, "ratepleasekapat");
+    EXPECT_FALSE(active(h, "ratepleaseobject"));
+    tapAndSettle(h, "startbutton");
+    EXPECT_EQ(sceneAfterLoad(h), 8) << "answered, the map works again";
 }
 
 TEST(CityMap, BackLeadsToTheScreenTheMapWasOpenedFrom) {
