@@ -176,7 +176,6 @@ TEST(MenuStartup, SavesTheGameNeverWritesOpenTheMenuWithFallbacks) {
 
 TEST(MenuStartup, TheCityAfterTheLastShowsTheLastCitysDistanceAndTime) {
     SceneHarness h;
-    useGameTexts(h);
     h.load(0);  // the splash's services object with its level tables
     h.frame();
     ASSERT_NE(AdmobAds::Instance, nullptr);
