@@ -54,6 +54,7 @@ void UIManagerMenu::awake() {
         firstMenuOfLaunch = Prefs::getInt(keys::starttobeginmi) != 2;
         if (firstMenuOfLaunch) Prefs::setInt(keys::starttobeginmi, 2);
     });
+    scheduleStartReminder();
 }
 
 void UIManagerMenu::loadSavedState() {

@@ -25,6 +25,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -226,6 +227,8 @@ public:
     void arabavideosuizle();         // a rewarded video for the car on show
     void setupSettings();            // creation: saved volumes, language, control mode
     void setupLuckyWheel();          // creation: the wheel's countdown and its tick
+    void scheduleStartReminder();    // after creation's commit: the reminder a restarted wait asks for
+    std::optional<std::string> startReminder;  // its text, set by setupLuckyWheel
     void payCutOffSpin();            // creation: the prize of a spin the last visit did not finish
     void payCutOffRun();             // creation: the money of a run closed before its results paid it
     void applySavedSettings();       // creation: music, sounds and graphics as saved

@@ -41,6 +41,12 @@ std::optional<std::string> storedString(const char* key) {
 
 // ---------------------------------------------------------------- countdown
 
+void UIManagerMenu::scheduleStartReminder() {
+    if (!startReminder) return;
+    scheduleReminder(*startReminder, false);
+    startReminder.reset();
+}
+
 void UIManagerMenu::setupLuckyWheel() {
     const platform::LocalTime now = deviceNow();
     sistemsaati = mainmenu::clockTimeOf(now);
@@ -55,7 +61,10 @@ void UIManagerMenu::setupLuckyWheel() {
         // First menu start ever, or a saved pair that cannot be trusted: the wait starts now.
         Prefs::setString(keys::eskisistemsaati, sistemsaati);
         Prefs::setString(keys::eskisistemtarihi, sistemtarihi);
-        scheduleReminder(mainmenu::reminderText(save::readInt(keys::kacwheelfortune, 0, 0, INT_MAX)), false);
+        // Scheduled once the menu start's transaction has committed (scheduleStartReminder):
+        // the sandbox keeps its notifications in the save's own file, through a connection of
+        // its own, which cannot write while that transaction holds the file.
+        startReminder = mainmenu::reminderText(save::readInt(keys::kacwheelfortune, 0, 0, INT_MAX));
     }
     gerisayim = start.gerisayim();
     invokeRepeating("sayim", &UIManagerMenu::sayim, 1, 1);

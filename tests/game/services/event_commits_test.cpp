@@ -7,7 +7,9 @@
 
 #include "game/garage/menudatabase.h"
 #include "game/run/run_end_fixture.h"
+#include "engine/prefs/temp_dir.h"
 #include "game/services/AdmobAds.h"
+#include "platform/notifications/notifications.h"
 #include "platform/platform.h"
 #include "services_fixture.h"
 
@@ -47,6 +49,26 @@ TEST(EventCommits, AMenuStartCommitsOnce) {
         EXPECT_EQ(h.prefs().getInt("bekleyenpara"), 0);
         EXPECT_EQ(commitsOf(h, [&] { h.seconds(1); }), 0u) << "the menu's frames write nothing";
     }
+}
+
+// The desktop sandbox keeps its notifications in the save's own file through a second
+// connection: the wheel's reminder a first menu start asks for is scheduled after the start's
+// commit, never while that transaction holds the file (it would wait and fail).
+TEST(EventCommits, TheFirstMenuStartsReminderReachesTheSandboxInTheSavesFile) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    SceneHarness h;
+    h.engine().service<engine::PrefsService>().store = engine::openPrefsFile(path);
+    auto clock = std::shared_ptr<platform::Clock>(&h.clock(), [](platform::Clock*) {});
+    auto sandbox = std::make_shared<platform::SandboxNotifications>(path, clock);
+    h.engine().service<platform::NotificationsService>().notifications = sandbox;
+    ::testing::internal::CaptureStderr();
+    h.load(2);
+    h.frame();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("locked"), std::string::npos) << log;
+    ASSERT_EQ(sandbox->list().size(), 1u);
+    EXPECT_EQ(sandbox->list()[0].title, "*** FREE CAR ***");
 }
 
 TEST(EventCommits, EveryPurchaseAndRewardInTheMenuCommitsOnce) {
