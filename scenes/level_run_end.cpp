@@ -206,6 +206,9 @@ void wagerRows(Scene& scene, GameObject& panel, std::vector<Animator*>& entries)
         iconOn(scene, row, (std::string(rows[i].name) + "car").c_str(), "car", rows[i].car, {50, 0}, 48, {0, 0.5f});
         localLabel(scene, row, std::string(rows[i].name) + "yazi", rows[i].captionKey, {190, 0}, {180, 40}, 28, true,
                    TextAlign::MiddleLeft, kWhite, {0, 0.5f});
+        // The car's time over the 5 km (the rival's, or that it left), between name and purse.
+        label(scene, row, std::string(rows[i].name) + "sure", "", {365, 0}, {150, 40}, 26, false,
+              TextAlign::MiddleCenter, kSecondary, {0, 0.5f});
         iconOn(scene, row, (std::string(rows[i].name) + "coin").c_str(), "coin", kMoney, {-220, 0}, 30, {1, 0.5f});
         label(scene, row, rows[i].purse, "", {-100, 0}, {170, 48}, 32, true, TextAlign::MiddleRight, kMoney, {1, 0.5f});
         entries[size_t(15 + i)] = &showState(row, "multiplayeraracduzu", Vec3{i == 0 ? -60.0f : 60.0f, 0, 0});
@@ -357,6 +360,9 @@ void wireRunEnd(Scene& scene, const LevelRefs& refs, ::velocitytest& vt) {
     vt.multiplayercarpiui = scene.findIncludingInactive("multiplayercarpiui");
     vt.multiaraba1text = named<Text>(scene, "multiaraba1text");
     vt.multiaraba2text = named<Text>(scene, "multiaraba2text");
+    vt.multiaraba1sure = named<Text>(scene, "multiplayerarac1sure");
+    vt.multiaraba2sure = named<Text>(scene, "multiplayerarac2sure");
+    vt.multiaraba2ad = named<Text>(scene, "multiplayerarac2yazi");
     vt.karsiseritvarmi = levelLook(refs.buildIndex).karsiseritvarmi;
     vt.levelLookName = levelLook(refs.buildIndex).name;
     if (auto* d = scene.engine().findService<platform::DeploymentService>()) vt.topSpeedLeaderboard = d->deployment.leaderboardId;

@@ -67,11 +67,14 @@ void buildLobbyPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
 
 void buildCountdown(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     // Beside the back button, clear of the money bar and the garage buttons.
-    GameObject& box = element(scene, "countdownmultiplayer", canvas, kTopLeft, {144, -24}, {440, 170}, {0, 1});
+    GameObject& box = element(scene, "countdownmultiplayer", canvas, kTopLeft, {144, -24}, {440, 200}, {0, 1});
     panelFace(box);
     label(box, "20", 80, true, TextAlign::MiddleCenter, kAccent);  // the display's own text: the seconds left
     menu.localise(labelAt(scene, "countdowncaption", box, kTopCentre, {0, -8}, {400, 30}, "OPPONENT FOUND  -  PICK YOUR CAR",
                   kSmall, true, TextAlign::MiddleCenter, kSecondary), "opponent_found");
+    // Who the opponent is: the rival's name, car and best time (empty for the standing car).
+    menu.rakipbilgitext = &labelAt(scene, "rakipbilgi", box, kBottomCentre, {0, 22}, {420, 30}, "", kSmall, true,
+                                   TextAlign::MiddleCenter, kAccent);
     box.setActive(false);
     menu.countdownmultiplayer = &box;
 }
@@ -79,6 +82,7 @@ void buildCountdown(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
 
 void buildMenuLobby(Scene& scene, MenuRefs& refs, GameObject& canvas) {
     UIManagerMenu& menu = *refs.menu;
+    menu.multiplayerstakes.assign(menuvalues::kStakes.begin(), menuvalues::kStakes.end());
     buildLobbyButton(scene, menu);
     buildLobbyPanel(scene, canvas, menu);
     buildCountdown(scene, canvas, menu);

@@ -37,6 +37,7 @@
 #include "game/garage/garage_host.h"
 #include "game/menu/wheel_sectors.h"
 #include "game/services/reward_receiver.h"
+#include "platform/matchmaking/matchmaking.h"
 
 class AdmobAds;
 namespace mainmenu {
@@ -213,6 +214,9 @@ public:
     // panel and the error sound when the money is short; otherwise the waiting picture opens and
     // the matchmaking looks for an opponent, who calls multiplayerbaslat.
     void multiplayerbutton(int hangimulti);
+    // The matchmaking's opponent has joined: its rival (if any) is remembered for the race and
+    // shown on the countdown, then multiplayerbaslat.
+    void rakipgeldi(const platform::Opponent& opponent);
     void multiplayerbaslat();
     void multiplayerkontrol();
     void multiplayerbitir();
@@ -341,6 +345,13 @@ public:
     bool digeroyuncugeldimi = false;
     bool multiplayerprogressbikere = false;
     int kabuledilenstake = 0;  // stake (thousands) accepted in this visit; 0 none
+    // The stakes the lobby offers, lowest first (scene): a stake's place among them is the skill
+    // of the rival it meets.
+    std::vector<int> multiplayerstakes;
+    // The opponent found in this visit: the rival's id for the run ("" the standing second car)
+    // and the level scene it was recorded on (0 when there is no rival).
+    std::string rakipid;
+    int rakipsahne = 0;
 
     // ---- scene references
     engine::Text* moneytext = nullptr;
@@ -459,6 +470,7 @@ public:
     engine::Button* backbuttonmultiplayer = nullptr;
     engine::Button* inappbuttonmultiplayer = nullptr;
     engine::Animator* multiplayeranim = nullptr;
+    engine::Text* rakipbilgitext = nullptr;  // the countdown's line on the rival: name, car, best time
     // purchases, videos, sharing, sign-in
     bool inappbikere = false;            // a purchase was granted in this visit (cleared by the buttons)
     bool arabavideosumuizlendi = false;  // the next video pays the car on show

@@ -55,11 +55,22 @@ void UIManagerMenu::multiplayerbutton(int hangimulti) {
     show(waitingimage, true);
     if (waitingtext) waitingtext->text = mainmenu::text("waitingplayer");
     multiplayerprogressbikere = true;
+    rakipid.clear();
+    rakipsahne = 0;
     // The opponent's arrival starts the countdown; a menu already gone ignores it.
     if (platform::Matchmaking* m = matchmaking())
-        m->findOpponent([self = this] {
-            if (UIManagerMenu::Instance == self) self->multiplayerbaslat();
-        });
+        m->findOpponent({hangimulti, mainmenu::stakeSkill(multiplayerstakes, hangimulti)},
+                        [self = this](const platform::Opponent& o) {
+                            if (UIManagerMenu::Instance == self) self->rakipgeldi(o);
+                        });
+}
+
+void UIManagerMenu::rakipgeldi(const platform::Opponent& opponent) {
+    if (kabuledilenstake < 1 || digeroyuncugeldimi) return;
+    rakipid = opponent.rival ? opponent.id : std::string();
+    rakipsahne = opponent.rival ? opponent.rival->scene : 0;
+    if (rakipbilgitext) rakipbilgitext->text = opponent.rival ? mainmenu::rivalLine(*opponent.rival) : std::string();
+    multiplayerbaslat();
 }
 
 void UIManagerMenu::multiplayerbaslat() {
@@ -112,7 +123,10 @@ void UIManagerMenu::chargeWagerRace() {
     Prefs::setInt(keys::hangimulti, kacparalikmulti);  // the run pays from the stake it was charged
     moneydatabaseeksilt(int(mainmenu::stakeMoney(kacparalikmulti)));
     kabuledilenstake = 0;
-    Prefs::setInt(keys::hangibolumyuklenecek, Rand::range(3, 7));
+    // Against a rival the race is driven on the road it was recorded on; the standing second car
+    // races on any level.
+    Prefs::setString(keys::multiplayerrakip, rakipid);
+    Prefs::setInt(keys::hangibolumyuklenecek, rakipsahne ? rakipsahne : Rand::range(3, 7));
 }
 
 void UIManagerMenu::multiplayerkontrol() {
@@ -153,6 +167,7 @@ void UIManagerMenu::multiplayerprogressiptal() {
     Prefs::setInt(keys::multiplayeroyunmu, kMenuIdle);
     if (platform::Matchmaking* m = matchmaking()) m->cancel();
     kabuledilenstake = 0;
+    if (rakipbilgitext) rakipbilgitext->text.clear();
 }
 
 void UIManagerMenu::multiplayercarpi() { multiplayerprogressiptal(); }

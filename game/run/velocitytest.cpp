@@ -289,6 +289,7 @@ void velocitytest::lateUpdate() {
     if (arabaimage)
         arabaimage->transform().setLocalPosition(
             {carZ() / (gidilecekmesafe * 1000) * 500 - 250, 18.5f, 0});
+    raceRival();
     finishCheck();
     trackTopSpeed();
 }

@@ -7,7 +7,7 @@
 //
 // Files: velocitytest.cpp (set-up, drive, scoring, HUD), velocitytest_end.cpp (contacts, the
 // run's end, game over, money, videos, the pause menu and the buttons), velocitytest_wager.cpp
-// (the wager race).
+// (the wager race), velocitytest_rival.cpp (the wager race's rival and its ghost).
 //
 // Hook order: awake (set-up) -> start -> every physics step fixedUpdate (drive) -> every frame
 // update (body pitch, near misses) -> lateUpdate (lean, sound, nitro, HUD). The gearbox runs
@@ -15,6 +15,7 @@
 // Every scene reference may be null; a missing one is skipped, never dereferenced.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "engine/ui/ui.h"
 #include "game/run/player_controls.h"
 #include "game/services/reward_receiver.h"
+#include "platform/matchmaking/rival.h"
 
 class trafikolusturma;
 class AdmobAds;
@@ -90,9 +92,11 @@ public:
     void multiplayergameovermenu();
     // One step of the wager count-up; called only by the repeating call "sayimmultiplayer".
     void sayimmultiplayer();
-    // Feed of the second car's z position in metres (nothing calls it today).
+    // Feed of the second car's z position in metres: in a wager race it moves the progress bar's
+    // marker; the rival's recording feeds it every frame. Ignored once the rival has left.
     void multiplayerarabadeger(int zkonum);
-    // The second car's player has left (nothing calls it today).
+    // The second car's player has left (the rival's recording ended before the finish): the
+    // "left" sign shows and the rival's position no longer counts, so reaching the finish wins.
     void oyuncuayrildi();
 
     // Nitro is held and adds its force this frame: nothing that comes before it in the drive
@@ -227,6 +231,17 @@ public:
     engine::GameObject* multiplayercarpiui = nullptr;
     engine::Text* multiaraba1text = nullptr;
     engine::Text* multiaraba2text = nullptr;
+    // The rival (velocitytest_rival.cpp): a recorded run raced as a ghost, named by the
+    // preference "multiplayerrakip"; none races the standing second car.
+    std::optional<platform::Rival> rakip;
+    std::string rakipid;
+    double yarissaati = 0;            // s of race clock since the start; runs on after the finish
+    double oyuncubitirmesuresi = -1;  // race-clock s the player crossed the finish; -1 before
+    bool rakipayrildi = false;        // the rival's recording ended before the finish
+    engine::GameObject* hayaletaraba = nullptr;  // the rival's ghost car on the road
+    engine::Text* multiaraba1sure = nullptr;     // result rows: the player's time ...
+    engine::Text* multiaraba2sure = nullptr;     // ... the rival's time (or "left") ...
+    engine::Text* multiaraba2ad = nullptr;       // ... and the rival's name
 
     // Impulse (N s, either horizontal axis) above which a contact with traffic is a crash.
     static constexpr float kStrongImpulse = 25000;
@@ -298,6 +313,17 @@ private:
     void wagerFinish();
     engine::Routine wagerGameOverRoutine();
     void setPurses(const std::string& player, const std::string& rival);
+    void setUpRival();
+    void raceRival();  // every frame of a wager race, before the finish check
+    void recordRace(double before);
+    void keepRace();
+    void placeGhost();
+    void showRivalOnResult();
+    platform::Rival kayit_;      // this race as driven, sampled every 0.1 s of race clock
+    bool kayitbitti_ = false;    // the recording has reached the finish (or its length limit)
+    float sonz_ = 0, sonx_ = 0;  // the car's z and x at the previous frame
+    float zemin_ = 0;            // ground height under the cars (the player's start height)
+    float hayaletlift_ = 0;      // the ghost's root above the ground
 
     engine::Camera* activeCamera() const;
     engine::AudioSource* source(int i) const;

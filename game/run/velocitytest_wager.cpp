@@ -26,6 +26,7 @@ void velocitytest::setUpWagerRace() {
     // the balance) reads as no stake.
     multiplayerkacparalikoyun = save::readInt(save::keys::hangimulti, 0, 0, INT_MAX / 2000);
     if (multiplayerarabaui) multiplayerarabaui->setActive(true);
+    setUpRival();
 }
 
 // The finish's writes (a new top speed, a won pot waiting) are one commit.
@@ -66,6 +67,7 @@ Routine velocitytest::wagerGameOverRoutine() {
     setGameOverText(10, "");
     playOn(12, "gameoverbackgroundduzu");
     playOn(13, "gameoverbackgroundduzu");
+    showRivalOnResult();
     co_await seconds(2);
     playOn(15, "multiplayeraracduzu");
     co_await seconds(0.5);
@@ -111,16 +113,21 @@ void velocitytest::setPurses(const std::string& player, const std::string& rival
 }
 
 void velocitytest::multiplayerarabadeger(int zkonum) {
-    if (multiplayeroyunmu != 3) return;
+    if (multiplayeroyunmu != 3 || rakipayrildi) return;
     multiplayerzkonum = zkonum;
     if (multiplayerarabaui)
         multiplayerarabaui->transform().setLocalPosition(
             {float(zkonum) / (kWagerKilometres * 1000) * 500 - 250, -18.5f, 0});
 }
 
+// A rival who left cannot win the race: its position is set back to the start (the marker
+// stays where it left, under the sign), so the player wins on reaching the finish wherever the
+// rival was. Raising it past the finish instead would hand the pot to a car that never got there.
 void velocitytest::oyuncuayrildi() {
+    if (multiplayeroyunmu != 3 || rakipayrildi || finishmi) return;
+    rakipayrildi = true;
     if (multiplayercarpiui) multiplayercarpiui->setActive(true);
-    if (carZ() <= float(multiplayerzkonum)) multiplayerzkonum = 10000;
+    multiplayerzkonum = 0;
 }
 
 void velocitytest::inspectWager(Inspector& in) const {
@@ -128,4 +135,9 @@ void velocitytest::inspectWager(Inspector& in) const {
     in.field("multiplayerzkonum", multiplayerzkonum);
     in.field("multiplayerkimkazandi", multiplayerkimkazandi);
     in.field("multigerisayimdeger", multigerisayimdeger);
+    in.field("rakipid", rakip ? rakipid : std::string());
+    in.field("rakipsuresi", rakip ? rakip->finishSeconds() : -1.0);
+    in.field("rakipayrildi", rakipayrildi);
+    in.field("yarissaati", yarissaati);
+    in.field("oyuncubitirmesuresi", oyuncubitirmesuresi);
 }

@@ -18,6 +18,8 @@ inline constexpr const char hangibolumyuklenecek[] = "hangibolumyuklenecek";  //
 inline constexpr const char kacinciaraba[] = "kacinciaraba";            // int, car number 1..18
 inline constexpr const char multiplayeroyunmu[] = "multiplayeroyunmu";  // int, run mode
 inline constexpr const char hangimulti[] = "hangimulti";                // int, 0 (thousands)
+// The wager race's rival, as the matchmaking named it; "" races the standing second car.
+inline constexpr const char multiplayerrakip[] = "multiplayerrakip";    // string, ""
 inline constexpr const char topspeed[] = "topspeed";                    // int, whole km/h
 inline constexpr const char kacvideo[] = "kacvideo";                    // int, 0
 inline constexpr const char kacwheelfortune[] = "kacwheelfortune";      // int, 0

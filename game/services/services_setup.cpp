@@ -41,7 +41,9 @@ void attachServices(engine::Engine& engine, const platform::SandboxOptions& opti
     engine.service<platform::ClockService>().clock = clock;
     engine.service<platform::NotificationsService>().notifications =
         std::make_shared<platform::SandboxNotifications>(save, clock, &engine);
-    engine.service<platform::MatchmakingService>().matchmaking = std::make_shared<platform::SandboxMatchmaking>(engine);
+    // The player's finished wager races are kept beside the save; the shipped rivals are assets.
+    engine.service<platform::MatchmakingService>().matchmaking = std::make_shared<platform::SandboxMatchmaking>(
+        engine, platform::storage::besideSave(save, "rivals"), assets + "/rivals");
     auto& ads = engine.service<platform::AdsService>();
     ads.primary = std::make_shared<platform::SandboxAdNetwork>(engine, options.ads);
     ads.second = std::make_shared<platform::SandboxPlacementAds>(engine, options.ads);

@@ -17,7 +17,7 @@ TEST(SandboxMatchmaking, TheOpponentArrivesOnceAfterTheWait) {
     double at = 0;
     h.seconds(1);
     const double started = h.engine().time().unscaledTime;
-    m.findOpponent([&] {
+    m.findOpponent({}, [&](const Opponent&) {
         ++arrivals;
         at = h.engine().time().unscaledTime;
     });
@@ -37,17 +37,17 @@ TEST(SandboxMatchmaking, CancelAndASceneChangeEndTheSearch) {
     h.load(2);  // the menu stays put; the splash moves on to it after 3 s
     SandboxMatchmaking m(h.engine(), 1.0);
     int arrivals = 0;
-    m.findOpponent([&] { ++arrivals; });
+    m.findOpponent({}, [&](const Opponent&) { ++arrivals; });
     m.cancel();
     h.seconds(2);
     EXPECT_EQ(arrivals, 0);
-    m.findOpponent([&] { ++arrivals; });
+    m.findOpponent({}, [&](const Opponent&) { ++arrivals; });
     h.load(2);  // the menu stays put; the splash moves on to it after 3 s
     h.seconds(2);
     EXPECT_EQ(arrivals, 0);
     EXPECT_FALSE(m.searching());
-    m.findOpponent([&] { arrivals += 10; });  // a new search replaces a running one
-    m.findOpponent([&] { ++arrivals; });
+    m.findOpponent({}, [&](const Opponent&) { arrivals += 10; });  // a new search replaces a running one
+    m.findOpponent({}, [&](const Opponent&) { ++arrivals; });
     h.seconds(1.1);
     EXPECT_EQ(arrivals, 1);
 }
@@ -56,7 +56,7 @@ TEST(FakeMatchmaking, OnlyTheTestAnnouncesTheOpponent) {
     FakeMatchmaking m;
     EXPECT_FALSE(m.announce());
     int arrivals = 0;
-    m.findOpponent([&] { ++arrivals; });
+    m.findOpponent({}, [&](const Opponent&) { ++arrivals; });
     EXPECT_TRUE(m.searching());
     EXPECT_TRUE(m.announce());
     EXPECT_FALSE(m.announce());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_rest_fixture.h"
+#include "platform/matchmaking/rival.h"
 
 using namespace menutest;
 
@@ -47,6 +48,54 @@ TEST(Lobby, AStakeTheMoneyCoversRacesAfterTheOpponentAndTwentySeconds) {
     EXPECT_GE(level, 3);
     EXPECT_LE(level, 7);
     EXPECT_EQ(sceneAfterLoad(h), 8);
+}
+
+// A rival of car `car` on scene `scene` that holds `speed` m/s over the 5 km.
+std::string rivalFile(const std::string& name, int car, int scene, float speed) {
+    platform::Rival r;
+    r.name = name;
+    r.car = car;
+    r.scene = scene;
+    for (double t = 0; t < 5000 / speed + 1; t += platform::Rival::kSamplePeriod) {
+        r.z.push_back(float(speed * t));
+        r.x.push_back(299);
+    }
+    return platform::encodeRival(r);
+}
+
+TEST(Lobby, TheOpponentIsARivalWhoseSkillFitsTheStakeAndTheRaceIsOnItsRoad) {
+    const struct { int stake; float skill; const char* id; const char* line; int scene; } cases[] = {
+        {1, 0.0f, "shipped:slow", "Deniz  \u00b7  ghost_car 2  \u00b7  ghost_best 2:05.00", 6},
+        {5, 0.4f, "shipped:mid", "Aiko  \u00b7  ghost_car 8  \u00b7  ghost_best 1:40.00", 3},
+        {50, 1.0f, "shipped:fast", "Kaan  \u00b7  ghost_car 17  \u00b7  ghost_best 1:23.33", 7},
+    };
+    for (const auto& c : cases) {
+        SceneHarness h;
+        h.matchmaking().offer("shipped:fast", rivalFile("Kaan", 17, 7, 60));
+        h.matchmaking().offer("shipped:mid", rivalFile("Aiko", 8, 3, 50));
+        h.matchmaking().offer("shipped:slow", rivalFile("Deniz", 2, 6, 40));
+        openLobby(h, 60000);
+        tapAndSettle(h, "multiplayerbutton/" + std::to_string(c.stake));
+        EXPECT_FLOAT_EQ(h.matchmaking().lastWanted.skill, c.skill) << c.stake;
+        ASSERT_TRUE(h.matchmaking().announce());
+        h.frame();
+        EXPECT_EQ(menu(h).rakipbilgitext->text, c.line) << c.stake;
+        EXPECT_TRUE(menu(h).rakipbilgitext->gameObject().activeInHierarchy());
+        h.seconds(20.2);
+        EXPECT_EQ(h.prefs().getString("multiplayerrakip"), c.id) << c.stake;
+        EXPECT_EQ(h.prefs().getInt("hangibolumyuklenecek"), c.scene) << c.stake;
+        EXPECT_EQ(h.prefs().getInt("money"), 60000 - c.stake * 1000) << c.stake;
+    }
+    // Nobody on offer: the standing second car, on a random level, and no rival line.
+    SceneHarness h;
+    h.prefs().setString("multiplayerrakip", "shipped:stale");
+    openLobby(h, 5000);
+    tapAndSettle(h, "multiplayerbutton/1");
+    h.matchmaking().announce();
+    h.frame();
+    EXPECT_EQ(menu(h).rakipbilgitext->text, "");
+    h.seconds(20.2);
+    EXPECT_EQ(h.prefs().getString("multiplayerrakip"), "");
 }
 
 TEST(Lobby, AStakeTheMoneyDoesNotCoverOpensThePurchasePanel) {

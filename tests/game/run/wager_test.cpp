@@ -85,20 +85,20 @@ TEST(WagerRace, TheFinishPaysTwiceTheStakeOnceAndNeverOpensALevel) {
     EXPECT_EQ(w.money(), 4500);  // no run money on top
 }
 
-TEST(WagerRace, ARivalAheadAtTheFinishWinsThePot) {
+TEST(WagerRace, ARivalWhoLeftWhileAheadNeverTakesThePot) {
     Wager w;
     w.startWager(1);
     w.vt->multiplayerzkonum = 2000;
-    w.vt->oyuncuayrildi();  // the rival's player left while ahead: the rival is placed past the finish
-    EXPECT_EQ(w.vt->multiplayerzkonum, 10000);
+    w.vt->oyuncuayrildi();  // the rival's player left while ahead: its position no longer counts
+    EXPECT_EQ(w.vt->multiplayerzkonum, 0);
     EXPECT_TRUE(w.shown("multiplayercarpiui"));
     w.finish();
     w.untilCountUpEnds();
-    EXPECT_FALSE(w.vt->multiplayerkimkazandi);
-    EXPECT_EQ(w.player(), "0");
-    EXPECT_EQ(w.rival(), "2000");
-    EXPECT_EQ(w.text(10), "youlose");
-    EXPECT_EQ(w.money(), 500);
+    EXPECT_TRUE(w.vt->multiplayerkimkazandi);
+    EXPECT_EQ(w.player(), "2000");
+    EXPECT_EQ(w.rival(), "0");
+    EXPECT_EQ(w.text(10), "youwin");
+    EXPECT_EQ(w.money(), 2500);
 }
 
 TEST(WagerRace, TheFeedMovesTheRivalMarkerOnlyInAWagerRace) {
