@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace platform {
@@ -117,9 +119,24 @@ std::string encodeRival(const Rival& r) {
     put(out, r.seed, 8);
     const size_t n = std::min<size_t>(r.z.size(), Rival::kMaxSamples);
     put(out, n, 4);
+    // The first sample whole, then each as the step from the one before, in whole centimetres
+    // (a step held to what an i16 holds carries its rest into the next one).
+    int64_t z = 0, x = 0;
     for (size_t i = 0; i < n; ++i) {
-        put(out, uint32_t(centimetres(r.z[i], kMaxAbs)), 4);
-        put(out, uint32_t(centimetres(i < r.x.size() ? r.x[i] : 0, kMaxAbs)), 4);
+        const int64_t wantZ = centimetres(r.z[i], kMaxAbs), wantX = centimetres(i < r.x.size() ? r.x[i] : 0, kMaxAbs);
+        if (i == 0) {
+            put(out, uint32_t(int32_t(wantZ)), 4);
+            put(out, uint32_t(int32_t(wantX)), 4);
+            z = wantZ;
+            x = wantX;
+            continue;
+        }
+        const int64_t dz = std::clamp<int64_t>(wantZ - z, INT16_MIN, INT16_MAX);
+        const int64_t dx = std::clamp<int64_t>(wantX - x, INT16_MIN, INT16_MAX);
+        put(out, uint16_t(int16_t(dz)), 2);
+        put(out, uint16_t(int16_t(dx)), 2);
+        z += dz;
+        x += dx;
     }
     const std::string input = r.input.substr(0, Rival::kMaxInput);
     put(out, input.size(), 4);
@@ -156,11 +173,20 @@ bool decodeRival(const std::string& bytes, Rival& out, std::string& why) {
     bool ok = in.get(nameLength, 1) && nameLength <= Rival::kMaxName && in.text(r.name, nameLength) &&
               in.get(scene, 1) && in.get(car, 1) && in.text(r.upgrades, 3) && in.get(r.seed, 8) &&
               in.get(samples, 4) && samples >= 1 && samples <= Rival::kMaxSamples;
+    int64_t z = 0, x = 0;
     for (uint64_t i = 0; ok && i < samples; ++i) {
-        uint64_t z = 0, x = 0;
-        ok = in.get(z, 4) && in.get(x, 4);
-        r.z.push_back(float(int32_t(uint32_t(z))) / kCm);
-        r.x.push_back(float(int32_t(uint32_t(x))) / kCm);
+        uint64_t a = 0, b = 0;
+        const int bytes = i == 0 ? 4 : 2;
+        ok = in.get(a, bytes) && in.get(b, bytes);
+        if (i == 0) {
+            z = int32_t(uint32_t(a));
+            x = int32_t(uint32_t(b));
+        } else {
+            z += int16_t(uint16_t(a));
+            x += int16_t(uint16_t(b));
+        }
+        r.z.push_back(float(double(z) / kCm));
+        r.x.push_back(float(double(x) / kCm));
     }
     ok = ok && in.get(inputLength, 4) && inputLength <= Rival::kMaxInput && in.text(r.input, inputLength) &&
          in.pos() == body.size();

@@ -6,7 +6,8 @@
 // File format (little-endian), version 1:
 //   "NMRV"  u16 version  u8 nameLength  name (UTF-8, at most 32 bytes)
 //   u8 scene (3..7)  u8 car (1..18)  3 bytes upgrades ('0'..'6')  u64 seed
-//   u32 samples (1..kMaxSamples)  samples x { i32 z (cm), i32 x (cm) }
+//   u32 samples (1..kMaxSamples)  i32 z, i32 x of the first (cm), then for each later sample
+//   i16 dz, i16 dx: its step from the one before (cm)
 //   u32 inputLength  input (text, at most kMaxInput bytes)
 //   u32 CRC-32 (the common polynomial, as zlib's crc32) of every byte before it.
 // The name comes first so a tool can rename a rival by rewriting the head and the checksum.

@@ -55,7 +55,7 @@ TEST(RivalFile, ReadsBackAsWritten) {
         EXPECT_NEAR(back.z[i], r.z[i], 0.005);
         EXPECT_NEAR(back.x[i], r.x[i], 0.005);
     }
-    EXPECT_LT(encodeRival(r).size(), 9000u);  // 110 s of samples: a few kilobytes
+    EXPECT_LT(encodeRival(r).size(), 4600u);  // 110 s of samples: a few kilobytes
 }
 
 TEST(RivalFile, AFaultyFileIsRefusedWithItsReason) {
