@@ -107,12 +107,16 @@ void buildMenuServices(Scene& scene, MenuRefs& refs) {
     bind(scene, "facebooklike", [&menu] { menu.facebooklike(); });
     bind(scene, "youtobebutton", [&menu] { menu.youtobebutton(); });
 
-    // The games badge: hidden until a sign-in succeeds.
-    GameObject& badge = element(scene, "iconplaygamesobject", canvas, kBottomCentre, {0, 24}, {400, 96}, {0.5f, 0});
+    // The games badge: hidden until a sign-in succeeds. It belongs to the main panel, beside the
+    // wager button under the city card, so it is seen only with that panel: never over the intro's
+    // "Touch to start", the settings, the wheel or the shop, which all slide the panel away or cover it.
+    GameObject* mainPanel = scene.findIncludingInactive("girispanel");
+    GameObject& badge = element(scene, "iconplaygamesobject", mainPanel ? *mainPanel : canvas, kBottomLeft,
+                                {380 + 200, -24 - 44}, {400, 88});
     panelFace(badge);
-    GameObject& frame = element(scene, "avatarframe", badge, kMidLeft, {12, 0}, {72, 72}, {0, 0.5f});
+    GameObject& frame = element(scene, "avatarframe", badge, kMidLeft, {10, 0}, {68, 68}, {0, 0.5f});
     panelFace(frame, Color::fromBytes(38, 44, 66));
-    GameObject& avatar = element(scene, "m_userAvatar", frame, kCentre, {}, {64, 64});
+    GameObject& avatar = element(scene, "m_userAvatar", frame, kCentre, {}, {60, 60});
     avatar.layer = 5;
     menu.m_userAvatar = &avatar.addComponent<PixelImage>();
     menu.localise(labelAt(scene, "playgameslabel", badge, kTopLeft, {100, -12}, {280, 30}, "Signed in as", kSmall,

@@ -190,7 +190,11 @@ TEST(SignIn, FirstMenuStartOnlySilentFirstThenInteractive) {
         h.frame();
         UIManagerMenu& m = menu(h);
         EXPECT_EQ(h.games().calls, c.calls);
-        EXPECT_EQ(active(h, "iconplaygamesobject"), c.signedIn);
+        EXPECT_FALSE(active(h, "iconplaygamesobject")) << "nothing over the intro's touch prompt";
+        h.touch(engine::InputEvent::Type::TouchDown, 1, {640, 400});
+        h.touch(engine::InputEvent::Type::TouchUp, 1, {640, 400});
+        h.seconds(0.5);
+        EXPECT_EQ(active(h, "iconplaygamesobject"), c.signedIn) << "with the main panel";
         EXPECT_EQ(m.nameplaygames->text, c.signedIn ? "Ayla" : "");
         EXPECT_EQ(m.m_userAvatar->hasPicture(), c.signedIn);
         EXPECT_EQ(m.googleplaybaglimi(), c.signedIn);
@@ -199,6 +203,31 @@ TEST(SignIn, FirstMenuStartOnlySilentFirstThenInteractive) {
         h.frame();
         h.games().deliver();
         EXPECT_TRUE(h.games().calls.empty());
+    }
+}
+
+// The badge is seen with the main panel only: not over the intro, the settings, the wheel's
+// panel or the shop, and nothing it covers is text or a button.
+TEST(SignIn, TheBadgeShowsOnlyWithTheMainPanelAndCoversNothing) {
+    SceneHarness h;
+    h.games().knownPlayer = true;
+    openMenu(h, {}, {});
+    menu(h).UpdateUIWithAccount("Ayla");
+    h.seconds(0.5);
+    ASSERT_TRUE(active(h, "iconplaygamesobject"));
+    const engine::Rect badge = h.object("iconplaygamesobject")->getComponent<engine::RectTransform>()->screenRect();
+    for (const char* other : {"garagebutton", "multiplayerpaneliac", "gunlukgiris", "girispanel", "servicebuttons"}) {
+        const engine::Rect r = h.object(other)->getComponent<engine::RectTransform>()->screenRect();
+        const bool apart = badge.x + badge.w <= r.x || r.x + r.w <= badge.x || badge.y + badge.h <= r.y || r.y + r.h <= badge.y;
+        EXPECT_TRUE(apart) << other;
+    }
+    for (const char* panel : {"settingbuton", "gunlukgiris", "inappbutton"}) {
+        tapAndSettle(h, panel);
+        const bool covered = !active(h, "iconplaygamesobject") || active(h, "inappobject");
+        EXPECT_TRUE(covered) << panel;
+        for (const char* close : {"settingbutontersi", "gunlukgiristersi", "inappcarpi"})
+            if (active(h, close)) tapAndSettle(h, close);
+        EXPECT_TRUE(active(h, "iconplaygamesobject")) << "back with the main panel after " << panel;
     }
 }
 
