@@ -66,9 +66,11 @@ void buildMainPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
 
 void buildCornerButtons(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     GameObject& next = element(scene, "nextbutton", canvas, kBottomRight, {-24, 24}, {300, 100}, {1, 0});
-    Button& go = button(scene, "garagebutton", next, kCentre, {}, {300, 100}, "right", "Next",
+    // Its caption says where it leads: the garage from the main panel, the city map from there.
+    Button& go = button(scene, "garagebutton", next, kCentre, {}, {300, 100}, "right", "Garage",
                         [&menu] { menu.garagebutton(); }, kAccent);
-    localiseCaption(menu, go.gameObject(), "next", 4);
+    localiseCaption(menu, go.gameObject(), "to_garage");
+    if (Transform* t = go.gameObject().transform().find("garagebutton_text")) menu.nextbuttontext = t->gameObject().getComponent<Text>();
     menu.nextanim = &slidePair(next, "nextbuttonduzu", "nextbuttontersi", {360, 0});
 
     // The gift button's handler belongs to the rewards screens (buildMenuRewards binds it).

@@ -17,18 +17,19 @@ constexpr Color kShareFace = Color::fromBytes(52, 58, 80);
 
 struct Tile {
     const char* handler;
-    const char* caption;
+    const char* caption;  // as built (English); key localises it, when set
+    const char* key;
     const char* iconName;
     int priceIndex;  // of UIManagerMenu::inappfiyatlari
     void (UIManagerMenu::*fn)();
 };
 constexpr Tile kTiles[6] = {
-    {"inapp2", "50.000", "coin", 0, &UIManagerMenu::inapp2},
-    {"inapp3", "100.000", "coin", 1, &UIManagerMenu::inapp3},
-    {"inapp4", "500.000", "coin", 2, &UIManagerMenu::inapp4},
-    {"inapp5", "1.000.000", "coin", 3, &UIManagerMenu::inapp5},
-    {"inappallcars", "shop_allcars", "car", 4, &UIManagerMenu::inappallcars},
-    {"noadsbutton", "no_ads", "video", 5, &UIManagerMenu::noadsbutton},
+    {"inapp2", "50.000", nullptr, "coin", 0, &UIManagerMenu::inapp2},
+    {"inapp3", "100.000", nullptr, "coin", 1, &UIManagerMenu::inapp3},
+    {"inapp4", "500.000", nullptr, "coin", 2, &UIManagerMenu::inapp4},
+    {"inapp5", "1.000.000", nullptr, "coin", 3, &UIManagerMenu::inapp5},
+    {"inappallcars", "All cars", "shop_allcars", "car", 4, &UIManagerMenu::inappallcars},
+    {"noadsbutton", "No ads", "no_ads", "video", 5, &UIManagerMenu::noadsbutton},
 };
 
 // Adds a handler to a button the garage placed without one.
@@ -63,7 +64,7 @@ void buildMenuPurchasePanel(Scene& scene, MenuRefs& refs, GameObject& panel) {
         menu.inappfiyatlari[size_t(t.priceIndex)] =
             &labelAt(scene, std::string(t.handler) + "fiyat", b.gameObject(), kBottomRight, {-14, 8}, {150, 34}, "...",
                      kSmall, true, TextAlign::MiddleRight, kMoney);
-        if (i >= 4) localiseCaption(menu, b.gameObject(), t.caption);  // the money packs show numbers
+        if (t.key) localiseCaption(menu, b.gameObject(), t.key);  // the money packs show numbers
         if (i == 4) menu.inappallcarsbutton = &b;
         if (i == 5) menu.noadsbuttonobject = &b;
     }
@@ -88,12 +89,12 @@ void buildMenuShare(Scene& scene, MenuRefs& refs, GameObject& canvas) {
     struct Target { const char* handler; const char* caption; void (UIManagerMenu::*fn)(); };
     const Target targets[3] = {{"sharebuttonfacebook", "FACEBOOK", &UIManagerMenu::sharebuttonfacebook},
                                {"sharebuttonwhatsapp", "WHATSAPP", &UIManagerMenu::sharebuttonwhatsapp},
-                               {"sharebutton2", "share_more", &UIManagerMenu::sharebutton2}};
+                               {"sharebutton2", "More...", &UIManagerMenu::sharebutton2}};
     for (int i = 0; i < 3; ++i) {
         auto fn = targets[i].fn;
         Button& b = button(scene, targets[i].handler, column, kTopCentre, {0, -72 - 44 - float(i) * 88}, {252, 80},
                            "share", targets[i].caption, [&menu, fn] { (menu.*fn)(); }, kShareFace);
-        if (i == 2) localiseCaption(menu, b.gameObject(), targets[i].caption);  // the two apps keep their names
+        if (i == 2) localiseCaption(menu, b.gameObject(), "share_more");  // the two apps keep their names
     }
     menu.sharebutton2anim = &slidePair(column, "sharebutton2duzu", "sharebutton2tersi", {360, 0});
 }
@@ -129,16 +130,19 @@ void buildMenuServices(Scene& scene, MenuRefs& refs) {
 
     // Service buttons over the main panel, sliding with it (the gift button keeps the corner).
     GameObject* panel = scene.findIncludingInactive("girispanel");
-    GameObject& row = element(scene, "servicebuttons", panel ? *panel : canvas, kTopLeft, {112, 12}, {382, 88}, {0, 0});
-    struct Service { const char* handler; const char* iconName; void (UIManagerMenu::*fn)(); };
-    const Service services[4] = {{"leaderbordgoster", "trophy", &UIManagerMenu::leaderbordgoster},
-                                 {"inappbutton", "cart", &UIManagerMenu::inappbutton},
-                                 {"ratebutton", "star", &UIManagerMenu::ratebutton},
-                                 {"moregamesbutton", "car", &UIManagerMenu::moregamesbutton}};
+    // Each with its icon over a short caption, so none is a riddle on a small phone.
+    GameObject& row = element(scene, "servicebuttons", panel ? *panel : canvas, kTopLeft, {112, 12}, {530, 96}, {0, 0});
+    // The captions are built at the English text's size; the localised ones shrink from there.
+    struct Service { const char* handler; const char* iconName; const char* caption, *key; void (UIManagerMenu::*fn)(); };
+    const Service services[4] = {{"leaderbordgoster", "trophy", "Records", "leaderboard", &UIManagerMenu::leaderbordgoster},
+                                 {"inappbutton", "cart", "Shop", "shop", &UIManagerMenu::inappbutton},
+                                 {"ratebutton", "star", "Rate", "rate", &UIManagerMenu::ratebutton},
+                                 {"moregamesbutton", "car", "Games", "more_games", &UIManagerMenu::moregamesbutton}};
     for (int i = 0; i < 4; ++i) {
         auto fn = services[i].fn;
-        button(scene, services[i].handler, row, kMidLeft, {44 + float(i) * 98, 0}, {88, 88}, services[i].iconName, "",
-               [&menu, fn] { (menu.*fn)(); });
+        Button& b = tileButton(scene, services[i].handler, row, kMidLeft, {64 + float(i) * 134, 0}, {128, 96},
+                               services[i].iconName, services[i].caption, [&menu, fn] { (menu.*fn)(); });
+        localiseCaption(menu, b.gameObject(), services[i].key);
     }
 
     // A refusal the shop cannot mend ("Finish city 4 first"), shown over everything for a moment.

@@ -122,13 +122,19 @@ void buildPerformance(Scene& scene, GameObject& canvas, UIManagerMenu& menu, gar
 
 void buildHornAndLights(Scene& scene, GameObject& canvas, MenuRefs& refs) {
     UIManagerMenu& menu = *refs.menu;
-    GameObject& panel = element(scene, "korna", canvas, kMidRight, kSubMenuAt, {372, 160}, {1, 0.5f});
+    GameObject& panel = element(scene, "korna", canvas, kMidRight, kSubMenuAt, {396, 160}, {1, 0.5f});
     panelFace(panel);
-    button(scene, "korna", panel, kMidLeft, {24 + 50, 0}, {100, 100}, "horn", "", [&menu] { menu.korna(); });
-    button(scene, "far", panel, kCentre, {}, {100, 100}, "headlight", "", [&menu] { menu.far(); }, kAccent);
+    // Icons over captions: the horn, the headlights and the engine's sound.
+    Button& horn = tileButton(scene, "korna", panel, kMidLeft, {24 + 55, 0}, {110, 110}, "horn", "Horn",
+                              [&menu] { menu.korna(); });
+    localiseCaption(menu, horn.gameObject(), "horn");
+    Button& lights = tileButton(scene, "far", panel, kCentre, {}, {110, 110}, "headlight", "Lights",
+                                [&menu] { menu.far(); }, kAccent);
+    localiseCaption(menu, lights.gameObject(), "lights");
     garage::menuaracsesleri* sounds = refs.engineSounds;
-    button(scene, "aracsayisi", panel, kMidRight, {-24 - 50, 0}, {100, 100}, "gas", "",
-           [sounds] { if (sounds) sounds->aracsayisi(UIManagerMenu::hangiaraba); });
+    Button& engineSound = tileButton(scene, "aracsayisi", panel, kMidRight, {-24 - 55, 0}, {110, 110}, "gas",
+                                     "Engine", [sounds] { if (sounds) sounds->aracsayisi(UIManagerMenu::hangiaraba); });
+    localiseCaption(menu, engineSound.gameObject(), "engine_sound");
     menu.kornaanim = &slidePair(panel, "kornaduzu", "kornatersi", {520, 0});
 }
 }  // namespace

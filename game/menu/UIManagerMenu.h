@@ -132,6 +132,8 @@ public:
     void farbutton();      // horn-and-lights sub-menu
     void closeSubMenu();   // plays the hide state of the open sub-menu; sonmenu <- 0
     void refreshVideoButton();  // step 1 of a car change: the garage's video offer
+    // The next button's caption, by where it leads now: the garage, or from there the city map.
+    void showNextCaption();
 
     // ---- localised labels (UIManagerMenu_labels.cpp)
     // Re-localises every registered label from the localisation service, shrinking a text that
@@ -355,6 +357,7 @@ public:
 
     // ---- scene references
     engine::Text* moneytext = nullptr;
+    engine::Text* nextbuttontext = nullptr;  // the next button's caption
     engine::Text* aracfiyatlaritext = nullptr;
     engine::GameObject* aracfiyatlaritextobject = nullptr;
     engine::GameObject* kilitresmiobject = nullptr;  // found by the tag "kilitresmi"

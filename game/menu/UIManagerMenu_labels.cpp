@@ -32,6 +32,7 @@ void UIManagerMenu::dilayarla() {
         const auto* rt = l.text->gameObject().getComponent<RectTransform>();
         l.text->fontSize = rt ? garage::fittingFontSize(l.text->text, rt->sizeDelta.x, l.size) : l.size;
     }
+    showNextCaption();
     loadCityTexts();  // the city's distance and time carry units in the language too
 }
 

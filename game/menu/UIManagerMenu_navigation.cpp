@@ -1,6 +1,7 @@
 // Into and out of the garage, and its three sub-menus (colours, performance, horn and lights).
 #include "engine/prefs/prefs.h"
 #include "game/menu/UIManagerMenu.h"
+#include "game/menu/menu_texts.h"
 #include "game/garage/clicksolsag.h"
 #include "game/save/save_keys.h"
 
@@ -32,6 +33,7 @@ void UIManagerMenu::garagebutton() {
                         {backbutonanim, "backbuttonduzu"}, {sharebuttonanim, "sharebuttonduzu"}})
         play(a, s);
     hangiileri = true;
+    showNextCaption();
     show(iconplaygamesobject, false);
     // The menu may open on a locked car (the shop's grant reloads it on the car being looked
     // at): the garage shows that car's locked view, without paint, tune, lights or next.
@@ -91,6 +93,7 @@ void UIManagerMenu::backbutton() {
                             {backbutonanim, "backbuttontersi"}, {hediyeanim, "hediyebuttonduzu"}})
             play(a, s);
         hangiileri = false;
+        showNextCaption();
         play(sharebuttonanim, "sharebuttontersi");
         if (garage::clicksolsag::Instance) garage::clicksolsag::Instance->kullanilanaraciayarla(kullanilanaraba);
         hangiaraba = kullanilanaraba + 1;
@@ -100,6 +103,10 @@ void UIManagerMenu::backbutton() {
         if (boyabutton && hangiaraba < 14) boyabutton->interactable = true;
         if (googleplaybaglimi()) show(iconplaygamesobject, true);
     }
+}
+
+void UIManagerMenu::showNextCaption() {
+    writeLine(nextbuttontext, mainmenu::text(hangiileri ? "city_map" : "to_garage"));
 }
 
 void UIManagerMenu::hideSubMenu(int which) {

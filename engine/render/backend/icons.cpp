@@ -196,13 +196,18 @@ Parts build(const std::string& name) {
         circle(o, {0.28f, 0.5f}, 0.13f);
         circle(o, {0.72f, 0.8f}, 0.13f);
     } else if (name == "wheel") {
+        // The lucky wheel: a rim round eight sectors, every other one filled, and a hub; no
+        // spokes, so it never reads as the steering wheel beside it.
         ring(o, {0.5f, 0.5f}, 0.41f, 0.07f);
-        for (int i = 0; i < 4; ++i) {
-            float a = static_cast<float>(i) * 45.0f * kDeg2Rad;
-            Vec2 d{std::cos(a) * 0.39f, std::sin(a) * 0.39f};
-            line(o, Vec2{0.5f, 0.5f} - d, Vec2{0.5f, 0.5f} + d, 0.045f);
+        for (int i = 0; i < 8; i += 2) {
+            std::vector<Vec2> wedge{{0.5f, 0.5f}};
+            for (int k = 0; k <= 4; ++k) {
+                const float a = (static_cast<float>(i) * 45.0f + static_cast<float>(k) * 11.25f) * kDeg2Rad;
+                wedge.push_back({0.5f + std::cos(a) * 0.35f, 0.5f + std::sin(a) * 0.35f});
+            }
+            convex(o, std::move(wedge));
         }
-        circle(o, {0.5f, 0.5f}, 0.09f);
+        circle(o, {0.5f, 0.5f}, 0.08f);
     } else if (name == "steering") {
         // A steering wheel: a thick rim, a hub and three spokes (to the sides and down), the side
         // spokes dipping a little and wider at the hub, as on a road car's wheel.

@@ -171,3 +171,26 @@ TEST(GarageNavigation, AColourTappedAsAnUnpaintableCarComesOnShowIsNotSold) {
     EXPECT_EQ(h.prefs().getInt("money"), 100000);
     EXPECT_FALSE(h.prefs().hasKey("aracrenkleri14"));
 }
+
+// The next button says where it leads: the garage from the main panel, the city map from the
+// garage, and the garage again once back; the icon buttons carry their words.
+TEST(GarageNavigation, TheNextButtonSaysWhereItLeadsAndIconButtonsHaveWords) {
+    SceneHarness h;
+    useGameTexts(h);
+    openMenuAfterIntro(h);
+    UIManagerMenu& m = menu(h);
+    ASSERT_NE(m.nextbuttontext, nullptr);
+    EXPECT_EQ(m.nextbuttontext->text, "Garage");
+    enterGarage(h);
+    EXPECT_EQ(m.nextbuttontext->text, "City map");
+    tapAndSettle(h, "backbutton");
+    EXPECT_EQ(m.nextbuttontext->text, "Garage");
+    struct Caption { const char* button; const char* text; } captions[] = {
+        {"leaderbordgoster", "Records"}, {"ratebutton", "Rate"}, {"moregamesbutton", "Games"},
+        {"korna", "Horn"}, {"far", "Lights"}, {"aracsayisi", "Engine"}};
+    for (const Caption& c : captions) {
+        engine::GameObject* t = h.object(std::string(c.button) + "_text");
+        ASSERT_NE(t, nullptr) << c.button;
+        EXPECT_EQ(t->getComponent<engine::Text>()->text, c.text) << c.button;
+    }
+}
