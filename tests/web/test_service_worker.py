@@ -1,11 +1,13 @@
-"""The service worker on a two-file site: after one visit the site starts with the server gone
-and the page offline, and a new build served later replaces the old one (and its cache)."""
+"""The service worker: on a two-file site, after one visit the site starts with the server gone
+and the page offline, and a new build served later replaces the old one (and its cache); the
+version follows the files; and the game itself starts offline after its first visit."""
 import os
 import shutil
 import tempfile
 import unittest
 
 import devtools
+import gamepage
 import webcase
 
 SITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "offline_site")
@@ -89,3 +91,20 @@ class Version(unittest.TestCase):
             f.write(b"\0")
         webcase.version_files(self.site)
         self.assertNotEqual(read(sw), before, "a changed icon is a new build")
+
+
+class GameOffline(webcase.BrowserCase):
+    """The game itself: after one visit it starts with the server gone and the page offline."""
+
+    def test_the_game_starts_offline_after_the_first_visit(self):
+        sw = read(os.path.join(self.root, "sw.js"))
+        files = sw.split("const FILES = [", 1)[1].split("]", 1)[0].count('"') // 2
+        self.assertGreaterEqual(files, 5, "the page, its script, the wasm, the data and the manifest")
+        page = self.open("scene=%d" % gamepage.MENU_SCENE)
+        game = gamepage.Game(page)
+        game.ready()
+        page.wait_for(CACHED % files, 60, "the service worker to cache the game's %d files" % files)
+        self.server.close()
+        page.offline(True)
+        page.reload()
+        game.wait_scene(gamepage.MENU_SCENE, 60)

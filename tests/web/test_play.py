@@ -1,0 +1,102 @@
+"""The game played in headless Chromium with real DevTools touch events: from the splash through
+the menu's intro, the garage and the city map to a run of city 1 with the gas held; the save
+found again after a reload; and tilt steering the car."""
+import time
+
+import gamepage
+import webcase
+from gamepage import Game
+
+CITY_ONE_LEVEL = 4  # city 1's level scene
+
+
+def settled(game, name, timeout=10):
+    """Waits until the element is on screen and has stopped moving (panels slide in)."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < deadline:
+        rect = game.page.evaluate("window.nearmiss.rect(%r)" % name)
+        if rect and rect == last:
+            return rect
+        last = rect
+        game.page.next_frames(3)
+    raise AssertionError("%s did not come to rest on screen within %g s (last %s)" % (name, timeout, last))
+
+
+def tap_when_settled(game, name):
+    settled(game, name)
+    game.tap(name)
+
+
+def prefs(game):
+    return game.report()["prefs"]
+
+
+class Play(webcase.BrowserCase):
+    def play_city_one(self, page):
+        """Touches from the splash to the end of a run of city 1 and back at the menu; returns
+        the run's report at its end."""
+        game = Game(page)
+        game.ready()
+        game.wait_scene(gamepage.MENU_SCENE, 30)
+        settled(game, "touchtostart")
+        page.tap(640, 400)                       # the intro: a touch anywhere
+        tap_when_settled(game, "garagebutton")   # the main panel's button into the garage
+        tap_when_settled(game, "garagebutton")   # the garage's button onto the city map
+        tap_when_settled(game, "citybuttons/1")
+        game.wait_scene(gamepage.LEVEL_LOADING_SCENE, 10)
+        game.wait_scene(CITY_ONE_LEVEL, 30)
+
+        settled(game, "oyungazui")
+        gas = game.press("oyungazui")
+        self.assertTrue(game.wait_until(lambda r: r["components"]["oyungazui"]["pressing"], 5,
+                                        "the gas button to feel the finger"))
+        moving = game.wait_until(lambda r: r["components"]["velocitytest"]["speed"] > 60 and r, 20,
+                                 "the car to pick up speed with the gas held")
+        self.assertGreater(moving["components"]["velocitytest"]["speed"], 60)
+        end = game.wait_until(lambda r: r["components"]["velocitytest"].get("countUpFinished") and r, 240,
+                              "the run to end (crash, time or distance) and its money to count up")
+        game.release(gas)
+        tap_when_settled(game, "mainmenu")
+        game.wait_scene(gamepage.MENU_SCENE, 30)
+        return game, end
+
+    def test_touch_from_the_splash_to_a_run_and_the_save_after_a_reload(self):
+        page = self.open("seed=3&ads=ready&signin=no")
+        game, end = self.play_city_one(page)
+        run = end["components"]["velocitytest"]
+        earned = int(run["totalmoney"])
+        self.assertGreater(earned, 0, "a run of city 1 earns money")
+        self.assertTrue(run["gameOverStarted"])
+        game.wait_until(lambda r: r["prefs"].get("money") == earned, 10, "the run's money in the save")
+        before = prefs(game)
+
+        # The save is in IndexedDB: a reload (a new launch) finds the money and the owned cars.
+        page.reload()
+        game.ready()
+        game.wait_scene(gamepage.SPLASH_SCENE, 10)
+        after = prefs(game)
+        self.assertEqual(after.get("money"), earned)
+        self.assertEqual(after.get("hangiarabalaracik"), before.get("hangiarabalaracik"))
+        self.assertEqual(after.get("kacinciaraba"), before.get("kacinciaraba"))
+
+
+class Tilt(webcase.BrowserCase):
+    def lateral(self, game, gx):
+        """The car's lateral speed after a second of tilt gx with the gas held (positive: right)."""
+        for _ in range(20):
+            game.page.tilt(gx)
+            game.page.next_frames(3)
+        return game.report()["components"]["velocitytest"]["yanalhiz"]
+
+    def test_tilt_steers_the_car_the_way_the_phone_leans(self):
+        page = self.open("scene=%d&seed=3" % CITY_ONE_LEVEL)
+        game = Game(page)
+        game.wait_scene(CITY_ONE_LEVEL, 30)
+        self.assertTrue(game.component("velocitytest")["kontrolsensormu"], "a new save steers by tilt")
+        page.tap(640, 300)  # the first touch, which asks for the sensor where a browser needs it
+        game.hold_gas()
+        game.wait_until(lambda r: r["components"]["velocitytest"]["speed"] > 30, 20, "speed")
+        self.assertGreater(self.lateral(game, 0.5), 1, "right edge down steers right")
+        self.assertLess(self.lateral(game, -0.5), -1, "left edge down steers left")
+        self.assertAlmostEqual(self.lateral(game, 0.0), 0, delta=1, msg="level holds the lane")
