@@ -91,6 +91,24 @@ class Game:
             raise devtools.DevToolsError("no element %r on screen" % name)
         return r
 
+    def settled(self, name, timeout=10):
+        """Waits until the element is on screen and has stopped moving (panels slide in), and
+        returns its rectangle."""
+        deadline = time.monotonic() + timeout
+        last = None
+        while time.monotonic() < deadline:
+            rect = self.page.evaluate("window.nearmiss.rect(%s)" % json.dumps(name))
+            if rect and rect == last:
+                return rect
+            last = rect
+            self.page.next_frames(3)
+        raise devtools.DevToolsError("%s did not come to rest on screen within %g s (last %s)"
+                                     % (name, timeout, last))
+
+    def tap_settled(self, name):
+        self.settled(name)
+        self.tap(name)
+
     def centre(self, name):
         r = self.rect(name)
         return r["x"] + r["w"] / 2, r["y"] + r["h"] / 2

@@ -1,31 +1,11 @@
 """The game played in headless Chromium with real DevTools touch events: from the splash through
 the menu's intro, the garage and the city map to a run of city 1 with the gas held; the save
 found again after a reload; and tilt steering the car."""
-import time
-
 import gamepage
 import webcase
 from gamepage import Game
 
 CITY_ONE_LEVEL = 4  # city 1's level scene
-
-
-def settled(game, name, timeout=10):
-    """Waits until the element is on screen and has stopped moving (panels slide in)."""
-    deadline = time.monotonic() + timeout
-    last = None
-    while time.monotonic() < deadline:
-        rect = game.page.evaluate("window.nearmiss.rect(%r)" % name)
-        if rect and rect == last:
-            return rect
-        last = rect
-        game.page.next_frames(3)
-    raise AssertionError("%s did not come to rest on screen within %g s (last %s)" % (name, timeout, last))
-
-
-def tap_when_settled(game, name):
-    settled(game, name)
-    game.tap(name)
 
 
 def prefs(game):
@@ -39,15 +19,15 @@ class Play(webcase.BrowserCase):
         game = Game(page)
         game.ready()
         game.wait_scene(gamepage.MENU_SCENE, 30)
-        settled(game, "touchtostart")
+        game.settled("touchtostart")
         page.tap(640, 400)                       # the intro: a touch anywhere
-        tap_when_settled(game, "garagebutton")   # the main panel's button into the garage
-        tap_when_settled(game, "garagebutton")   # the garage's button onto the city map
-        tap_when_settled(game, "citybuttons/1")
+        game.tap_settled("garagebutton")   # the main panel's button into the garage
+        game.tap_settled("garagebutton")   # the garage's button onto the city map
+        game.tap_settled("citybuttons/1")
         game.wait_scene(gamepage.LEVEL_LOADING_SCENE, 10)
         game.wait_scene(CITY_ONE_LEVEL, 30)
 
-        settled(game, "oyungazui")
+        game.settled("oyungazui")
         gas = game.press("oyungazui")
         self.assertTrue(game.wait_until(lambda r: r["components"]["oyungazui"]["pressing"], 5,
                                         "the gas button to feel the finger"))
@@ -57,7 +37,7 @@ class Play(webcase.BrowserCase):
         end = game.wait_until(lambda r: r["components"]["velocitytest"].get("countUpFinished") and r, 240,
                               "the run to end (crash, time or distance) and its money to count up")
         game.release(gas)
-        tap_when_settled(game, "mainmenu")
+        game.tap_settled("mainmenu")
         game.wait_scene(gamepage.MENU_SCENE, 30)
         return game, end
 
