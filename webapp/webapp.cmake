@@ -16,3 +16,10 @@ function(nm_webapp_after)
     add_dependencies(nm_webapp ${t})
   endforeach()
 endfunction()
+
+# The browser tests touch on-screen elements where the game's layout puts them, through
+# nm_element_center (engine/app/backend/web_elements.cpp); nothing in the game calls it, so the
+# link is told to keep it.
+if(TARGET nearmiss)
+  target_link_options(nearmiss PRIVATE "-Wl,--undefined=nm_element_center")
+endif()

@@ -10,19 +10,15 @@ SPLASH_SCENE, MENU_LOADING_SCENE, MENU_SCENE, LEVEL_LOADING_SCENE = 0, 1, 2, 8
 FIRST_LEVEL_SCENE = 3
 
 # Records performance.now() at the end of the first animation frame in which the game reports
-# the given scene, before the page's own scripts run.
+# the given scene; installed before the page's own scripts run. The game's frame callback was
+# queued before this one in the same animation frame once the game runs, so the time is taken
+# just after that frame was drawn.
 FIRST_FRAME_WATCH = """(() => {
   const wanted = %d;
   window.__nmFirstFrame = 0;
-  const scene = () => {
-    const n = window.nearmiss;
-    if (!n) return -1;
-    if (typeof n.scene === 'number') return n.scene;
-    if (typeof n.scene === 'function') return n.scene();
-    return -1;
-  };
   const watch = () => requestAnimationFrame(() => {
-    if (scene() === wanted) { window.__nmFirstFrame = performance.now(); return; }
+    const n = window.nearmiss;
+    if (n && n.ready && n.scene() === wanted) { window.__nmFirstFrame = performance.now(); return; }
     watch();
   });
   watch();
@@ -42,9 +38,7 @@ class Game:
         self.page = page
 
     def report(self):
-        value = self.page.evaluate("(() => { const r = window.nearmiss.report();"
-                                   " return typeof r === 'string' ? r : JSON.stringify(r); })()")
-        return json.loads(value)
+        return json.loads(self.page.evaluate("window.nearmiss.reportText()"))
 
     def component(self, name):
         return self.report()["components"].get(name)
@@ -54,20 +48,15 @@ class Game:
                            "the game to draw its first frame")
 
     def scene(self):
-        return self.page.evaluate("(() => { const n = window.nearmiss; if (!n) return -1;"
-                                  " return typeof n.scene === 'number' ? n.scene :"
-                                  " JSON.parse(n.report()).scene; })()")
+        return self.page.evaluate("window.nearmiss ? window.nearmiss.scene() : -1")
 
     def wait_scene(self, scene, timeout=60):
-        self.page.wait_for("window.nearmiss && window.nearmiss.ready && (typeof window.nearmiss.scene"
-                           " === 'number' ? window.nearmiss.scene : JSON.parse(window.nearmiss.report())"
-                           ".scene) === %d" % scene, timeout, "scene %d" % scene)
+        self.page.wait_for("window.nearmiss && window.nearmiss.ready && window.nearmiss.scene() === %d"
+                           % scene, timeout, "scene %d" % scene)
 
     def clock(self):
         """(page milliseconds, the game's frame count) read in one script call."""
-        t, frame = self.page.evaluate("(() => { const r = window.nearmiss.report();"
-                                      " const j = typeof r === 'string' ? JSON.parse(r) : r;"
-                                      " return [performance.now(), j.frame]; })()")
+        t, frame = self.page.evaluate("[performance.now(), window.nearmiss.frames()]")
         return t, frame
 
     def wait_until(self, test, timeout, what, interval=0.1):
@@ -84,23 +73,35 @@ class Game:
                                      % (timeout, what, last and last.get("scene"), last and last.get("frame")))
 
     # --- the layout -----------------------------------------------------------------------------
-    def rect(self, name):
-        """The named element's screen rectangle in CSS pixels, from the game's own layout."""
-        r = self.page.evaluate("window.nearmiss.rect(%s)" % json.dumps(name))
-        if not r:
-            raise devtools.DevToolsError("no element %r on screen" % name)
-        return r
+    # The game's own lookup of an element by name (engine/app/backend/web_elements.cpp, the one an
+    # input file's `tap NAME` uses), turned from canvas pixels into the page's CSS pixels.
+    CENTRE = """((name) => {
+      const t = Module.ccall('nm_element_center', 'string', ['string'], [name]);
+      if (!t) return null;
+      const [x, y] = t.split(' ').map(Number), box = Module.canvas.getBoundingClientRect();
+      return [box.left + x * box.width / Module.canvas.width, box.top + y * box.height / Module.canvas.height];
+    })(%s)"""
+
+    def find(self, name):
+        """The named element's centre in CSS pixels while it is on screen, else None."""
+        return self.page.evaluate(self.CENTRE % json.dumps(name))
+
+    def centre(self, name):
+        point = self.find(name)
+        if not point:
+            raise devtools.DevToolsError("no element %r on screen (scene %s)" % (name, self.scene()))
+        return point
 
     def settled(self, name, timeout=10):
         """Waits until the element is on screen and has stopped moving (panels slide in), and
-        returns its rectangle."""
+        returns its centre."""
         deadline = time.monotonic() + timeout
         last = None
         while time.monotonic() < deadline:
-            rect = self.page.evaluate("window.nearmiss.rect(%s)" % json.dumps(name))
-            if rect and rect == last:
-                return rect
-            last = rect
+            point = self.find(name)
+            if point and point == last:
+                return point
+            last = point
             self.page.next_frames(3)
         raise devtools.DevToolsError("%s did not come to rest on screen within %g s (last %s)"
                                      % (name, timeout, last))
@@ -108,10 +109,6 @@ class Game:
     def tap_settled(self, name):
         self.settled(name)
         self.tap(name)
-
-    def centre(self, name):
-        r = self.rect(name)
-        return r["x"] + r["w"] / 2, r["y"] + r["h"] / 2
 
     def tap(self, name):
         x, y = self.centre(name)

@@ -38,7 +38,9 @@ def main():
         loader.testNamePatterns = ["*%s*" % p for p in args.patterns]
     suite = loader.discover(HERE, pattern="test_*.py", top_level_dir=HERE)
     result = unittest.TextTestRunner(verbosity=2 if args.verbose else 1, stream=sys.stdout).run(suite)
-    failed = len(result.failures) + len(result.errors) + len(result.unexpectedSuccesses)
+    # A test with failing sub-cases counts once.
+    failed = len({test.id().split(" ")[0] for test, _ in result.failures + result.errors}
+                 | {test.id() for test in result.unexpectedSuccesses})
     passed = result.testsRun - failed - len(result.skipped)
     line = "web: %d passed, %d failed" % (passed, failed)
     if result.skipped:

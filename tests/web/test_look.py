@@ -58,8 +58,8 @@ class BadParameter(webcase.BrowserCase):
             with self.subTest(query=query):
                 expected = native_error(*options)
                 page.goto(self.server.url("index.html?" + query))
-                shown = page.wait_for("(() => { const e = document.getElementById('error');"
-                                      " return e && e.offsetParent !== null && e.textContent.trim(); })()",
+                shown = page.wait_for("(() => { const e = document.getElementById('line');"
+                                      " return e && getComputedStyle(e).display !== 'none' && e.textContent.trim(); })()",
                                       20, "the error line for %s" % query)
                 self.assertIn(expected, shown)
                 self.assertEqual(len(shown.strip().splitlines()), 1, shown)

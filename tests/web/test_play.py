@@ -42,7 +42,7 @@ class Play(webcase.BrowserCase):
         return game, end
 
     def test_touch_from_the_splash_to_a_run_and_the_save_after_a_reload(self):
-        page = self.open("seed=3&ads=ready&signin=no")
+        page = self.open("seed=3&ads=none&signin=no")
         game, end = self.play_city_one(page)
         run = end["components"]["velocitytest"]
         earned = int(run["totalmoney"])
@@ -51,7 +51,10 @@ class Play(webcase.BrowserCase):
         game.wait_until(lambda r: r["prefs"].get("money") == earned, 10, "the run's money in the save")
         before = prefs(game)
 
-        # The save is in IndexedDB: a reload (a new launch) finds the money and the owned cars.
+        # The save is in IndexedDB: once the page says the writes so far are stored, a reload (a
+        # new launch) finds the money and the owned cars.
+        saved = page.evaluate("window.nearmiss.flush().then(() => window.nearmiss.saved)", await_promise=True)
+        self.assertGreater(saved, 0, "writes reached IndexedDB")
         page.reload()
         game.ready()
         game.wait_scene(gamepage.SPLASH_SCENE, 10)
