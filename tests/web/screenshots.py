@@ -31,7 +31,7 @@ def main():
 
     with devtools.StaticServer(args.build) as site, devtools.Browser() as browser:
         page = browser.new_page(1280, 720)
-        page.goto(site.url("index.html?seed=1&signin=no&ads=ready"))
+        page.goto(site.url("index.html?seed=1&signin=no&ads=none"))
         game = gamepage.Game(page)
         game.ready()
         game.settled("logo")
