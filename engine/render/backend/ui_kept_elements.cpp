@@ -76,13 +76,8 @@ bool UiPainter::Impl::drawIntoSlot(const UiSpriteCache::Slot& slot, size_t from,
     return true;
 }
 
-// Shows the element drawn from `from` on from a sprite once it has drawn alike for
-// kSteadyFrames frames (or at once when that look is kept already); a changing one (a counting
-// text, a tween) stays drawn as it is, since filling a slot costs more than one direct drawing,
-// and so does one whose held looks keep changing, until it holds one for kCalmFrames.
-// Single quads gain nothing, and scrolled or very large elements are not kept.
-void UiPainter::Impl::keep(const GameObject* obj, size_t from) {
-    if (verts.size() - from <= 6 || clip) return;
+// The box around the vertices from `from` on (at least one), frame pixels.
+Rect UiPainter::Impl::boundsOf(size_t from) const {
     float x0 = verts[from].x, y0 = verts[from].y, x1 = x0, y1 = y0;
     for (size_t i = from; i < verts.size(); ++i) {
         x0 = std::min(x0, verts[i].x);
@@ -90,9 +85,36 @@ void UiPainter::Impl::keep(const GameObject* obj, size_t from) {
         x1 = std::max(x1, verts[i].x);
         y1 = std::max(y1, verts[i].y);
     }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Whether the vertices from `from` on reach into the scissor of the clip in force (always
+// without one): an element scrolled wholly out of its view draws no pixel.
+bool UiPainter::Impl::insideClip(size_t from) const {
+    if (!clip || from >= verts.size()) return true;
+    const Rect b = boundsOf(from);
+    return b.x + b.w > std::floor(clip->x) && b.x < std::ceil(clip->x + clip->w) && b.y + b.h > std::floor(clip->y) &&
+           b.y < std::ceil(clip->y + clip->h);
+}
+
+// Shows the element drawn from `from` on from a sprite once it has drawn alike for
+// kSteadyFrames frames (or at once when that look is kept already); a changing one (a counting
+// text, a tween) stays drawn as it is, since filling a slot costs more than one direct drawing,
+// and so does one whose held looks keep changing, until it holds one for kCalmFrames.
+// Single quads gain nothing, and very large elements or scrolled ones that their scroll view
+// cuts are not kept; a scrolled element wholly inside its view's scissor draws the same pixels
+// either way, so it is kept like any other (its key holds its look, not where it scrolled to).
+void UiPainter::Impl::keep(const GameObject* obj, size_t from) {
+    if (verts.size() - from <= 6) return;
+    const Rect box = boundsOf(from);
+    const float x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
     const float ox = std::floor(x0), oy = std::floor(y0);
     const int w = static_cast<int>(std::ceil(x1) - ox), h = static_cast<int>(std::ceil(y1) - oy);
     if (w > sprites.maxSide() || h > sprites.maxSide() || ox < 0 || oy < 0) return;
+    if (clip && (ox < std::floor(clip->x) || oy < std::floor(clip->y) ||
+                 ox + static_cast<float>(w) > std::ceil(clip->x + clip->w) ||
+                 oy + static_cast<float>(h) > std::ceil(clip->y + clip->h)))
+        return;
     const uint64_t key = keyOf(from, ox, oy);
     auto last = lastKeys.find(obj);
     Seen seen{key, 1, 0};

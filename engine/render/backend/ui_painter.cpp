@@ -191,6 +191,7 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
     width = w;
     height = h;
     sprites.fitFrame(w, h);
+    sprites.beginFrame();
     setScreen(w, h);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
@@ -263,6 +264,10 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
         if (auto* tx = obj->getComponent<Text>(); tx && tx->enabled()) {
             text(*tx, r, look(tx->color), unit, k);
             drew = true;
+        }
+        if (drew && !insideClip(first)) {  // scrolled out of view: nothing to draw
+            truncate(first);
+            continue;
         }
         if (drew) keep(obj, first);
         elements += drew;

@@ -87,6 +87,8 @@ struct UiPainter::Impl {
     void truncate(size_t n);
     uint64_t keyOf(size_t from, float ox, float oy) const;
     void keep(const GameObject* obj, size_t from);
+    Rect boundsOf(size_t from) const;
+    bool insideClip(size_t from) const;
     bool drawIntoSlot(const UiSpriteCache::Slot& slot, size_t from, float ox, float oy);
     void vertex(Vec2 p, Color c) {
         kind(kSolid);

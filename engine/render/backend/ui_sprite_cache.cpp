@@ -17,9 +17,11 @@ void UiSpriteCache::fitFrame(int width, int height) {
     maxSide_ = most;
 }
 
-const UiSpriteCache::Slot* UiSpriteCache::find(uint64_t key) const {
+const UiSpriteCache::Slot* UiSpriteCache::find(uint64_t key) {
     auto it = slots_.find(key);
-    return it == slots_.end() ? nullptr : &it->second;
+    if (it == slots_.end()) return nullptr;
+    it->second.used = frame_;
+    return &it->second;
 }
 
 const UiSpriteCache::Slot* UiSpriteCache::add(uint64_t key, int w, int h) {
@@ -30,11 +32,13 @@ const UiSpriteCache::Slot* UiSpriteCache::add(uint64_t key, int w, int h) {
         shelfX_ = 0;
         shelfH_ = 0;
     }
-    if (shelfY_ + h > size_) {  // full: start again
+    if (shelfY_ + h > size_) {  // full: start again, unless all it holds is still shown
+        const bool allShown = std::all_of(slots_.begin(), slots_.end(), [this](const auto& s) { return s.second.used + 1 >= frame_; });
+        if (allShown) return nullptr;
         slots_.clear();
         shelfX_ = shelfY_ = shelfH_ = 0;
     }
-    Slot s{shelfX_, shelfY_, w, h};
+    Slot s{shelfX_, shelfY_, w, h, frame_};
     shelfX_ += w + 1;
     if (h > shelfH_) shelfH_ = h;
     return &(slots_[key] = s);

@@ -309,6 +309,36 @@ TEST_F(UiFrameTest, ScrollViewsClipTheirContent) {
     expectRgb(img.at(250, 320), {0, 0, 0}, 1, "clipped below the view");
 }
 
+// Rows of a scroll view on later frames: one wholly inside the view is shown from its kept copy
+// and one cut by the view's edge stays cut, each exactly as drawn directly; rows scrolled far out
+// of the view draw nothing at all.
+TEST_F(UiFrameTest, ScrolledRowsInsideTheViewAreKeptAndRowsOutsideItAreNotDrawn) {
+    auto row = [](Scene& s, GameObject& content, float y, Color c) {
+        Image& face = image(s, "row", content, {10, y, 280, 80}, c, ImageShape::Rounded);
+        face.cornerRadius = 16;
+        face.icon = "pause";
+    };
+    Image8 first = draw([&](Scene& s, GameObject& cv) {
+        GameObject& view = uiElement(s, "list", cv, {100, 100, 300, 200});
+        ScrollView& sv = view.addComponent<ScrollView>();
+        GameObject& content = uiElement(s, "content", view, {0, 0, 300, 4000});
+        sv.content = &content.transform();
+        sv.contentSize = {300, 4000};
+        row(s, content, 20, Color{0, 0.8f, 0, 1});   // wholly inside
+        row(s, content, 160, Color{0, 0, 0.9f, 1});  // cut by the view's lower edge
+        for (int i = 0; i < 40; ++i) row(s, content, 400 + 90 * float(i), Color{1, 0, 0, 1});
+    });
+    expectRgb(first.at(130, 160), {0, 204, 0}, 2, "the inner row");
+    expectRgb(first.at(130, 290), {0, 0, 230}, 2, "the cut row inside the view");
+    expectRgb(first.at(130, 310), {0, 0, 0}, 1, "and cut below it");
+    EXPECT_EQ(first.ink(0, 300, 1280, 720, 40), 0) << "no row shows below the view";
+    EXPECT_LE(renderStats().uiElements, 2) << "rows out of the view are not drawn";
+    for (int f = 1; f < 5; ++f) {
+        Image8 later = frame();
+        EXPECT_EQ(later.px, first.px) << "frame " << f;
+    }
+}
+
 // A panel tweened to half size draws its text at half size, scaled about the panel's pivot.
 TEST_F(UiFrameTest, ScaledPanelsScaleTheirTextAndShapes) {
     GameObject* panel = nullptr;
@@ -394,8 +424,9 @@ TEST_F(UiFrameTest, ManyTextSizesInOneFrameAllShow) {
     }
 }
 
-// More steady elements than the sprite texture holds: it empties and fills again within a
-// frame, and every frame still shows exactly what drawing them directly shows.
+// More steady elements than the sprite texture holds: it keeps what fits, draws the rest
+// directly rather than emptying and refilling itself every frame, and every frame still shows
+// exactly what drawing them all directly shows.
 TEST_F(UiFrameTest, MoreKeptElementsThanTheSpriteTextureHoldsStillDrawAlike) {
     Image8 first = draw([&](Scene& s, GameObject& c) {
         for (int i = 0; i < 60; ++i) {
@@ -405,8 +436,12 @@ TEST_F(UiFrameTest, MoreKeptElementsThanTheSpriteTextureHoldsStillDrawAlike) {
             face.icon = "pause";
         }
     });
+    const int direct = renderStats().drawCalls;
     for (int f = 1; f < 6; ++f) {
         Image8 later = frame();
+        if (f == 5) {
+            EXPECT_LT(renderStats().drawCalls, direct) << "what fits is shown from kept copies, unrefilled";
+        }
         int differing = 0;
         for (int y = 0; y < first.h; ++y)
             for (int x = 0; x < first.w; ++x) {
