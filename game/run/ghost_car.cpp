@@ -12,8 +12,8 @@ namespace run {
 using namespace engine;
 
 namespace {
-constexpr Color kTint{0.6f, 0.85f, 1.0f, kGhostAlpha};  // a cold blue, whatever the paint
-constexpr float kTintShare = 0.6f;                      // of the tint in each part's colour
+constexpr Color kTint{0.5f, 0.8f, 1.0f, kGhostAlpha};  // a cold blue, whatever the paint
+constexpr float kTintShare = 0.75f;                     // of the tint in each part's colour
 
 MaterialPtr ghostMaterial(const MaterialPtr& from) {
     auto m = std::make_shared<Material>(from ? from->name + "_ghost" : "ghost", Shader::Transparent);

@@ -13,6 +13,6 @@ engine::GameObject* buildGhostCar(engine::Scene& scene, int car, float& lift);
 // Puts the ghost's root at `at` (world, m), turned `yawDegrees` about y (+ to the right of +z).
 void placeGhostCar(engine::GameObject& ghost, engine::Vec3 at, float yawDegrees);
 
-inline constexpr float kGhostAlpha = 0.45f;
+inline constexpr float kGhostAlpha = 0.5f;
 
 }  // namespace run

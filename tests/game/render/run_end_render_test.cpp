@@ -4,7 +4,11 @@
 // result.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/physics/physics.h"
+#include "platform/config/config.h"
 #include "game/run/velocitytest.h"
 #include "game/services/AdmobAds.h"
 #include "game/traffic/pool_index.h"
@@ -145,6 +149,32 @@ TEST_P(RunEndRender, TheWagerResultShowsBothPurses) {
     EXPECT_EQ(vt->multiaraba1text->text, "10000");
     EXPECT_GT(p.count(rectOf("multiaraba1text"), money), 100) << "the player's purse";
     EXPECT_GT(p.count(rectOf("gameovertexts10"), accent), 200) << "the result";
+}
+
+// Lost to a shipped rival who crossed the line long before: its name and time in its row, the
+// player's time in the other, the pot on its side.
+TEST_P(RunEndRender, ALostWagerRaceShowsTheRivalsNameAndBothTimes) {
+    std::ifstream in(platform::assetDirectory() + "/rivals/jonas.rival", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    h.matchmaking().offer("shipped:jonas", bytes.str());
+    h.prefs().setString("multiplayerrakip", "shipped:jonas");
+    startRun(false, 3);
+    ASSERT_TRUE(vt->rakip);
+    vt->yarissaati = 161.5;
+    vt->rb->teleport({299.5f, 0, 5000});
+    h.frame();
+    countUp();
+    Picture p = shot("run_wager_lost");
+    EXPECT_FALSE(vt->multiplayerkimkazandi);
+    EXPECT_EQ(vt->multiaraba2text->text, "10000");
+    EXPECT_EQ(vt->multiaraba2ad->text, "Jonas");
+    EXPECT_EQ(vt->multiaraba2sure->text, "2:12.91");
+    EXPECT_EQ(vt->multiaraba1sure->text.substr(0, 4), "2:41");
+    EXPECT_GT(p.count(rectOf("multiplayerarac2yazi"), white), 80) << "the rival's name";
+    EXPECT_GT(p.count(rectOf("multiplayerarac2sure"), [](int r, int g, int b) { return r > 150 && g > 150 && b > 170; }), 40)
+        << "the rival's time";
+    EXPECT_GT(p.count(rectOf("multiaraba2text"), money), 100) << "the pot on the rival's side";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RunEndRender, ::testing::Values(Size{1280, 720}, Size{800, 480}),

@@ -81,7 +81,7 @@ TEST(RivalRace, TheMarkerAndTheGhostFollowTheRecordingAtTheRaceClock) {
     for (MeshRenderer* r : g->getComponentsInChildren<MeshRenderer>(true)) {
         EXPECT_NE(r->gameObject().tag(), "oyundakiarabalar");  // searches for the player's body pass it by
         EXPECT_EQ(r->sharedMaterial()->shader, Shader::Transparent);
-        EXPECT_LT(r->sharedMaterial()->color().a, 0.5f);
+        EXPECT_LT(r->sharedMaterial()->color().a, 0.6f);  // see-through
     }
 }
 
