@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include "game/menu/UIManagerMenu.h"
+#include "game/run/velocitytest.h"
 #include "game/services/AdmobAds.h"
 #include "game/services/reward_receiver.h"
 #include "support/scene_harness.h"
@@ -235,6 +237,48 @@ TEST_F(AdsFixture, RewardsGoToTheReceiverChosenWhenTheyArriveAndOnlyIfItLives) {
         EXPECT_EQ(menuRewards, c.menuPays) << c.kacincibolum << " menu alive " << c.menuAlive;
         rewards::setReceiver(rewards::Slot::Menu, &menu);
     }
+}
+
+// A slot pays whoever holds it when the reward arrives: an older holder that goes after a newer
+// one took the slot leaves it to the newer, and a holder that went is never paid.
+TEST_F(AdsFixture, ASlotPaysItsLatestHolderAndNeverOneThatWent) {
+    enter();
+    int older = 0, newer = 0, run = 0;
+    CountingReceiver a{&older}, b{&newer}, r{&run};
+    auto watch = [&](int receiver) {
+        h.secondAds().makeReady(kRewarded);
+        ads->bolumayarla(receiver);
+        ads->reklamsirasirewarded = 1;
+        ads->rewardedgoster();
+        h.secondAds().finish(kRewarded, ShowResult::Finished);
+    };
+    rewards::setReceiver(rewards::Slot::Menu, &a);
+    rewards::setReceiver(rewards::Slot::Menu, &b);
+    rewards::clearReceiver(rewards::Slot::Menu, &a);
+    watch(2);
+    EXPECT_EQ(older, 0);
+    EXPECT_EQ(newer, 1);
+    rewards::setReceiver(rewards::Slot::Run, &r);
+    watch(0);
+    rewards::clearReceiver(rewards::Slot::Run, &r);
+    watch(0);
+    EXPECT_EQ(run, 1);
+    EXPECT_EQ(newer, 1) << "a reward to the run never reaches the menu";
+    rewards::clearReceiver(rewards::Slot::Menu, &b);
+}
+
+// The run and the menu hold their slots exactly while their scene lives.
+TEST_F(AdsFixture, TheRunAndTheMenuHoldTheirSlotsWhileTheirSceneLives) {
+    h.load(4);
+    ASSERT_NE(h.find<velocitytest>(), nullptr);
+    EXPECT_EQ(rewards::receiver(rewards::Slot::Run), h.find<velocitytest>());
+    EXPECT_EQ(rewards::receiver(rewards::Slot::Menu), nullptr);
+    h.load(2);
+    ASSERT_NE(h.find<UIManagerMenu>(), nullptr);
+    EXPECT_EQ(rewards::receiver(rewards::Slot::Run), nullptr);
+    EXPECT_EQ(rewards::receiver(rewards::Slot::Menu), h.find<UIManagerMenu>());
+    h.load(4);
+    EXPECT_EQ(rewards::receiver(rewards::Slot::Menu), nullptr);
 }
 
 TEST_F(AdsFixture, BannerRemovalForgetsTheBannerSoLaterCallsReachNoDestroyedBanner) {
