@@ -4,6 +4,7 @@
 // game closed during the count is paid it once at the next menu start; the count's payment
 // clears it in the same write. A lost race records nothing.
 // Its other rules sit where they apply: no time-out, every contact light, no restart.
+#include <algorithm>
 #include <climits>
 
 #include "engine/core/core.h"
@@ -115,9 +116,11 @@ void velocitytest::setPurses(const std::string& player, const std::string& rival
 void velocitytest::multiplayerarabadeger(int zkonum) {
     if (multiplayeroyunmu != 3 || rakipayrildi) return;
     multiplayerzkonum = zkonum;
+    // A rival past the finish drives on (its z decides the race), but its marker waits at the
+    // bar's end instead of running off it.
+    const float shown = std::min(float(zkonum), kWagerKilometres * 1000);
     if (multiplayerarabaui)
-        multiplayerarabaui->transform().setLocalPosition(
-            {float(zkonum) / (kWagerKilometres * 1000) * 500 - 250, -18.5f, 0});
+        multiplayerarabaui->transform().setLocalPosition({shown / (kWagerKilometres * 1000) * 500 - 250, -18.5f, 0});
 }
 
 // A rival who left cannot win the race: its position is set back to the start (the marker

@@ -95,6 +95,10 @@ TEST(RivalRace, ARivalAheadAtTheFinishTakesThePotAndOneBehindLosesIt) {
         w.startAgainst(recorded(c.top, 130), "", 2);
         w.finishAt(90);
         EXPECT_EQ(w.vt->multiplayerkimkazandi, c.won) << c.what;
+        if (!c.won) {  // past the line: its z counts, its marker waits at the bar's end
+            EXPECT_GT(w.vt->multiplayerzkonum, 5000) << c.what;
+            EXPECT_FLOAT_EQ(w.marker(), 250) << c.what;
+        }
         EXPECT_EQ(w.text(10), c.won ? "youwin" : "youlose") << c.what;
         EXPECT_EQ(w.money(), c.won ? 500 + 4000 : 500) << c.what;  // the stake was taken by the lobby
         EXPECT_EQ(w.vt->multiaraba1text->text, c.won ? "4000" : "0") << c.what;
