@@ -8,6 +8,10 @@
   kills     writers and game runs killed with SIGKILL at random moments: every acknowledged
             write is there afterwards and the save passes SQLite's integrity check
   opens     several processes opening one new save at once: every one succeeds
+  purchases the game killed at random moments while it buys cars, colours and upgrades, buys
+            in-app money and spins the wheel, then launched again: the money plus the price of
+            everything owned changes only by the in-app money granted (once per transaction)
+            and the one prize of a spin, and no prize or grant is left unpaid
 
 Each part prints one summary line; the script exits 1 when any part found a fault. Options
 choose the parts and their sizes; the defaults are the figures the reliability note reports.
@@ -259,6 +263,123 @@ def run_kills(binary, rounds):
     return lost == 0 and damaged == 0
 
 
+def read_text(rel):
+    return open(os.path.join(ROOT, rel), encoding="utf-8").read()
+
+
+class Prices:
+    """What the game charges and pays, read from its own sources and a fresh menu's report."""
+
+    def __init__(self, binary):
+        order = re.search(r"enum ColourPosition \{([^}]*)\}", read_text("game/save/save_formats.h")).group(1)
+        positions = [p.strip() for p in order.split(",")]
+        self.colours = [0] * len(positions)
+        for name, price in re.findall(r"paidColour\(save::(\w+), (\d+)", read_text("game/menu/UIManagerMenu_paint.cpp")):
+            self.colours[positions.index(name)] = int(price)
+        prizes = re.findall(r"\{(\d+), (false|true)\}", read_text("scenes/menu_panel_values.h"))
+        self.prizes = {int(m) for m, offer in prizes}
+        self.pack = int(re.search(r'\{"50\.000gold", ProductKind::Consumable, (\d+)', read_text("game/services/InAppStore.cpp")).group(1))
+        with tempfile.TemporaryDirectory(prefix="nearmiss-prices-") as tmp:
+            report = os.path.join(tmp, "r.json")
+            subprocess.run([binary, "--headless", "--scene", "2", "--frames", "2", "--prefs", os.path.join(tmp, "p.db"),
+                            "--report", report], check=True, capture_output=True)
+            comps = json.load(open(report, encoding="utf-8"))["components"]
+        self.cars = comps["UIManagerMenu"]["arabafiyatlari"]
+        self.base_stats = comps["menudatabase"]["kayitlidegerlerlong"]
+
+    def value(self, prefs):
+        """Money plus what everything owned cost."""
+        total = int(prefs.get("money", "0"))
+        owned = prefs.get("hangiarabalaracik", "")
+        total += sum(self.cars[c] for c in range(1, min(len(owned), len(self.cars))) if owned[c] == "1")
+        for car in range(1, 19):
+            bought = prefs.get("aracrenkleri%d" % car, "")
+            total += sum(price for p, price in enumerate(self.colours) if p < len(bought) and bought[p] == "1")
+        stats = prefs.get("kayitlidegerler", self.base_stats)
+        for i in range(0, min(len(stats), len(self.base_stats)), 2):
+            base, now = int(self.base_stats[i:i + 2]), int(stats[i:i + 2])
+            total += sum(v * 100 // 3 for v in range(base, now, 3))
+        return total
+
+
+GARAGE_TAPS = ["sagClicked", "buybutton", "renkbutton", "kirmizirenk", "siyahrenk", "mavirenk", "sarirenk",
+               "yesilrenk", "motorbutton", "powerbutton", "handlingbutton", "brakebutton", "buybutton", "solClicked"]
+
+
+def purchase_script(rng):
+    """Launch, the intro touched away, garage purchases, two money packs, then a spin."""
+    lines = ["4.5 touch down 1 640 600", "4.6 touch up 1 640 600", "5.0 tap garagebutton"]
+    t = 5.3
+    for _ in range(20):
+        lines.append("%.2f tap %s" % (t, rng.choice(GARAGE_TAPS)))
+        t += 0.2
+    lines += ["9.6 tap backbutton", "9.9 tap backbutton", "10.2 tap backbutton", "10.5 tap inappbutton", "11.0 tap inapp2", "13.0 tap inappbutton", "13.5 tap inapp2",
+              "16.0 tap gunlukgiris", "17.0 tap zarbutton"]
+    return "\n".join(lines) + "\n"
+
+
+def prefs_of(binary, save):
+    listing = subprocess.run([binary, "prefs", "--prefs", save, "list"], capture_output=True, text=True, errors="replace")
+    if listing.returncode != 0:
+        return None
+    have = {}
+    for line in listing.stdout.splitlines():
+        parts = line.split("\t", 2)
+        if len(parts) == 3:
+            have[parts[0]] = parts[2]
+    return have
+
+
+def run_purchases(binary, rounds):
+    prices = Prices(binary)
+    rng = random.Random(28)
+    game = ["--headless", "--clock", "2026-12-23T12:00:00", "--store", "approve", "--ads", "ready"]
+    faults, granted, spins, spent = [], 0, 0, 0
+    wall = None
+    for r in range(rounds):
+        with tempfile.TemporaryDirectory(prefix="nearmiss-purchases-") as tmp:
+            save, script = os.path.join(tmp, "p.db"), os.path.join(tmp, "in.txt")
+            new_save(binary, save)
+            write_rows(save, {"money": ("int", 300000), "kacinciharitaacik": ("int", 40),
+                              "eskisistemsaati": ("string", "03:30:00"), "eskisistemtarihi": ("string", "12/23/2026")})
+            with open(script, "w", encoding="utf-8") as f:
+                f.write(purchase_script(rng))
+            before = prices.value(prefs_of(binary, save))
+            cmd = [binary] + game + ["--scene", "0", "--seconds", "34", "--prefs", save, "--input", script]
+            if wall is None:  # the first round runs whole: how long a round takes here
+                started = time.time()
+                subprocess.run(cmd, capture_output=True)
+                wall = time.time() - started
+            else:
+                p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+                time.sleep(rng.uniform(0.0, wall * 1.1))
+                os.killpg(p.pid, signal.SIGKILL)
+                p.wait()
+            # The next launch: the store delivers what it did not hear completed, the menu pays a
+            # cut-off spin.
+            relaunch = subprocess.run([binary] + game + ["--scene", "0", "--seconds", "4.5", "--prefs", save],
+                                      capture_output=True, text=True, errors="replace")
+            have = prefs_of(binary, save)
+            if relaunch.returncode != 0 or have is None or integrity(save) != "ok":
+                faults.append("round %d: the save does not open after the kill: %s" % (r, relaunch.stderr.strip()[-200:]))
+                continue
+            grants = sum(1 for k in have if k.startswith("inappgranted."))
+            spun = int(have.get("kacwheelfortune", "0"))
+            change = prices.value(have) - before - grants * prices.pack
+            granted += grants
+            spins += spun
+            spent += int(have.get("money", "0")) < 300000 + grants * prices.pack
+            if have.get("wheelfortuneodul", "0") != "0":
+                faults.append("round %d: a spin's prize is left unpaid" % r)
+            if spun > 1 or (spun == 0 and change != 0) or (spun == 1 and change not in prices.prizes):
+                faults.append("round %d: value changed by %d with %d grants and %d spins" % (r, change, grants, spun))
+    print("purchases: %d kill rounds during purchases (%d in-app grants, %d spins, %d rounds with spending), %d faults"
+          % (rounds, granted, spins, spent, len(faults)))
+    for f in faults[:10]:
+        print("  " + f)
+    return not faults
+
+
 def run_opens(binary, rounds, processes):
     failures = 0
     first = ""
@@ -279,12 +400,13 @@ def run_opens(binary, rounds, processes):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--binary", default=os.path.join(ROOT, "build/nearmiss"))
-    ap.add_argument("--parts", default="saves,inputs,kills,opens")
+    ap.add_argument("--parts", default="saves,inputs,kills,opens,purchases")
     ap.add_argument("--save-rounds", type=int, default=12, help="hostile saves per scene")
     ap.add_argument("--seconds", type=float, default=4, help="game seconds of each hostile-save run")
     ap.add_argument("--input-files", type=int, default=3000)
     ap.add_argument("--kill-rounds", type=int, default=200)
     ap.add_argument("--open-rounds", type=int, default=100)
+    ap.add_argument("--purchase-rounds", type=int, default=200)
     ap.add_argument("--jobs", type=int, default=2)
     a = ap.parse_args()
     binary = os.path.abspath(a.binary)
@@ -299,6 +421,8 @@ def main():
             ok &= run_kills(binary, a.kill_rounds)
         elif part == "opens":
             ok &= run_opens(binary, a.open_rounds, 4)
+        elif part == "purchases":
+            ok &= run_purchases(binary, a.purchase_rounds)
         else:
             sys.exit("unknown part " + part)
     print("reliability: %s in %.0f s" % ("passed" if ok else "FAILED", time.time() - started))
