@@ -5,6 +5,7 @@
 
 #include "engine/app/app.h"
 #include "engine/app/backend/sdl_backend.h"
+#include "engine/core/printable.h"
 #include "game/autopilot/autopilot_setup.h"
 #include "game/run/run_summary.h"
 #include "game/services/services_setup.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     engine::Options opt;
     std::string error;
     if (!engine::parseCommandLine(args, opt, error)) {
-        std::fprintf(stderr, "nearmiss: %s\n", error.c_str());
+        std::fprintf(stderr, "nearmiss: %s\n", engine::printable(error).c_str());
         return 2;
     }
     if (opt.help) {

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "engine/app/app.h"
+#include "engine/core/printable.h"
 
 namespace engine {
 
@@ -54,10 +55,7 @@ static bool parseDouble(const std::string& s, double& out) {
 // The offending text in an error line: at most 80 characters, so a huge bad token still gives
 // a readable line, and no line breaks.
 static std::string quoted(const std::string& v) {
-    std::string q = v.size() > 80 ? v.substr(0, 77) + "..." : v;
-    for (char& c : q)
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    return "'" + q + "'";
+    return "'" + printable(v.size() > 80 ? v.substr(0, 77) + "..." : v) + "'";
 }
 
 // A date of the calendar and a time of day: month lengths and leap years included.

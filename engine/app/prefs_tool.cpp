@@ -3,9 +3,12 @@
 // Reads and edits the save. Exit codes: 0 done, 1 `get` of a missing key, 2 bad usage, a bad
 // value or an unusable store (one line on stderr). `list` and `get` never create a save that
 // does not exist yet. `list` prints one key a line as key, type and value separated by tabs;
-// a backslash, tab, newline or carriage return inside a key or string is written as \\, \t, \n
-// or \r so every entry stays on its line. `get` prints the value as it is.
+// every control byte inside a key or string is escaped (engine::printable: \\, \t, \n, \r, \xHH)
+// so every entry stays on its line and nothing reaches the terminal raw. `get` prints the value
+// as it is into a pipe or file, and escaped the same way onto a terminal. Error lines escape
+// the keys and paths they quote.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/core/printable.h"
 #include "engine/prefs/prefs.h"
 
 namespace engine {
@@ -26,7 +30,7 @@ constexpr const char* kUsage =
     "usage: nearmiss prefs [--prefs PATH] list | get KEY | set KEY int|float|string VALUE | reset --yes";
 
 int usageError(const std::string& why) {
-    std::cerr << "nearmiss prefs: " << why << " (" << kUsage << ")\n";
+    std::cerr << "nearmiss prefs: " << printable(why) << " (" << kUsage << ")\n";
     return 2;
 }
 
@@ -39,20 +43,7 @@ const char* typeWord(PrefsStore::Type t) {
     return "string";
 }
 
-std::string escaped(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string escaped(const std::string& s) { return printable(s); }
 
 // Skips one leading '+' (from_chars takes only '-'); false when a second sign follows it, which
 // from_chars would otherwise read ("+-5" as -5).
@@ -126,9 +117,12 @@ int list(PrefsStore* store) {
 int get(PrefsStore* store, const std::string& key, const std::string& path) {
     if (store) {
         for (const auto& e : store->list())
-            if (e.key == key) { std::cout << e.value << '\n'; return 0; }
+            if (e.key == key) {
+                std::cout << (::isatty(STDOUT_FILENO) ? printable(e.value) : e.value) << '\n';
+                return 0;
+            }
     }
-    std::cerr << "nearmiss prefs: no key '" << key << "' in '" << path << "'\n";
+    std::cerr << "nearmiss prefs: no key '" << printable(key) << "' in '" << printable(path) << "'\n";
     return 1;
 }
 
@@ -158,7 +152,7 @@ int run(const Command& c) {
     if (cmd == "set" && argc != 3) return wrong("KEY int|float|string VALUE");
     if (cmd == "reset") {
         if (argc != 1 || c.words[1] != "--yes") {
-            std::cerr << "nearmiss prefs: reset deletes all progress in '" << c.path
+            std::cerr << "nearmiss prefs: reset deletes all progress in '" << printable(c.path)
                       << "'; add --yes to do it\n";
             return 2;
         }
@@ -175,7 +169,7 @@ int run(const Command& c) {
     if (cmd == "set") return set(*store, c.words[1], c.words[2], c.words[3]);
     size_t n = store ? store->list().size() : 0;
     if (store) store->deleteAll();
-    std::cout << "removed " << n << (n == 1 ? " key" : " keys") << " from '" << c.path << "'\n";
+    std::cout << "removed " << n << (n == 1 ? " key" : " keys") << " from '" << printable(c.path) << "'\n";
     return 0;
 }
 
@@ -193,7 +187,7 @@ int runPrefsTool(const std::vector<std::string>& args) {
         if (c.path.empty()) c.path = defaultPrefsPath();
         return run(c);
     } catch (const PrefsError& e) {
-        std::cerr << "nearmiss prefs: " << e.what() << '\n';
+        std::cerr << "nearmiss prefs: " << printable(e.what()) << '\n';
         return 2;
     }
 }

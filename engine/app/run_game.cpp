@@ -10,6 +10,7 @@
 #include "engine/app/app.h"
 #include "engine/app/debug_overlay.h"
 #include "engine/core/files.h"
+#include "engine/core/printable.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 
@@ -28,10 +29,8 @@ constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr double kHeadlessDefaultSeconds = 10.0;
 
 // Exit-2 paths print exactly one line, whatever the message holds.
-int fail(std::string message) {
-    for (char& c : message)
-        if (c == '\n' || c == '\r') c = ' ';
-    std::fprintf(stderr, "nearmiss: %s\n", message.c_str());
+int fail(const std::string& message) {
+    std::fprintf(stderr, "nearmiss: %s\n", printable(message).c_str());
     return 2;
 }
 

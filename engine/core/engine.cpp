@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/core.h"
+#include "engine/core/printable.h"
 
 namespace engine {
 
@@ -83,7 +84,8 @@ void Engine::setApplicationFocus(bool hasFocus) {
     for (Component* c : listeners) c->onApplicationFocus(hasFocus);
 }
 
-void logLine(const std::string& line) { std::fprintf(stderr, "nearmiss: %s\n", line.c_str()); }
+// Log lines carry outside text (element names of an input file, stored values): printed escaped.
+void logLine(const std::string& line) { std::fprintf(stderr, "nearmiss: %s\n", printable(line).c_str()); }
 
 // ---------------------------------------------------------------- scene manager
 

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "engine/prefs/prefs.h"
+#include "engine/core/printable.h"
 #include "platform/notifications/notifications.h"
 
 namespace platform {
@@ -21,15 +22,7 @@ int usageError(const std::string& why) {
 
 // Keeps every notification on its own line and its fields apart.
 std::string oneLine(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
-    }
-    return out;
+    return engine::printable(s);
 }
 
 bool exists(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -462,4 +463,30 @@ TEST(DebugOverlay, F3ShowsTheGameComponentsFieldsAndHidesThemAgain) {
     EXPECT_EQ(e.scene()->find("debugoverlay"), nullptr);
 }
 
+}  // namespace
+
+namespace {
+// An input file's bad line and an option's bad value are quoted back escaped: the one error
+// line never carries a raw control byte to the terminal.
+TEST(RunGame, ErrorLinesEscapeControlBytesOfTheInput) {
+    const std::string input = tempPath("esc.txt");
+    std::ofstream(input) << "1 jump\x1b[31mred\x1b]0;title\x07\n";
+    Options o;
+    o.headless = true;
+    o.frames = 1;
+    o.prefs = tempPath("esc.db");
+    o.input = input;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runGame(o, tinyGame(), nullptr), 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+    EXPECT_EQ(err.find('\x07'), std::string::npos) << err;
+    EXPECT_NE(err.find("\\x1B[31m"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    Options bad;
+    std::string why;
+    EXPECT_FALSE(parseCommandLine({"--ads", "x\x1b[2Jy"}, bad, why));
+    EXPECT_NE(why.find("x\\x1B[2Jy"), std::string::npos) << why;
+    for (auto& p : {input, o.prefs}) unlink(p.c_str());
+}
 }  // namespace

@@ -61,6 +61,20 @@ TEST_F(PrefsTool, SetGetAndListAllThreeTypes) {
     EXPECT_EQ(s->getString("note"), "tab\there\nnew line");
 }
 
+// A hand-edited key or value with terminal escapes never reaches the terminal raw: list and the
+// error lines escape them; get into a pipe gives the value as it is.
+TEST_F(PrefsTool, ControlBytesAreEscapedInWhatItPrints) {
+    const std::string esc = "\x1b[2J\x1b]0;pwned\x07";
+    EXPECT_EQ(run({"set", "k" + esc, "string", "v" + esc}).code, 0);
+    auto l = run({"list"});
+    EXPECT_EQ(l.out, "k\\x1B[2J\\x1B]0;pwned\\x07\tstring\tv\\x1B[2J\\x1B]0;pwned\\x07\n");
+    EXPECT_EQ(run({"get", "k" + esc}).out, "v" + esc + "\n") << "a pipe gets the value itself";
+    auto missing = run({"get", "x" + esc});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err.find('\x1b'), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("x\\x1B[2J"), std::string::npos) << missing.err;
+}
+
 TEST_F(PrefsTool, ResetNeedsYesAndThenEmptiesTheSave) {
     openPrefsFile(path)->setInt("money", 5000);
     auto refused = run({"reset"});
