@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/resources/resources.h"
+#include "game/world/surucuaracayarlama.h"
 
 namespace run {
 using namespace engine;
@@ -40,7 +41,26 @@ void untag(GameObject& obj) {
 }
 }  // namespace
 
-GameObject* buildGhostCar(Scene& scene, int car, float& lift) {
+// The four wheels under the ghost, in the car's wheel places (its row of the garage's table):
+// each rests on the ground, right wheels turned so their hub faces out as on the player's car.
+void addWheels(Scene& scene, GameObject& ghost, int car, const MeshPtr& wheel, float lift) {
+    const world::CarRow* row = world::carRow(car);
+    if (!row || !wheel || wheel->vertexCount() == 0) return;
+    const float radius = (wheel->boundsMax().y - wheel->boundsMin().y) / 2;
+    auto material = ghostMaterial(std::make_shared<Material>("ghostwheel", Shader::Lit, Color{0.2f, 0.2f, 0.25f, 1}));
+    for (int i = 0; i < 4; ++i) {
+        GameObject& w = scene.create("rakiphayaletlastik" + std::to_string(i));
+        w.transform().setParent(&ghost.transform(), false);
+        w.transform().setLocalPosition({row->wheels[i][0], radius - lift, row->wheels[i][1] - row->bodyOffset.z});
+        if (i < 2) w.transform().setLocalEulerAngles({0, 180, 0});
+        w.addComponent<MeshFilter>().sharedMesh = wheel;
+        auto& r = w.addComponent<MeshRenderer>();
+        r.setSharedMaterial(material);
+        r.castShadows = false;
+    }
+}
+
+GameObject* buildGhostCar(Scene& scene, int car, float& lift, const MeshPtr& wheel) {
     GameObject* ghost = Resources::instantiate("hazirarabalarprefabslar/araba" + std::to_string(car), scene);
     if (!ghost) return nullptr;
     ghost->setName("rakiphayalet");
@@ -53,6 +73,7 @@ GameObject* buildGhostCar(Scene& scene, int car, float& lift) {
     for (BoxCollider* c : ghost->getComponentsInChildren<BoxCollider>(true)) c->setEnabled(false);
     for (Rigidbody* b : ghost->getComponentsInChildren<Rigidbody>(true)) b->setEnabled(false);
     lift = -lowestPoint(*ghost);
+    addWheels(scene, *ghost, car, wheel, lift);
     return ghost;
 }
 

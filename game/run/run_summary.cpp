@@ -57,6 +57,19 @@ std::string money(const velocitytest& vt) {
     return out + "; a run's money is paid at its end, when the results count it up";
 }
 
+// A wager race: who the second car was, and, at the finish, how the race went.
+std::string wager(const velocitytest& vt) {
+    std::string who = "the standing second car";
+    if (vt.rakip) {
+        who = "rival " + (vt.rakip->name.empty() ? std::string("your own best run") : vt.rakip->name) + " (car " +
+              std::to_string(vt.rakip->car) + ", " + platform::raceTimeText(vt.rakip->finishSeconds()) +
+              (vt.rakipayrildi ? ", left the race" : "") + ")";
+    }
+    if (!vt.finishmi) return "wager race against " + who + "\n";
+    return "wager race against " + who + ": " + (vt.multiplayerkimkazandi ? "won" : "lost") + " in " +
+           platform::raceTimeText(vt.oyuncubitirmesuresi) + "\n";
+}
+
 }  // namespace
 
 std::string summary(Engine& engine) {
@@ -74,6 +87,7 @@ std::string summary(Engine& engine) {
            format(" in %.1f s, %.1f s left on the clock\n", played, vt->kalanzaman);
     out += "score " + std::to_string(score(*vt, z)) + ", " + std::to_string(vt->toplamcombosayisi) +
            " near misses" + format(", %.0f km/h at the end\n", vt->speed);
+    if (vt->multiplayeroyunmu == 3) out += wager(*vt);
     out += money(*vt) + "\n";
     out += "end: " + howItEnded(*vt) + "\n";
     return out;

@@ -9,6 +9,7 @@
 
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render.h"
 #include "game/run/ghost_car.h"
 #include "game/run/velocitytest.h"
 #include "game/save/save_keys.h"
@@ -52,7 +53,10 @@ void velocitytest::setUpRival() {
     sonx_ = start.x;
     zemin_ = start.y;
     if (!rakip) return;
-    hayaletaraba = run::buildGhostCar(scene(), rakip->car, hayaletlift_);
+    // The player's own wheel mesh rolls under the ghost too.
+    GameObject* wheel = scene().findIncludingInactive("lastik0");
+    MeshFilter* wheelMesh = wheel ? wheel->getComponent<MeshFilter>() : nullptr;
+    hayaletaraba = run::buildGhostCar(scene(), rakip->car, hayaletlift_, wheelMesh ? wheelMesh->sharedMesh : nullptr);
     placeGhost();
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "game/run/run_summary.h"
 #include "game/traffic/trafikolusturma.h"
 #include "platform/matchmaking/rival.h"
 #include "run_end_fixture.h"
@@ -107,6 +108,11 @@ TEST(RivalRace, ARivalAheadAtTheFinishTakesThePotAndOneBehindLosesIt) {
         EXPECT_EQ(w.vt->multiaraba2ad->text, "Mira");
         EXPECT_EQ(w.vt->multiaraba2sure->text, platform::raceTimeText(w.rival.finishSeconds()));
         EXPECT_EQ(w.vt->multiaraba1sure->text.substr(0, 4), "1:30") << w.vt->multiaraba1sure->text;
+        const std::string summary = run::summary(w.h.engine());  // the headless run's words
+        EXPECT_NE(summary.find("wager race against rival Mira (car 9, " + platform::raceTimeText(w.rival.finishSeconds()) +
+                               "): " + (c.won ? "won" : "lost") + " in 1:30"),
+                  std::string::npos)
+            << summary;
     }
 }
 
