@@ -299,10 +299,7 @@ void controls(Scene& scene, GameObject& hud) {
 }  // namespace
 
 void buildLevelHud(Scene& scene, LevelRefs& refs) {
-    GameObject& hud = scene.create("gameplaycanvas");
-    hud.layer = kUiLayer;
-    hud.addComponent<Canvas>().sortingOrder = 0;
-    stretchToParent(hud.addComponent<RectTransform>());
+    GameObject& hud = makeCanvas(scene, "gameplaycanvas");
     windStreaks(scene, hud);
     topBar(scene, hud);
     corners(scene, hud);

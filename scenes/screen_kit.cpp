@@ -29,11 +29,7 @@ GameObject& screen(Scene& scene, const std::string& canvasName) {
     camera.setTag("MainCamera");
     camera.addComponent<Camera>().clearColor = kBackdrop;
 
-    GameObject& canvas = scene.create(canvasName);
-    canvas.layer = kUiLayer;
-    canvas.addComponent<Canvas>();
-    stretchToParent(canvas.addComponent<RectTransform>());
-    return canvas;
+    return makeCanvas(scene, canvasName);
 }
 
 Image& fill(GameObject& obj, Color color, ImageShape shape, float cornerRadius) {

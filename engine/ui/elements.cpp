@@ -23,6 +23,14 @@ GameObject& makeStretchedElement(GameObject& parent, const std::string& name) {
     return obj;
 }
 
+GameObject& makeCanvas(Scene& scene, const std::string& name, int sortingOrder) {
+    GameObject& obj = scene.create(name);
+    obj.layer = kUiLayer;
+    obj.addComponent<Canvas>().sortingOrder = sortingOrder;
+    stretchToParent(obj.addComponent<RectTransform>());
+    return obj;
+}
+
 Text& addText(GameObject& obj, const std::string& text, float fontSize, bool bold, Color color, TextAlign align) {
     auto& t = obj.addComponent<Text>();
     t.text = text;

@@ -279,6 +279,9 @@ GameObject& makeElement(GameObject& parent, const std::string& name, Vec2 anchor
                         Vec2 pivot = {0.5f, 0.5f});
 // A new element exactly covering its parent's rectangle (anchors at its corners, no inset).
 GameObject& makeStretchedElement(GameObject& parent, const std::string& name);
+// A new root of the scene's UI: a Canvas drawn at sortingOrder (higher over lower) with an
+// element covering the whole screen.
+GameObject& makeCanvas(Scene& scene, const std::string& name, int sortingOrder = 0);
 // Makes an element cover its parent's rectangle (anchors at its corners, no inset).
 void stretchToParent(RectTransform& rt);
 // A Text on obj for a flat panel (no outline, tabular digits); fontSize in canvas units.

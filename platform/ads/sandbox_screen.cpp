@@ -26,10 +26,7 @@ GameObject* layer(Engine& engine) {
     Scene* scene = engine.scene();
     if (!scene) return nullptr;
     if (GameObject* found = scene->findIncludingInactive("adsandbox")) return found;
-    GameObject& canvas = scene->create("adsandbox");
-    canvas.layer = kUiLayer;
-    canvas.addComponent<Canvas>().sortingOrder = kSystemDialogOrder;
-    stretchToParent(canvas.addComponent<RectTransform>());
+    GameObject& canvas = makeCanvas(*scene, "adsandbox", kSystemDialogOrder);
     canvas.dontDestroyOnLoad();
     return &canvas;
 }

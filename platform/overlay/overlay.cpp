@@ -36,11 +36,8 @@ OverlayWindow::OverlayWindow(Engine& engine, const std::string& name, float widt
     : alive_(std::make_shared<bool>(false)), engine_(engine), name_(name), width_(width), height_(height) {
     Scene* scene = engine.scene();
     if (!scene) return;
-    root_ = &scene->create(name);
+    root_ = &makeCanvas(*scene, name, kSystemDialogOrder);
     root_->setTag(kSystemDialogTag);
-    root_->layer = kUiLayer;
-    root_->addComponent<Canvas>().sortingOrder = kSystemDialogOrder;
-    stretchToParent(root_->addComponent<RectTransform>());
     root_->addComponent<OverlayLife>().alive = alive_;
     *alive_ = true;
 
