@@ -1,12 +1,19 @@
 // Locale tables: lookup with the English fallback, and reading the tables from their files.
 #include "platform/localisation/localisation.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/core.h"
+#include "engine/core/files.h"
 
 namespace platform {
 
@@ -22,11 +29,30 @@ std::string TableLocalisation::text(const std::string& key) const {
 
 namespace {
 
+constexpr size_t kMaxRememberedBytes = 64;  // a language code and its newline, with room to spare
+
+// The remembered code, read with the save's care: only a small regular file (never through a
+// link, never a FIFO or a device, which could block or never end), tightened to 0600 like the
+// save. Anything else is ignored with one log line and the start language is used.
 std::string rememberedCode(const std::string& path) {
     if (path.empty()) return "";
-    std::ifstream in(path, std::ios::binary);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT) engine::logLine("localisation: " + path + " cannot be read (" + std::strerror(errno) + "); ignored");
+        return "";
+    }
+    struct stat st {};
     std::string code;
-    std::getline(in, code);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > kMaxRememberedBytes) {
+        engine::logLine("localisation: " + path + " is not a small regular file; ignored");
+    } else {
+        if (st.st_mode & 0077) ::fchmod(fd, 0600);
+        char buf[kMaxRememberedBytes];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) code.assign(buf, size_t(n));
+        code = code.substr(0, code.find('\n'));
+    }
+    ::close(fd);
     return code;
 }
 
@@ -42,16 +68,11 @@ DesktopLocalisation::DesktopLocalisation(std::map<std::string, LocaleTable> t, s
 void DesktopLocalisation::setLanguage(const std::string& code) {
     TableLocalisation::setLanguage(code);
     if (rememberPath_.empty()) return;
-    // Written aside and renamed over, so a killed process leaves the old choice or the new one.
-    const std::string aside = rememberPath_ + ".new";
-    std::error_code ec;
-    {
-        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-        out << code << "\n";
-        if (!out) ec = std::make_error_code(std::errc::io_error);
-    }
-    if (!ec) std::filesystem::rename(aside, rememberPath_, ec);
-    if (ec) engine::logLine("localisation: cannot remember the language in " + rememberPath_ + ": " + ec.message());
+    // Written whole through a new file and a rename (0600, like the save), so a killed process
+    // leaves the old choice or the new one.
+    std::string error;
+    if (!engine::replaceFile(rememberPath_, code + "\n", 0600, error))
+        engine::logLine("localisation: cannot remember the language: " + error);
 }
 
 namespace {

@@ -3,7 +3,11 @@
 // holding every key the game asks for.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -53,6 +57,40 @@ TEST(Localisation, TheDesktopServiceComesBackInTheLanguageLastChosen) {
     DesktopLocalisation forgetful(tables, "en", "");
     forgetful.setLanguage("tr");
     EXPECT_EQ(DesktopLocalisation(tables, "en", "").language(), "en") << "an in-memory save remembers nothing";
+}
+
+// The remembered language is read with the save's care: a FIFO (which would block the start),
+// a link (to an endless device, say), a directory or a big file is ignored; a wider mode is
+// tightened to 0600, and a new choice is written 0600 with no temporary left beside it.
+TEST(Localisation, TheRememberedLanguageIsOnlyASmallPrivateRegularFile) {
+    const std::map<std::string, LocaleTable> tables = {{"en", {}}, {"tr", {}}};
+    TempDir dir;
+    const std::string file = dir.file("prefs.db.language");
+    writeFile(dir.file("tr-file"), "tr\n");
+    struct Case { const char* kind; std::function<void()> make; } cases[] = {
+        {"FIFO", [&] { ::mkfifo(file.c_str(), 0600); }},
+        {"link to a device", [&] { ::symlink("/dev/zero", file.c_str()); }},
+        {"link to a good file", [&] { ::symlink(dir.file("tr-file").c_str(), file.c_str()); }},
+        {"directory", [&] { ::mkdir(file.c_str(), 0700); }},
+        {"big file", [&] { writeFile(file, "tr\n" + std::string(100000, ' ')); }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(file);
+        c.make();
+        EXPECT_EQ(DesktopLocalisation(tables, "en", file).language(), "en") << c.kind;
+    }
+    std::filesystem::remove_all(file);
+    writeFile(file, "tr\n");
+    ::chmod(file.c_str(), 0644);
+    EXPECT_EQ(DesktopLocalisation(tables, "en", file).language(), "tr");
+    EXPECT_EQ(modeOf(file), 0600u);
+    std::filesystem::remove(file);
+    DesktopLocalisation(tables, "en", file).setLanguage("tr");
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(readFile(file), "tr\n");
+    size_t hidden = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) hidden += e.path().filename().string()[0] == '.';
+    EXPECT_EQ(hidden, 0u);
 }
 
 TEST(Localisation, LoadsEveryTableOfADirectoryByItsCode) {
