@@ -52,16 +52,20 @@ bool hasDatabaseHeader(int fd) {
     return ::pread(fd, got, sizeof got, 0) == ssize_t(sizeof got) && std::memcmp(got, kHeader, sizeof got) == 0;
 }
 
+}  // namespace
+
 // The save and its log files are private: an older or copied save with wider modes is
-// tightened at open (SQLite gives new -wal and -shm files the main file's mode).
-void tightenModes(int fd, const std::string& path) {
-    ::fchmod(fd, 0600);
-    for (const char* suffix : {"-wal", "-shm"}) {
+// tightened once it is known to be ours (SQLite gives new -wal and -shm files the main file's
+// mode); another program's file is never touched.
+void tightenModes(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
         const std::string side = path + suffix;
         struct stat st {};
         if (::lstat(side.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0077)) ::chmod(side.c_str(), 0600);
     }
 }
+
+namespace {
 
 // Another process creating this save writes its log and the file's header a moment apart: an
 // empty file beside a log that holds data is given up to a second to gain its header.
@@ -87,7 +91,6 @@ void prepareFile(const std::string& path) {
         ::close(fd);
         fail(path, "not a regular file");
     }
-    tightenModes(fd, path);
     // A file cut short (a full disk, a bad copy) must not pass for a new save: a non-empty file
     // without the header is damaged, and an empty one whose log holds data is the rest of a
     // save, not a new one. Both are refused and left as they are.

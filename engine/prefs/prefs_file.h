@@ -13,5 +13,9 @@ namespace engine {
 // start afresh over it).
 void prepareFile(const std::string& path);
 
+// Sets the save and its -wal and -shm files to mode 0600 where they are wider (once the file is
+// known to be ours).
+void tightenModes(const std::string& path);
+
 
 }  // namespace engine

@@ -134,6 +134,7 @@ public:
             checkIntegrity();
             // Nothing is changed in a file before it is known to be ours (or new).
             checkOwnership();
+            tightenModes(path_);
             pragmaExpect("PRAGMA journal_mode=WAL", "wal");
             exec("PRAGMA synchronous=FULL");
             exec("PRAGMA wal_autocheckpoint=0");
@@ -307,11 +308,13 @@ private:
         if (r != "ok") fail("damaged", "integrity check failed: " + r);
     }
 
-    // The file's mark and whether it has any table, read in one statement so both come from
-    // one snapshot while another process may be creating the schema.
+    // The file's mark and whether it has any table or a version mark (another program's empty
+    // database), read in one statement so both come from one snapshot while another process
+    // may be creating the schema.
     std::pair<int, bool> markAndTables() {
         std::string v = pragmaText(
-            "SELECT application_id || ' ' || (SELECT count(*) FROM sqlite_schema) FROM pragma_application_id()");
+            "SELECT application_id || ' ' || ((SELECT count(*) FROM sqlite_schema) != 0 OR "
+            "(SELECT user_version FROM pragma_user_version) != 0) FROM pragma_application_id()");
         size_t space = v.find(' ');
         if (space == std::string::npos) fail("cannot use", "no application id");
         return {std::stoi(v.substr(0, space)), std::stoi(v.substr(space + 1)) > 0};

@@ -74,7 +74,7 @@ std::shared_ptr<SandboxGames> SandboxGames::create(engine::Engine& engine, Mode 
     g->store_->playerName = playerName.empty() ? "Player" : playerName;
     storage::SqliteDb& db = g->store_->db;
     std::string error;
-    if (!path.empty() && !db.openFile(path, error))
+    if (!path.empty() && !db.openFile(path, {kAccountSchema, kLeaderboardSchema}, error))
         engine::logLine("games: cannot use " + error + "; the account and scores are kept in memory this launch");
     bool ours = true;
     for (auto [name, schema] : {std::pair{"account", kAccountSchema}, std::pair{"leaderboard", kLeaderboardSchema}}) {

@@ -119,7 +119,7 @@ SandboxMatchmaking::SandboxMatchmaking(engine::Engine& engine, const std::string
     : engine_(engine), delay_(delaySeconds < 0 ? 0 : delaySeconds), alive_(std::make_shared<bool>(true)),
       kept_(std::make_unique<storage::SqliteDb>()), shippedDir_(shippedDir) {
     std::string error;
-    if (!keptPath.empty() && !kept_->openFile(keptPath, error))
+    if (!keptPath.empty() && !kept_->openFile(keptPath, {kSchema}, error))
         engine::logLine("matchmaking: cannot use " + error + "; kept races stay in memory this launch");
     const std::string existing = kept_->tableSql("kept_races");
     if (!existing.empty() && !storage::sameSchema(existing, kSchema)) {

@@ -57,7 +57,7 @@ std::shared_ptr<SandboxPurchasing> SandboxPurchasing::create(engine::Engine& eng
     std::shared_ptr<SandboxPurchasing> s(new SandboxPurchasing(engine, std::move(catalogue), mode));
     storage::SqliteDb& db = s->ledger_->db;
     std::string error;
-    if (!ledgerPath.empty() && !db.openFile(ledgerPath, error))
+    if (!ledgerPath.empty() && !db.openFile(ledgerPath, {kSchema}, error))
         engine::logLine("store: cannot use " + error + "; purchases are kept in memory this launch");
     std::string existing = db.tableSql("purchases");
     if (existing.empty()) {

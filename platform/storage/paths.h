@@ -13,7 +13,8 @@ std::string besideSave(const std::string& savePath, const std::string& suffix);
 std::string languageFile(const std::string& savePath);
 
 // Every file beside the save at savePath that belongs to it: the store's purchases, the games
-// service's account and leaderboard, and the language (none when the save is not a file).
+// service's account and leaderboard, the kept wager rivals, and the language (none when the save
+// is not a file).
 std::vector<std::string> filesOwnedBySave(const std::string& savePath);
 
 }  // namespace platform::storage

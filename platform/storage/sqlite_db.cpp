@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 
@@ -14,8 +16,53 @@ SqliteDb::SqliteDb() { sqlite3_open(":memory:", &db_); }
 
 SqliteDb::~SqliteDb() { sqlite3_close(db_); }
 
-bool SqliteDb::openFile(const std::string& path, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+namespace {
+
+// 'NMS2' in the SQLite header: the sandboxes' own files (the save itself carries 'NMS1').
+constexpr int kApplicationId = 0x4E4D5332;
+
+std::string firstColumn(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        out = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+// Ours: marked by us, new (no mark, no version, no tables), or holding only our tables as we
+// write them (a file made before the mark).
+bool isOurs(sqlite3* db, const std::vector<std::string>& schemas) {
+    const int appId = std::atoi(firstColumn(db, "PRAGMA application_id").c_str());
+    if (appId == kApplicationId) return true;
+    if (appId != 0 || std::atoi(firstColumn(db, "PRAGMA user_version").c_str()) != 0) return false;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema", -1, &st, nullptr) != SQLITE_OK) return false;
+    bool ours = true;
+    while (ours && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        if (!t) continue;  // an index SQLite made for a key
+        const std::string sql = reinterpret_cast<const char*>(t);
+        ours = std::any_of(schemas.begin(), schemas.end(), [&](const std::string& s) { return sameSchema(sql, s); });
+    }
+    sqlite3_finalize(st);
+    return ours;
+}
+
+void tighten(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string f = path + suffix;
+        struct stat st {};
+        if (::lstat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0077)) ::chmod(f.c_str(), 0600);
+    }
+}
+
+}  // namespace
+
+bool SqliteDb::openFile(const std::string& path, const std::vector<std::string>& schemas, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
         return false;
@@ -30,20 +77,22 @@ bool SqliteDb::openFile(const std::string& path, std::string& error) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc == SQLITE_OK) sqlite3_busy_timeout(db, 2000);
-    std::string check;
-    if (rc == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
-        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            check = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-    }
+    const std::string check = rc == SQLITE_OK ? firstColumn(db, "PRAGMA quick_check") : std::string();
     if (rc != SQLITE_OK || check != "ok") {
         error = path + ": " + (rc != SQLITE_OK ? sqlite3_errstr(rc) : "fails its integrity check (" + check + ")");
         sqlite3_close(db);
         return false;
     }
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    if (!isOurs(db, schemas)) {
+        error = path + ": another program's database; it is left as it is";
+        sqlite3_close(db);
+        return false;
+    }
+    tighten(path);
+    sqlite3_exec(db, ("PRAGMA application_id=" + std::to_string(kApplicationId) +
+                      "; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;").c_str(),
+                 nullptr, nullptr, nullptr);
+    tighten(path);  // the logs WAL has just made
     sqlite3_close(db_);
     db_ = db;
     path_ = path;
@@ -104,7 +153,8 @@ std::string languageFile(const std::string& savePath) {
 
 std::vector<std::string> filesOwnedBySave(const std::string& savePath) {
     if (savePath.empty() || savePath == ":memory:") return {};
-    return {besideSave(savePath, "store"), besideSave(savePath, "games"), languageFile(savePath)};
+    return {besideSave(savePath, "store"), besideSave(savePath, "games"), besideSave(savePath, "rivals"),
+            languageFile(savePath)};
 }
 
 bool sameSchema(const std::string& a, const std::string& b) {

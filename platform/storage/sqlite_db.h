@@ -23,10 +23,13 @@ public:
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
 
-    // Opens (creating with mode 0600) the file at path. False with a one-line reason when the
-    // file cannot be created, opened or is not a healthy database; this object then stays an
-    // in-memory database.
-    bool openFile(const std::string& path, std::string& error);
+    // Opens (creating with mode 0600) the file at path, by the save's rules: it must be a regular
+    // file and a healthy database, and ours: one this program marked, a new one (no tables, no
+    // marks), or one whose every table is one of `schemas` (CREATE statements) as written. Only
+    // then is it changed: marked, tightened to 0600 with its logs, switched to WAL. False with a
+    // one-line reason otherwise, the file left exactly as it was and this object an in-memory
+    // database.
+    bool openFile(const std::string& path, const std::vector<std::string>& schemas, std::string& error);
 
     // Runs one statement with text and integer parameters bound by position (?1, ?2, ...);
     // each row calls onRow with the columns as text. False with the reason on error.

@@ -1,6 +1,8 @@
 // The desktop games service: sign-in by option or dialog, remembered across launches, the
 // player's generated picture, and the leaderboard file with its screen.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,32 @@
 using namespace platform;
 
 namespace {
+
+// Another program's database at `path`: a table of its own with a row, in its own journal mode,
+// mode 0644. Read back with sqlite3 alone, as that program would.
+void makeForeignDatabase(const std::string& path, const char* createAndInsert) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, createAndInsert, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ::chmod(path.c_str(), 0644);
+}
+
+std::vector<std::string> foreignRows(const std::string& path, const char* select, std::string* journal) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return rows;
+    auto collect = [](void* out, int, char** v, char**) {
+        static_cast<std::vector<std::string>*>(out)->push_back(v[0] ? v[0] : "");
+        return 0;
+    };
+    sqlite3_exec(db, select, collect, &rows, nullptr);
+    std::vector<std::string> mode;
+    sqlite3_exec(db, "PRAGMA journal_mode", collect, &mode, nullptr);
+    if (journal) *journal = mode.empty() ? "" : mode[0];
+    sqlite3_close(db);
+    return rows;
+}
 
 struct TempFile {
     std::string path = (std::filesystem::temp_directory_path() /
@@ -143,24 +171,21 @@ TEST(SandboxGames, LeaderboardKeepsEachPlayersBestWithItsDateAndShowsIt) {
 
 TEST(SandboxGames, LeavesAFileWithSomeoneElsesLeaderboardAlone) {
     TempFile file;
-    std::string error;
-    {
-        storage::SqliteDb db;
-        ASSERT_TRUE(db.openFile(file.path, error)) << error;
-        ASSERT_TRUE(db.run("CREATE TABLE leaderboard (who TEXT, points REAL)", {}, error));
-        ASSERT_TRUE(db.run("INSERT INTO leaderboard VALUES ('theirs', 1.5)", {}, error));
-    }
+    makeForeignDatabase(file.path, "CREATE TABLE leaderboard (who TEXT, points REAL);"
+                                   "INSERT INTO leaderboard VALUES ('theirs', 1.5);");
     Stage s;
     auto g = SandboxGames::create(s.engine, SandboxGames::Mode::Yes, file.path, nullptr, "Ayla");
     signIn(s, *g, true);
     g->submitScore("speed", 200, "");
     EXPECT_EQ(g->leaderboard("speed").size(), 1u) << "scores kept in memory";
-    storage::SqliteDb db;
-    ASSERT_TRUE(db.openFile(file.path, error));
-    std::vector<std::string> rows;
-    db.run("SELECT who FROM leaderboard", {}, [&](const std::vector<std::string>& r) { rows.push_back(r[0]); }, error);
-    EXPECT_EQ(rows, std::vector<std::string>{"theirs"});
-    EXPECT_TRUE(db.tableSql("account").empty()) << "nothing added to their file";
+    std::string journal;
+    EXPECT_EQ(foreignRows(file.path, "SELECT who FROM leaderboard", &journal), std::vector<std::string>{"theirs"});
+    EXPECT_EQ(journal, "delete") << "not switched to WAL";
+    EXPECT_TRUE(foreignRows(file.path, "SELECT name FROM sqlite_schema WHERE name = 'account'", nullptr).empty())
+        << "nothing added to their file";
+    struct stat st {};
+    ASSERT_EQ(::stat(file.path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << "their file's mode is theirs";
 }
 
 }  // namespace

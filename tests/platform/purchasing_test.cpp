@@ -1,6 +1,8 @@
 // The desktop store: initialisation once, purchases answered by option or by its dialog,
 // transactions kept in its own file, pending ones delivered again and non-consumables restored.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +14,32 @@
 using namespace platform;
 
 namespace {
+
+// Another program's database at `path`: a table of its own with a row, in its own journal mode,
+// mode 0644. Read back with sqlite3 alone, as that program would.
+void makeForeignDatabase(const std::string& path, const char* createAndInsert) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, createAndInsert, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ::chmod(path.c_str(), 0644);
+}
+
+std::vector<std::string> foreignRows(const std::string& path, const char* select, std::string* journal) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return rows;
+    auto collect = [](void* out, int, char** v, char**) {
+        static_cast<std::vector<std::string>*>(out)->push_back(v[0] ? v[0] : "");
+        return 0;
+    };
+    sqlite3_exec(db, select, collect, &rows, nullptr);
+    std::vector<std::string> mode;
+    sqlite3_exec(db, "PRAGMA journal_mode", collect, &mode, nullptr);
+    if (journal) *journal = mode.empty() ? "" : mode[0];
+    sqlite3_close(db);
+    return rows;
+}
 
 struct Recorder : StoreListener {
     int initialized = 0;
@@ -163,27 +191,29 @@ TEST(SandboxStore, WithoutAListenerAPurchaseStaysPending) {
 }
 
 TEST(SandboxStore, LeavesAFileWithSomeoneElsesTableAlone) {
-    TempFile file;
-    std::string error;
-    {
-        storage::SqliteDb db;
-        ASSERT_TRUE(db.openFile(file.path, error)) << error;
-        ASSERT_TRUE(db.run("CREATE TABLE purchases (what TEXT)", {}, error));
-        ASSERT_TRUE(db.run("INSERT INTO purchases VALUES ('keep me')", {}, error));
+    // Their own table of the same name, and an empty database of another program (a version
+    // mark, no tables): neither is adopted, changed or switched to WAL.
+    for (const char* theirs : {"CREATE TABLE purchases (what TEXT); INSERT INTO purchases VALUES ('keep me');",
+                               "PRAGMA user_version = 5;"}) {
+        SCOPED_TRACE(theirs);
+        TempFile file;
+        makeForeignDatabase(file.path, theirs);
+        Stage s;
+        Recorder r;
+        auto store = SandboxPurchasing::create(s.engine, kCatalogue, SandboxPurchasing::Mode::Approve, file.path);
+        store->initialize(kProducts, &r);
+        s.frames(1);
+        store->purchase("gold");
+        s.frames(1);
+        EXPECT_EQ(r.purchases.size(), 1u) << "the store still works, in memory";
+        std::string journal;
+        const auto rows = foreignRows(file.path, "SELECT name FROM sqlite_schema", &journal);
+        EXPECT_EQ(rows.size(), std::string(theirs).find("CREATE") == 0 ? 1u : 0u);
+        EXPECT_EQ(journal, "delete");
+        struct stat st {};
+        ASSERT_EQ(::stat(file.path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
     }
-    Stage s;
-    Recorder r;
-    auto store = SandboxPurchasing::create(s.engine, kCatalogue, SandboxPurchasing::Mode::Approve, file.path);
-    store->initialize(kProducts, &r);
-    s.frames(1);
-    store->purchase("gold");
-    s.frames(1);
-    EXPECT_EQ(r.purchases.size(), 1u) << "the store still works, in memory";
-    storage::SqliteDb db;
-    ASSERT_TRUE(db.openFile(file.path, error));
-    std::vector<std::string> rows;
-    db.run("SELECT what FROM purchases", {}, [&](const std::vector<std::string>& row) { rows.push_back(row[0]); }, error);
-    EXPECT_EQ(rows, std::vector<std::string>{"keep me"});
 }
 
 }  // namespace

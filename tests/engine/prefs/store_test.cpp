@@ -1,6 +1,7 @@
 // The preferences store on real SQLite: values and types, durability, file modes, refusal of
 // unusable files and the static facade.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -492,6 +493,47 @@ TEST(PrefsUnusable, AnotherProgramsDatabaseIsNotChangedBeforeTheRefusal) {
     EXPECT_EQ(after[18], 1);
     EXPECT_EQ(after[19], 1);
     EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+}
+
+// Each kind of foreign file given as the save is refused and left exactly as it was: its mode,
+// its bytes and its journal mode. An empty database that carries another program's version mark
+// is not a new save either.
+TEST(PrefsUnusable, ForeignFilesAreRefusedWithoutBeingTouched) {
+    TempDir dir;
+    std::string ours;
+    {
+        auto s = openPrefsFile(dir.file("ours.db"));
+        s->setInt("x", 1);
+        s->checkpoint();
+    }
+    ours = readFile(dir.file("ours.db"));
+    std::string foreignDb = ours;
+    std::memset(&foreignDb[68], 0, 4);  // no application id: a database with a table of its own
+    foreignDb[18] = foreignDb[19] = 1;
+    std::string versionOnly;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.file("v.db").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 5", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        versionOnly = readFile(dir.file("v.db"));
+    }
+    struct Case { const char* kind; std::string bytes; const char* says; } cases[] = {
+        {"text file", "just some notes\n", "not a database"},
+        {"another program's database", foreignDb, "another program"},
+        {"another program's empty database", versionOnly, "another program"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string path = dir.file("save.db");
+        std::filesystem::remove(path);
+        writeFile(path, c.bytes);
+        ::chmod(path.c_str(), 0644);
+        expectRefused(path, c.says);
+        EXPECT_EQ(modeOf(path), 0644u);
+        EXPECT_EQ(readFile(path), c.bytes);
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    }
 }
 
 // ---------------------------------------------------------------- location

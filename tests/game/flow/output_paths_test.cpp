@@ -111,6 +111,7 @@ TEST_F(Outputs, RefusedPathsAndKindsOfFile) {
         {dir.file("p.store.db-wal"), "a file of the save"},
         {dir.file("p.games.db"), "a file of the save"},
         {dir.file("p.games.db-journal"), "a file of the save"},
+        {dir.file("p.rivals.db"), "a file of the save"},
         {dir.file("p.db.language"), "a file of the save"},
         {dir.file("link-to-save"), "a file of the save"},
         {dir.file("hard-link-to-save"), "a file of the save"},
