@@ -73,7 +73,8 @@ public:
     void sayim();
     // A tap on the game-over screen while it reveals its rows or counts: jumps to the exact end
     // of the count (every row written, the money counted and paid as the count's end pays it).
-    // Does nothing before the screen starts, after the count has ended, or in a wager race.
+    // The wager race's count is skipped the same way. Does nothing before the screen starts or
+    // after the count has ended.
     void sayimatla();
     void pausebutton();
     void pausecontiune();
@@ -324,6 +325,7 @@ private:
     float sonz_ = 0, sonx_ = 0;  // the car's z and x at the previous frame
     float zemin_ = 0;            // ground height under the cars (the player's start height)
     float hayaletlift_ = 0;      // the ghost's root above the ground
+    void skipWagerCount();
 
     engine::Camera* activeCamera() const;
     engine::AudioSource* source(int i) const;

@@ -258,7 +258,11 @@ void velocitytest::revealStep(int step, bool withTick) {
 }
 
 void velocitytest::sayimatla() {
-    if (!gameOverStarted || countUpFinished || multiplayeroyunmu == 3) return;
+    if (!gameOverStarted || countUpFinished) return;
+    if (multiplayeroyunmu == 3) {
+        skipWagerCount();
+        return;
+    }
     for (int step = revealedSteps; step < kRevealSteps; ++step) revealStep(step, false);
     // Where the count's 99 steps would have left it, then its end, which pays as it always does.
     gameoversayi = totalmoney / kMoneyRows * float(kMoneyRows - 1);

@@ -19,6 +19,8 @@ using namespace engine;
 namespace {
 constexpr int kCountUpSource = 1;
 constexpr float kWagerKilometres = 5;
+constexpr int kWagerSteps = 3;         // the two car rows, then the count
+constexpr int kWagerCountCalls = 202;  // more than the count's 201 calls
 }  // namespace
 
 void velocitytest::setUpWagerRace() {
@@ -54,8 +56,20 @@ void velocitytest::recordWaitingWagerPot() {
 void velocitytest::multiplayergameovermenu() {
     if (gameOverStarted) return;
     gameOverStarted = true;
+    revealedSteps = 0;
     freezeBackdrop();
     startRoutine(wagerGameOverRoutine());
+}
+
+// A tap skips the race's count as it skips the ordinary one: the car rows not yet in come in,
+// and the count runs its own remaining steps at once, so it ends exactly where it would have
+// (purses, result, payment once).
+void velocitytest::skipWagerCount() {
+    if (revealedSteps < 1) playOn(15, "multiplayeraracduzu");
+    if (revealedSteps < 2) playOn(16, "multiplayeraracduzu");
+    revealedSteps = kWagerSteps;
+    cancelInvoke("sayimmultiplayer");
+    for (int i = 0; i < kWagerCountCalls && !countUpFinished; ++i) sayimmultiplayer();
 }
 
 Routine velocitytest::wagerGameOverRoutine() {
@@ -70,10 +84,16 @@ Routine velocitytest::wagerGameOverRoutine() {
     playOn(13, "gameoverbackgroundduzu");
     showRivalOnResult();
     co_await seconds(2);
+    if (countUpFinished) co_return;  // skipped meanwhile
     playOn(15, "multiplayeraracduzu");
+    revealedSteps = 1;
     co_await seconds(0.5);
+    if (countUpFinished) co_return;
     playOn(16, "multiplayeraracduzu");
+    revealedSteps = 2;
     co_await seconds(0.5);
+    if (countUpFinished) co_return;
+    revealedSteps = kWagerSteps;
     setPurses(stake, stake);
     invokeRepeating("sayimmultiplayer", &velocitytest::sayimmultiplayer, 0.0f, 0.01f);
     if (AudioSource* s = source(kCountUpSource)) s->play();

@@ -85,6 +85,35 @@ TEST(WagerRace, TheFinishPaysTwiceTheStakeOnceAndNeverOpensALevel) {
     EXPECT_EQ(w.money(), 4500);  // no run money on top
 }
 
+// A tap skips the race's count too, to the same end as a count left to run: purses, result,
+// the pot paid once (and nothing waiting), the menu button, both car rows in.
+TEST(WagerRace, ATapSkipsTheCountToTheSameEndAsAFullCount) {
+    auto play = [](bool won, double skipAt) {
+        Wager w;
+        w.startWager(2);
+        if (!won) w.vt->multiplayerzkonum = 10000;
+        w.finish();
+        if (skipAt >= 0) {
+            w.h.seconds(skipAt);
+            EXPECT_FALSE(w.vt->countUpFinished);
+            w.h.tap("sayimatla");
+            w.h.frame(2);
+            EXPECT_TRUE(w.vt->countUpFinished) << "skipped at " << skipAt;
+        }
+        w.untilCountUpEnds();
+        w.h.seconds(1);  // the routine's remaining waits pass and change nothing
+        return std::vector<std::string>{w.player(), w.rival(), w.text(10), std::to_string(w.money()),
+                                        std::to_string(w.h.prefs().getInt("bekleyenpara")), w.entry(9)->lastPlayed(),
+                                        w.entry(15)->lastPlayed(), w.entry(16)->lastPlayed()};
+    };
+    for (bool won : {true, false}) {
+        const auto full = play(won, -1);
+        EXPECT_EQ(full[3], won ? "4500" : "500");
+        for (double at : {0.5, 2.2, 3.5})  // before the car rows, between them, while counting
+            EXPECT_EQ(play(won, at), full) << "won " << won << " skipped at " << at;
+    }
+}
+
 TEST(WagerRace, ARivalWhoLeftWhileAheadNeverTakesThePot) {
     Wager w;
     w.startWager(1);
