@@ -97,3 +97,14 @@ struct RunEnd {
     const std::string& text(int i) const { return vt->gameovertexts[size_t(i)]->text; }
     engine::Animator* entry(size_t i) const { return vt->animasyonlar[i]; }
 };
+
+enum class End { Crash, TimeOut, Finish };
+
+// Ends the run and keeps the car where it stands, so the rows read a known distance.
+inline void endRun(RunEnd& r, End end) {
+    const float z = r.vt->transform().position().z;
+    if (end == End::Crash) r.crash();
+    else if (end == End::TimeOut) r.timeOut();
+    else r.finish();
+    r.standAt(end == End::Finish ? r.vt->gidilecekmesafe * 1000 : z);
+}
