@@ -61,9 +61,10 @@ TEST(HudLayout, ControlsAreLargeOnScreenAndCoverNothing) {
             }
             for (const char* caption : kCaptions) {
                 const Rect c = f.object(caption)->getComponent<RectTransform>()->rect();
-                for (const char* n : kRead)
-                    if (std::string(n) != caption && std::string(n) + "yazi" != caption)
-                        EXPECT_FALSE(overlap(c, f.object(n)->getComponent<RectTransform>()->rect())) << caption << " / " << n;
+                for (const char* n : kRead) {
+                    if (std::string(n) == caption || std::string(n) + "yazi" == caption) continue;  // itself, its button
+                    EXPECT_FALSE(overlap(c, f.object(n)->getComponent<RectTransform>()->rect())) << caption << " / " << n;
+                }
             }
             for (size_t i = 0; i < controls.size(); ++i)
                 for (size_t j = i + 1; j < controls.size(); ++j)
