@@ -3,6 +3,7 @@
 // sandbox and a test fake; the game reaches them only through these headers.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,15 @@ public:
 // Engine service holding the clock in use (Engine::service<ClockService>()).
 struct ClockService {
     std::shared_ptr<Clock> clock;
+};
+
+// What the device offers the player (Engine::service<DeviceService>()). A desktop has a mouse
+// beside the touch screen, if any, and its window may be closed from inside the game; a phone
+// has touch only, and its apps are closed by the system, never by a button of their own. No
+// service: a phone.
+struct DeviceService {
+    bool pointer = false;          // a mouse: the prompts say "click" as well as "touch"
+    std::function<void()> quit;    // closes the game; empty where a game does not close itself
 };
 
 // ---------------------------------------------------------------- sandbox options

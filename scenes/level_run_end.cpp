@@ -22,6 +22,7 @@
 #include "platform/config/config.h"
 #include "scenes/level_looks.h"
 #include "scenes/level_scene.h"
+#include "game/menu/menuodagi.h"
 #include "scenes/screen_kit.h"
 
 namespace scenes {
@@ -341,8 +342,10 @@ void buildLevelRunEnd(Scene& scene, LevelRefs& refs) {
     buildRivalLeftSign(scene);
     refs.runEndAnimators = entries;
     // Keys and a pad reach the buttons of these screens; while driving they drive.
-    kit::keyFocus(scene).katmanlar = {scene.findIncludingInactive("pausecanvas"), scene.findIncludingInactive("rewardedgui"),
-                                      scene.findIncludingInactive("gameovercanvas")};
+    mainmenu::menuodagi& keys = kit::keyFocus(scene);
+    keys.katmanlar = {scene.findIncludingInactive("pausecanvas"), scene.findIncludingInactive("rewardedgui"),
+                      scene.findIncludingInactive("gameovercanvas")};
+    keys.geriler = {{"pausecanvas", "pausecontiune"}};  // Escape pauses (its binding) and continues
 }
 
 void wireRunEnd(Scene& scene, const LevelRefs& refs, ::velocitytest& vt) {

@@ -8,7 +8,14 @@ namespace scenes {
 using namespace engine;
 
 void buildMenuKeys(Scene& scene, MenuRefs&) {
-    kit::keyFocus(scene).girisekrani = scene.findIncludingInactive("touchtostart");
+    mainmenu::menuodagi& keys = kit::keyFocus(scene);
+    keys.girisekrani = scene.findIncludingInactive("touchtostart");
+    // Escape closes the topmost panel; in the garage, the map and the share column it is the
+    // back button. The phone's back key stays without effect in the menu.
+    keys.geriler = {{"ratepleaseobject", "ratepleasekapat"}, {"inappobject", "inappcarpi"},
+                    {"waitingimage", "multiplayercarpi"},   {"multiplayerpanel", "multiplayerpanelitersi"},
+                    {"panel2setting", "settingbutontersi"}, {"gunlukpanel", "gunlukgiristersi"},
+                    {"hediyepaneli", "hediyebuttontersi"},  {"backbuttonobject", "backbutton"}};
 }
 
 }  // namespace scenes

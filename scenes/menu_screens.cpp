@@ -20,7 +20,9 @@ void buildIntro(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     menu.supercarlogo = &logo;
 
     GameObject& prompt = element(scene, "touchtostart", canvas, kBottomCentre, {0, 90}, {760, 64});
-    menu.localise(label(prompt, "Touch to start", kHeading, true), "click_to_start", 0);
+    Text& promptText = label(prompt, "Touch to start", kHeading, true);
+    menu.localise(promptText, "click_to_start", 0);
+    menu.touchtostarttext = &promptText;  // "Click or touch to start" where there is a mouse
     pulse(prompt, 1.4f, 0.35f);
     menu.touchtostart = &prompt;
 }

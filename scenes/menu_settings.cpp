@@ -95,11 +95,18 @@ Text& rowLabel(Scene& scene, GameObject& panel, const std::string& name, const s
 void buildMenuSettings(Scene& scene, MenuRefs& refs, GameObject& panel) {
     UIManagerMenu& m = *refs.menu;
     panelFace(panel);
-    m.localise(labelAt(scene, "settingsbaslik", panel, kTopLeft, {28, -22}, {600, 48}, "Settings", kHeading, true,
+    m.localise(labelAt(scene, "settingsbaslik", panel, kTopLeft, {28, -22}, {560, 48}, "Settings", kHeading, true,
                        TextAlign::MiddleLeft),
                "settings", 1);
     button(scene, "settingbutontersi", panel, kTopRight, {-24 - 36, -18 - 36}, {72, 72}, "back", "",
            [&m] { m.settingbutontersi(); });
+    // Quit, left of the back button; the controller shows it only on a device that may close
+    // the game itself.
+    Button& quit = button(scene, "quitbutton", panel, kTopRight, {-24 - 72 - 16 - 80, -18 - 36}, {160, 72}, "", "Quit",
+                          [&m] { m.quitbutton(); }, Color::fromBytes(150, 46, 46));
+    localiseCaption(m, quit.gameObject(), "quit");
+    quit.gameObject().setActive(false);
+    m.quitbuttonobject = &quit.gameObject();
     const float x = kControlsX;
     auto y = [](int row) { return kRowTop - kRowStep * row; };
 

@@ -56,7 +56,7 @@ void InputSystem::setDefaultBindings() {
         {"Space", "oyunnos"},      {"PadX", "oyunnos"},
         {"H", "oyunkorna"},        {"PadY", "oyunkorna"},
         {"C", "kameradegistir"},   {"PadBack", "kameradegistir"},
-        {"Escape", "pausebutton"}, {"PadStart", "pausebutton"},
+        {"Escape", "pausebutton"}, {"Back", "pausebutton"},   {"PadStart", "pausebutton"},
     };
 }
 

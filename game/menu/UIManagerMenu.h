@@ -197,6 +197,10 @@ public:
     void egimmerkezle();   // "centre here": the device's tilt now is straight ahead ("egimmerkezi")
     void solakbutton();    // left-handed layout of the run's buttons ("solakmi" 1)
     void saglakbutton();   // right-handed layout ("solakmi" 0)
+    // Quit, in the settings of a device whose game may close itself (a desktop): closes it. The
+    // button is shown only there; on a phone it does not exist for the player.
+    void quitbutton();
+    void showDeviceControls();  // creation: the Quit button and the intro's prompt by the device
 
     // ---- daily wheel and gift panel (UIManagerMenu_wheel.cpp)
     void gunlukgiris();
@@ -358,6 +362,8 @@ public:
     // ---- scene references
     engine::Text* moneytext = nullptr;
     engine::Text* nextbuttontext = nullptr;  // the next button's caption
+    engine::Text* touchtostarttext = nullptr;  // the intro's prompt: "Touch", or "Click or touch"
+    engine::GameObject* quitbuttonobject = nullptr;  // the settings' Quit (desktop only)
     engine::Text* aracfiyatlaritext = nullptr;
     engine::GameObject* aracfiyatlaritextobject = nullptr;
     engine::GameObject* kilitresmiobject = nullptr;  // found by the tag "kilitresmi"

@@ -33,6 +33,7 @@ void UIManagerMenu::dilayarla() {
         l.text->fontSize = rt ? garage::fittingFontSize(l.text->text, rt->sizeDelta.x, l.size) : l.size;
     }
     showNextCaption();
+    showDeviceControls();  // the intro's prompt by the device
     loadCityTexts();  // the city's distance and time carry units in the language too
 }
 

@@ -7,6 +7,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/render.h"
 #include "game/menu/UIManagerMenu.h"
+#include "platform/platform.h"
 #include "game/menu/settings_rules.h"
 #include "game/run/player_controls.h"
 #include "game/save/save_keys.h"
@@ -79,6 +80,23 @@ void UIManagerMenu::setupSettings() {
     if (controls.solakmi) pick(solakimage, saglakimage);
     else pick(saglakimage, solakimage);
     applySavedSettings();
+}
+
+namespace {
+const platform::DeviceService* device() {
+    return Engine::exists() ? Engine::current().findService<platform::DeviceService>() : nullptr;
+}
+}  // namespace
+
+void UIManagerMenu::showDeviceControls() {
+    const platform::DeviceService* d = device();
+    show(quitbuttonobject, d && d->quit);
+    if (touchtostarttext && d && d->pointer) writeLine(touchtostarttext, mainmenu::text("click_or_touch_to_start"));
+}
+
+void UIManagerMenu::quitbutton() {
+    clickcal();
+    if (const platform::DeviceService* d = device(); d && d->quit) d->quit();
 }
 
 // The saved switches take effect at menu start too, not only when the player changes them.

@@ -142,12 +142,27 @@ void menuodagi::press() {
     pushTouch(centreOf(*current));
 }
 
+bool menuodagi::geri() {
+    for (const Geri& g : geriler) {
+        GameObject* screen = scene().findIncludingInactive(g.ekran);
+        if (!screen || !screen->activeInHierarchy()) continue;
+        GameObject* button = scene().findIncludingInactive(g.dugme);
+        if (!usable(button)) continue;  // covered or sliding: the next screen down may have one
+        pushTouch(centreOf(*button));
+        return true;
+    }
+    return false;
+}
+
 void menuodagi::update() {
+    const InputSystem& in = Engine::current().service<InputSystem>();
+    if (in.keyDown("Escape") && geri()) return;
     if (!katmanlar.empty() && std::none_of(katmanlar.begin(), katmanlar.end(), [](const GameObject* k) { return k->activeInHierarchy(); })) {
         odakla(nullptr);  // driving: the keys are the car's
         return;
     }
-    const InputSystem& in = Engine::current().service<InputSystem>();
+    // A screen of the run comes up with its first button focused, so the first Return presses it.
+    if (!katmanlar.empty() && !usable(odak())) move({0, 0});
     for (const char* k : kConfirm)
         if (in.keyDown(k)) {
             press();

@@ -2,8 +2,9 @@
 // to the nearest shown button or slider in their direction; Return, Space or the pad's A button
 // presses the focused one through the same path as a touch at its centre (so a covered or
 // switched-off button answers as it would to a finger), and on the intro screen they pass it
-// like a first touch. Left and right on a focused slider move its value. The device's back key
-// and Escape are left alone: in the menu only the on-screen back button navigates.
+// like a first touch. Left and right on a focused slider move its value. Escape presses the way
+// out of the topmost screen shown (geriler: a panel's close button, the run's continue), through
+// the same path as a touch; a phone's back key is left alone.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -35,6 +36,15 @@ public:
     // scene (the menu). With none of them shown the keys are left alone and no focus is kept; a
     // first arrow or confirm on a screen only shows the focus, on its first button.
     std::vector<engine::GameObject*> katmanlar;
+    // Escape's ways out, topmost screen first: while the object named `ekran` is shown, Escape
+    // presses the element named `dugme` (names, found when the key comes: screens built later
+    // and windows that come and go are reached too). The first shown screen whose button a
+    // finger could press takes it; none shown, Escape does nothing here.
+    struct Geri {
+        std::string ekran, dugme;
+    };
+    std::vector<Geri> geriler;
+    bool geri();  // Escape: presses the way out of the topmost shown screen; false when none
 
     // The elements a focus can land on: shown, not see-through, on screen, and the topmost
     // thing under their own centre (a covered button cannot take a key press either).

@@ -82,7 +82,7 @@ void updateStickTilt(Engine& e) {
 
 std::string keyName(SDL_Keycode sym) {
     std::string n = SDL_GetKeyName(sym);
-    if (n == "AC Back") return "Escape";  // Android's back key pauses like Escape
+    if (n == "AC Back") return "Back";  // a phone's back key: it pauses a run, as Escape does
     if (n == "Keypad Enter") return "Return";
     std::erase(n, ' ');  // names stay one token in input files
     return n;

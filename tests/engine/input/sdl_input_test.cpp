@@ -92,7 +92,9 @@ TEST_F(SdlInputTest, KeysControllerButtonsAndKeyTilt) {
     pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
     send(pad);
     frame();
-    for (const char* k : {"Up", "W", "Space", "Escape", "Q", "PadA"}) EXPECT_TRUE(in().keyDown(k)) << k;
+    // A phone's back key is "Back", not Escape: it pauses a run but closes no menu panel.
+    for (const char* k : {"Up", "W", "Space", "Back", "Q", "PadA"}) EXPECT_TRUE(in().keyDown(k)) << k;
+    EXPECT_FALSE(in().keyDown("Escape"));
     EXPECT_FLOAT_EQ(in().acceleration().x, -0.5f) << "Q tilts left where there is no accelerometer";
     send(key(SDL_KEYUP, SDLK_q));
     frame();

@@ -198,12 +198,13 @@ TEST(MenuStartup, TheCityAfterTheLastShowsTheLastCitysDistanceAndTime) {
     EXPECT_EQ(h.prefs().getInt("kacinciharitaacik"), levels + 1);
 }
 
+// A phone's back key (and the pad's) does nothing in the menu; Escape is the desktop's way back.
 TEST(MenuStartup, TheDevicesBackKeyDoesNothing) {
     SceneHarness h;
     openMenuAfterIntro(h);
     enterGarage(h);
     UIManagerMenu& m = menu(h);
-    for (const char* key : {"Escape", "AC_Back", "PadBack"}) {
+    for (const char* key : {"Back", "PadBack"}) {
         h.key(key, true);
         h.frame();
         h.key(key, false);

@@ -191,11 +191,12 @@ TEST(CityMap, ARunNeverStartsInALockedCar) {
     EXPECT_EQ(h.prefs().getInt("kacinciaraba"), 1);
 }
 
-TEST(CityMap, TheBackKeyAndEscapeDoNothingInTheMenu) {
+// The phone's back key and the pad's buttons leave the map alone (Escape is the desktop's back).
+TEST(CityMap, TheBackKeyDoesNothingInTheMenu) {
     SceneHarness h;
     openMenuAfterIntro(h);
     openCityMap(h);
-    for (const char* key : {"Escape", "AC Back", "PadB", "PadStart"}) {
+    for (const char* key : {"Back", "PadB", "PadStart"}) {
         h.key(key, true);
         h.frame();
         h.key(key, false);

@@ -2,6 +2,8 @@
 // a finger could press, a key press acting as a touch, sliders moved by left and right.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/menu/menuodagi.h"
 #include "menu_rest_fixture.h"
 #include "platform/overlay/overlay.h"
@@ -132,6 +134,56 @@ TEST(MenuKeys, TheKeysAnswerASystemDialogOverTheIntro) {
     h.seconds(0.2);
     key(h, "Return");
     EXPECT_TRUE(menu(h).bikeregirismenu) << "then a confirm passes the intro";
+}
+
+// Escape closes the topmost panel, as its own close button would, and in the garage and the map
+// it is the back button.
+TEST(MenuKeys, EscapeClosesTheTopPanel) {
+    struct Case { const char* name; std::function<void(SceneHarness&)> open; const char* panel; const char* after; } cases[] = {
+        {"settings", [](SceneHarness& h) { tapAndSettle(h, "settingbuton"); }, "panel2setting", "girispanel"},
+        {"daily", [](SceneHarness& h) { tapAndSettle(h, "gunlukgiris"); }, "gunlukpanel", "girispanel"},
+        {"gift", [](SceneHarness& h) { tapAndSettle(h, "hediyebutton"); }, "hediyepaneli", "girispanel"},
+        {"lobby", [](SceneHarness& h) { tapAndSettle(h, "multiplayerpaneliac"); }, "multiplayerpanel", "girispanel"},
+        {"shop over the lobby", [](SceneHarness& h) {
+             tapAndSettle(h, "multiplayerpaneliac");
+             tapAndSettle(h, "multiplayerbutton/50");
+         }, "inappobject", "multiplayerpanel"},
+        {"garage", [](SceneHarness& h) { enterGarage(h); }, "garagebuttons", "girispanel"},
+        {"city map", [](SceneHarness& h) { openCityMap(h); }, "scroolview", "garagebuttons"},
+        {"rate prompt over the map", [](SceneHarness& h) {
+             menu(h).menukacincigiris = 1;  // the second menu start of the player's history
+             openCityMap(h);
+         }, "ratepleaseobject", "scroolview"},
+    };
+    for (const Case& c : cases) {
+        SceneHarness h;
+        openMenuAfterIntro(h, [](engine::PrefsStore& p) { p.setInt("money", 100); });
+        c.open(h);
+        ASSERT_TRUE(active(h, c.panel)) << c.name;
+        key(h, "Escape");
+        h.seconds(0.4);
+        EXPECT_FALSE(active(h, c.panel)) << c.name;
+        EXPECT_TRUE(active(h, c.after)) << c.name;
+    }
+}
+
+// The desktop has a Quit in the settings and asks for a click or a touch; a phone has neither.
+TEST(MenuKeys, QuitAndTheStartPromptFollowTheDevice) {
+    for (bool desktop : {true, false}) {
+        SceneHarness h;
+        useGameTexts(h);
+        int quits = 0;
+        if (desktop) h.engine().service<platform::DeviceService>() = {true, [&quits] { ++quits; }};
+        openMenu(h);
+        EXPECT_EQ(menu(h).touchtostarttext->text, desktop ? "Click or touch to start" : "Touch to start");
+        key(h, "Return");  // past the intro
+        tapAndSettle(h, "settingbuton");
+        EXPECT_EQ(active(h, "quitbutton"), desktop);
+        if (desktop) {
+            tapAndSettle(h, "quitbutton");
+            EXPECT_EQ(quits, 1);
+        }
+    }
 }
 
 }  // namespace

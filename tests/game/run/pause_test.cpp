@@ -147,8 +147,9 @@ TEST(Pause, GasHeldThroughAHiddenHudIsReleasedOnlyByTheRealTouchUp) {
 
 }  // namespace
 
-// The keys and a pad reach the run's screens: Escape pauses, a first Return shows the focus on
-// CONTINUE, a second presses it; while driving the arrows and Return keep no focus.
+// The keys and a pad reach the run's screens: Escape pauses and Escape continues; the pause
+// menu comes up with CONTINUE focused, so Return presses it at once; while driving the arrows
+// and Return keep no focus.
 TEST(Pause, KeysPauseAndContinueWithoutTheMouse) {
     RunEnd r;
     r.start();
@@ -166,10 +167,17 @@ TEST(Pause, KeysPauseAndContinueWithoutTheMouse) {
     key("Escape");
     expectPaused(r, true);
     r.h.seconds(0.5);  // the menu slides in
-    key("Return");
+    key("Escape");
+    expectPaused(r, false);
+    key("Escape");
+    expectPaused(r, true);
+    r.h.seconds(0.5);
     ASSERT_NE(focus->odak(), nullptr);
     EXPECT_EQ(focus->odak()->name(), "pausecontiune");
-    expectPaused(r, true);
+    key("Return");
+    expectPaused(r, false);
+    key("Escape");
+    r.h.seconds(0.5);
     key("Down");
     EXPECT_EQ(focus->odak()->name(), "pauserestart");
     key("Up");
