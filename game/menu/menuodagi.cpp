@@ -135,9 +135,12 @@ void menuodagi::press() {
         return;
     }
     if (!usable(current)) {
-        // On a level's screens a first confirm shows where the focus stands before it presses.
-        if (!katmanlar.empty()) move({0, 0});
-        return;
+        // On a level's screens a first confirm presses the screen's first button at once (and
+        // the focus stands there after it); in the menu it only shows where the focus starts.
+        if (katmanlar.empty()) return;
+        move({0, 0});
+        current = odak();
+        if (!usable(current)) return;
     }
     pushTouch(centreOf(*current));
 }
@@ -161,8 +164,6 @@ void menuodagi::update() {
         odakla(nullptr);  // driving: the keys are the car's
         return;
     }
-    // A screen of the run comes up with its first button focused, so the first Return presses it.
-    if (!katmanlar.empty() && !usable(odak())) move({0, 0});
     for (const char* k : kConfirm)
         if (in.keyDown(k)) {
             press();

@@ -1,6 +1,7 @@
 // menuodagi: plays the menu with the keys or a pad. The arrows (or the D-pad) move a focus ring
 // to the nearest shown button or slider in their direction; Return, Space or the pad's A button
-// presses the focused one through the same path as a touch at its centre (so a covered or
+// presses the focused one (on a run's screen, with none focused yet, its first) through the same
+// path as a touch at its centre (so a covered or
 // switched-off button answers as it would to a finger), and on the intro screen they pass it
 // like a first touch. Left and right on a focused slider move its value. Escape presses the way
 // out of the topmost screen shown (geriler: a panel's close button, the run's continue), through

@@ -147,9 +147,9 @@ TEST(Pause, GasHeldThroughAHiddenHudIsReleasedOnlyByTheRealTouchUp) {
 
 }  // namespace
 
-// The keys and a pad reach the run's screens: Escape pauses and Escape continues; the pause
-// menu comes up with CONTINUE focused, so Return presses it at once; while driving the arrows
-// and Return keep no focus.
+// The keys and a pad reach the run's screens: Escape pauses and Escape continues; a first Return
+// on the pause menu presses CONTINUE, its first button, at once; while driving the arrows and
+// Return keep no focus.
 TEST(Pause, KeysPauseAndContinueWithoutTheMouse) {
     RunEnd r;
     r.start();
@@ -172,12 +172,14 @@ TEST(Pause, KeysPauseAndContinueWithoutTheMouse) {
     key("Escape");
     expectPaused(r, true);
     r.h.seconds(0.5);
-    ASSERT_NE(focus->odak(), nullptr);
-    EXPECT_EQ(focus->odak()->name(), "pausecontiune");
     key("Return");
     expectPaused(r, false);
+    EXPECT_EQ(focus->odak(), nullptr) << "driving again: the focus is dropped";
     key("Escape");
     r.h.seconds(0.5);
+    key("Up");  // shows the focus, on CONTINUE
+    ASSERT_NE(focus->odak(), nullptr);
+    EXPECT_EQ(focus->odak()->name(), "pausecontiune");
     key("Down");
     EXPECT_EQ(focus->odak()->name(), "pauserestart");
     key("Up");
