@@ -240,9 +240,12 @@ private:
 };
 
 // The last frame the window drew, for the game's own screenshots (sharing). Set by the window
-// backend while it is open; empty headless. lastFrame fills RGBA8 pixels, top row first, and
-// returns false when no frame has been drawn yet.
+// backend while it is open; empty headless. A window keeps no readable copy of its frames
+// (that costs a full-frame copy each), unless --screenshot asks for all: request() has the next
+// frame drawn copied aside once, and lastFrame, called after that draw, fills its RGBA8 pixels,
+// top row first; false when no frame was kept yet.
 struct FrameReadback {
+    std::function<void()> request;
     std::function<bool(std::vector<uint8_t>& rgba, int& width, int& height)> lastFrame;
 };
 

@@ -139,6 +139,8 @@ void SandboxSharing::pump() {
 }
 
 void SandboxSharing::captureScreenshot(std::function<void(const Screenshot&)> done) {
+    // The window keeps the frame it draws next, read at the start of the frame after it.
+    if (auto* readback = engine_.findService<engine::FrameReadback>(); readback && readback->request) readback->request();
     queue_.push_back([this, done = std::move(done)] {
         Screenshot shot;
         std::vector<uint8_t> px;

@@ -81,6 +81,7 @@ public:
         start_ = SDL_GetPerformanceCounter();
         open_ = true;
         engine_ = &engine;
+        engine.service<FrameReadback>().request = [this] { renderer_.keepNextFrame(); };
         engine.service<FrameReadback>().lastFrame = [this](std::vector<uint8_t>& px, int& w, int& h) {
             return open_ && renderer_.readPixels(px, w, h);
         };
@@ -238,7 +239,7 @@ private:
     }
 
     void close() {
-        if (engine_) engine_->service<FrameReadback>().lastFrame = nullptr;
+        if (engine_) engine_->service<FrameReadback>() = {};
         engine_ = nullptr;
         printStats();
         drawMs_.clear();

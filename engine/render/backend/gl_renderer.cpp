@@ -37,6 +37,7 @@ Renderer::~Renderer() = default;
 bool Renderer::init(bool gles, std::string& error) { return impl_->init(gles, error); }
 void Renderer::shutdown() { impl_->shutdown(); }
 void Renderer::keepFrames(bool keep) { impl_->keepFrames = keep; }
+void Renderer::keepNextFrame() { impl_->keepNext = true; }
 void Renderer::setSurfaceSize(int width, int height) {
     impl_->surfaceWidth = width;
     impl_->surfaceHeight = height;
@@ -250,11 +251,12 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     if (!fits) {
         blit(frame.fbo, 0, width, height, width, height, GL_NEAREST);  // what the surface holds of it
         haveFrame = true;
-    } else if (keepFrames && frame.ensure(width, height, false)) {
+    } else if ((keepFrames || keepNext) && frame.ensure(width, height, false)) {
         // A kept frame stays readable for screenshots after the window's buffers swap.
         blit(0, frame.fbo, width, height, width, height, GL_NEAREST);
         haveFrame = true;
     }
+    keepNext = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     if (frameNo % 120 == 0) collectGarbage();

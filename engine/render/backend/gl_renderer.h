@@ -24,6 +24,8 @@ public:
     void render(Engine& engine, int width, int height, float uiScale = 1);
     // Copies every frame aside for readPixels (one full-frame copy each; off by default).
     void keepFrames(bool keep);
+    // Copies the next frame drawn aside once, for one readPixels after it (a share's picture).
+    void keepNextFrame();
     // A window surface that keeps its size when the window is resized (an off-screen window):
     // frames of another size are then composed in a target and copied onto what it holds.
     // 0 x 0 (the default): the surface always has the frame's size.

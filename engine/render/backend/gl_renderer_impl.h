@@ -90,6 +90,7 @@ struct Renderer::Impl {
     uint64_t frameNo = 0;
     bool haveFrame = false;
     bool keepFrames = false;
+    bool keepNext = false;  // the next frame only is copied aside (keepNextFrame)
     int surfaceWidth = 0, surfaceHeight = 0;  // the window surface's pixels; 0 = follows the frame
     bool loggedGlError = false;
     RenderStats stats;

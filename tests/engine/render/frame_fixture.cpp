@@ -32,6 +32,7 @@ void FrameTest::SetUp() {
     opt.width = width;
     opt.height = height;
     opt.frames = 1;
+    opt.keepFrames = keepFrames;
     win = createSdlBackend();
     std::string err;
     if (!win->open(eng, opt, err)) {

@@ -47,6 +47,7 @@ public:
 
 protected:
     int width = kW, height = kH;  // a derived fixture may choose another window size
+    bool keepFrames = true;       // every frame copied aside for the screenshot (as --screenshot)
     Engine eng;
     std::unique_ptr<WindowBackend> win;
     std::string shot;

@@ -64,3 +64,36 @@ TEST_F(FrameTest, QuitAndWindowCloseEndThePump) {
     SDL_PushEvent(&close);
     EXPECT_FALSE(win->pumpEvents(eng));
 }
+
+// A window that keeps no frames (ordinary play) still gives a share its picture: a request has
+// the next frame drawn copied aside once, and only that one.
+class ReadbackTest : public FrameTest {
+public:
+    ReadbackTest() { keepFrames = false; }
+};
+
+TEST_F(ReadbackTest, ARequestKeepsTheNextDrawnFrameOnce) {
+    Camera* cam = nullptr;
+    build([&cam](Scene& s) { cam = &camera(s, {0, 1, 0, 1}); });
+    FrameReadback& readback = eng.service<FrameReadback>();
+    ASSERT_TRUE(readback.request && readback.lastFrame);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    auto draw = [&] {
+        eng.frame(1 / 60.0);
+        win->draw(eng);
+    };
+    draw();
+    EXPECT_FALSE(readback.lastFrame(px, w, h)) << "nothing kept unasked";
+    readback.request();
+    draw();
+    ASSERT_TRUE(readback.lastFrame(px, w, h));
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    EXPECT_EQ(px[1], 255) << "the green frame drawn after the request";
+    cam->clearColor = {1, 0, 0, 1};
+    draw();
+    ASSERT_TRUE(readback.lastFrame(px, w, h));
+    EXPECT_EQ(px[0], 0) << "the red frame after it was not copied: one request, one copy";
+    EXPECT_EQ(px[1], 255);
+}
