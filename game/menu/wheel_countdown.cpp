@@ -25,9 +25,13 @@ std::optional<platform::LocalTime> savedMoment(const std::optional<std::string>&
 CountdownStart countdownAtStart(const std::optional<std::string>& savedTime,
                                 const std::optional<std::string>& savedDate, const platform::LocalTime& now) {
     std::optional<platform::LocalTime> saved = savedMoment(savedTime, savedDate);
-    if (!saved || platform::toEpochSeconds(*saved) > platform::toEpochSeconds(now)) return {0, true};
+    if (!saved) return {0, true};
     const int nowSecond = 3600 * now.hour + 60 * now.minute + now.second;
     const int savedSecond = *save::clockSecondOfDay(*savedTime);
+    // A clock set back within the same date: the wait grows by the difference and the saved
+    // pair stays, so the spin is due when the device clock reaches the saved time plus 6 h.
+    if (clockDateOf(now) == *savedDate && savedSecond > nowSecond) return {nowSecond - savedSecond, false};
+    if (platform::toEpochSeconds(*saved) > platform::toEpochSeconds(now)) return {0, true};
     int passed;
     if (now.month - *save::clockMonth(*savedDate) >= 2) passed = kSpinWaitSeconds;
     else if (clockDateOf(now) != *savedDate) passed = kDaySeconds + nowSecond - savedSecond;

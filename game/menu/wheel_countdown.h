@@ -3,10 +3,12 @@
 //
 // Rules for saved values the game never writes (a hand edit, a damaged copy, a changed clock):
 //   - a pair with a missing or malformed string counts as never written: the wait restarts now;
-//   - a saved moment later than now (a date in the future, or a clock the player set back)
-//     restarts the wait now, so a clock moved back and forth never grants a spin and a wrong
-//     future date does not block the wheel for longer than one wait;
-//   - whatever the arithmetic says, the time left stays between 0 and 6 h.
+//   - a clock set back to an earlier time of the saved date waits 6 h plus the difference, the
+//     saved pair kept: the spin is due when the device clock reaches the saved time plus 6 h,
+//     so moving the clock back and forth again gains nothing;
+//   - a saved date later than today restarts the wait now, so a wrong future date does not
+//     block the wheel for longer than one wait;
+//   - otherwise the time left stays between 0 and 6 h.
 #pragma once
 #include <optional>
 #include <string>
@@ -19,14 +21,15 @@ inline constexpr int kSpinWaitSeconds = 21600;  // 6 h between spins
 inline constexpr int kDaySeconds = 86400;
 
 struct CountdownStart {
-    int gerisayimsaniye = 0;  // seconds counted as passed, 0..kSpinWaitSeconds
+    int gerisayimsaniye = 0;  // seconds counted as passed, up to kSpinWaitSeconds; below 0 for a clock set back
     bool restart = false;     // write now into the saved pair and schedule the reminder
     int gerisayim() const { return kSpinWaitSeconds - gerisayimsaniye; }
 };
 
 // savedTime "HH:mm:ss" and savedDate "MM/dd/yyyy" as stored (nullopt when the key is missing).
-// For a sound pair no later than now: months apart by 2 or more, the wait is over; another date,
-// one day plus the difference of the times of day; the same date, the difference of the times.
+// For a sound pair: months apart by 2 or more, the wait is over; another date, one day plus the
+// difference of the times of day; the same date, the difference of the times (negative when the
+// clock was set back).
 CountdownStart countdownAtStart(const std::optional<std::string>& savedTime,
                                 const std::optional<std::string>& savedDate, const platform::LocalTime& now);
 

@@ -39,7 +39,9 @@ TEST(WheelCountdown, TimeLeftAtMenuStartFromTheSavedPair) {
         // Values the game never writes.
         {"a date in the future", "10:00:00", "12/25/2026", {2026, 12, 23, 10, 0, 0}, 21600, true},
         {"a year in the future", "10:00:00", "12/23/2027", {2026, 12, 23, 10, 0, 0}, 21600, true},
-        {"clock set back on the same date", "10:00:00", "12/23/2026", {2026, 12, 23, 8, 0, 0}, 21600, true},
+        // A clock set back within the saved date: 6 h plus the difference, the saved pair kept.
+        {"clock set back 2 h on the same date", "10:00:00", "12/23/2026", {2026, 12, 23, 8, 0, 0}, 28800, false},
+        {"clock set back to the date's first second", "23:59:59", "12/23/2026", {2026, 12, 23, 0, 0, 0}, 21600 + 86399, false},
         {"time out of range", "25:00:00", "12/23/2026", {2026, 12, 23, 10, 0, 0}, 21600, true},
         {"time of another form", "10:00", "12/23/2026", {2026, 12, 23, 10, 0, 0}, 21600, true},
         {"letters", "ab:cd:ef", "12/23/2026", {2026, 12, 23, 10, 0, 0}, 21600, true},
@@ -51,7 +53,7 @@ TEST(WheelCountdown, TimeLeftAtMenuStartFromTheSavedPair) {
         EXPECT_EQ(s.gerisayim(), c.left) << c.what;
         EXPECT_EQ(s.restart, c.restart) << c.what;
         EXPECT_GE(s.gerisayim(), 0) << c.what;
-        EXPECT_LE(s.gerisayim(), kSpinWaitSeconds) << c.what;
+        EXPECT_LE(s.gerisayim(), kSpinWaitSeconds + kDaySeconds) << c.what;
     }
 }
 

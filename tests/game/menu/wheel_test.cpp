@@ -56,7 +56,7 @@ TEST(Wheel, CountdownAtMenuStartAndOnTheSpinButton) {
         {"99:99:99", "12/23/2026", kTen, 21600, "05:59:59"},
         {"10:00:00", "garbage", kTen, 21600, "05:59:59"},
         {"10:00:00", "01/05/2027", kTen, 21600, "05:59:59"},  // a date in the future
-        {"12:00:00", "12/23/2026", kTen, 21600, "05:59:59"},  // the clock set back since
+        {"12:00:00", "12/23/2026", kTen, 28800, "07:59:59"},  // the clock set back 2 h since
     };
     for (const Case& c : cases) {
         SceneHarness h;
@@ -66,7 +66,10 @@ TEST(Wheel, CountdownAtMenuStartAndOnTheSpinButton) {
         EXPECT_EQ(menu(h).gerisayimtextcanvas->text, c.label) << (c.time ? c.time : "first");
         EXPECT_EQ(menu(h).moregametext->text, c.label);
         EXPECT_EQ(spinDue(h), c.left == 0);
-        // A restarted wait is saved at once, as now.
+        // A restarted wait is saved at once, as now; a longer one keeps the pair it was counted from.
+        if (c.left > 21600) {
+            EXPECT_EQ(h.prefs().getString("eskisistemsaati"), c.time);
+        }
         if (c.left == 21600) {
             EXPECT_EQ(h.prefs().getString("eskisistemsaati"), mainmenu::clockTimeOf(c.now));
             EXPECT_EQ(h.prefs().getString("eskisistemtarihi"), mainmenu::clockDateOf(c.now));
