@@ -67,12 +67,13 @@ void Renderer::Impl::postProcess(const Camera& cam, int width, int height, GLuin
     const bool hold = cam.blurFrozen && blurMix >= 1;
     heldWidth = hold ? width : 0;
     heldHeight = hold ? height : 0;
+    if (hold) ++heldGeneration;
 }
 
 // A frozen backdrop shown again: blurB stretched over the whole frame, as the composite at full
 // blur leaves it (the scene under it weighs nothing then). False when none is kept at this size.
 bool Renderer::Impl::showHeldBlur(int width, int height, GLuint out) {
-    if (!blurB.fbo || heldWidth != width || heldHeight != height || !postPrograms()) return false;
+    if (!holding(width, height)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, out);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -86,6 +87,10 @@ bool Renderer::Impl::showHeldBlur(int width, int height, GLuint out) {
     ++stats.drawCalls;
     glBindVertexArray(0);
     return true;
+}
+
+bool Renderer::Impl::holding(int width, int height) {
+    return blurB.fbo && heldWidth == width && heldHeight == height && postPrograms();
 }
 
 // Frames without a blur keep none of its targets (the end of a run is left behind for good, or

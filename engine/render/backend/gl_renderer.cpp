@@ -230,8 +230,13 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     Color clear = cam ? cam->clearColor : Color{0, 0, 0, 1};
     if (const RenderSettings* rs = cam ? &RenderSettings::of(*sc) : nullptr; rs && rs->skybox && rs->skybox->hasColor("_SkyBottom"))
         clear = rs->skybox->getColor("_SkyBottom");
-    // A frozen backdrop already blurred is shown again over the whole frame, with no scene drawn.
-    if (!frozen || !showHeldBlur(width, height, out)) {
+    // A frozen backdrop already blurred is shown again over the whole frame, with no scene drawn:
+    // the UI lays it first (see UiPainter::Backdrop), or this frame does when there is no UI.
+    const bool held = frozen && holding(width, height);
+    if (held) {
+        blurA.destroy();  // only blurring needs it
+        if (!sc) showHeldBlur(width, height, out);
+    } else {
         glClearColor(clear.r, clear.g, clear.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (cam) drawScene(*sc, *cam, quality, static_cast<float>(width) / static_cast<float>(height));
@@ -244,7 +249,8 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     glDisable(GL_DEPTH_TEST);
     if (sc) {
         int elements = 0, tris = 0;
-        stats.drawCalls += ui.draw(*sc, width, height, uiScale, elements, tris);
+        UiPainter::Backdrop backdrop{heldGeneration, [&](GLuint fbo) { showHeldBlur(width, height, fbo); }};
+        stats.drawCalls += ui.draw(*sc, width, height, uiScale, elements, tris, held ? &backdrop : nullptr);
         stats.uiElements = elements;
         stats.triangles += tris;
     }

@@ -113,7 +113,9 @@ struct Renderer::Impl {
     // The blurred picture left in blurB by the last postProcess, kept for a frozen backdrop
     // (Camera::blurFrozen at full blur): its frame size, or 0 x 0 when none is kept.
     int heldWidth = 0, heldHeight = 0;
+    uint64_t heldGeneration = 0;  // counts the pictures held, so the UI knows a new one
     bool showHeldBlur(int width, int height, GLuint out);
+    bool holding(int width, int height);  // a held picture is kept for this frame size
     void releaseBlur();
     void blit(GLuint from, GLuint to, int fw, int fh, int tw, int th, GLenum filter);
     void setCommon(GLuint prog, const RenderSettings& rs, const Camera& cam);

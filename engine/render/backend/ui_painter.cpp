@@ -126,6 +126,8 @@ void UiPainter::shutdown() {
     if (!s.progs[0]) return;
     s.fonts.clear();
     s.sprites.release();
+    s.base.destroy();
+    s.baseKeys.clear();
     s.lastKeys.clear();
     s.keys.clear();
     for (GLuint& p : s.progs) {
@@ -137,8 +139,9 @@ void UiPainter::shutdown() {
     s.vao = s.vbo = 0;
 }
 
-int UiPainter::draw(Scene& scene, int width, int height, float scale, int& elements, int& triangles) {
-    return impl_->draw(scene, width, height, scale, elements, triangles);
+int UiPainter::draw(Scene& scene, int width, int height, float scale, int& elements, int& triangles,
+                    const Backdrop* backdrop) {
+    return impl_->draw(scene, width, height, scale, elements, triangles, backdrop);
 }
 
 void UiPainter::Impl::setScreen(int w, int h) {
@@ -183,7 +186,7 @@ void UiPainter::Impl::truncate(size_t n) {
     while (!runs.empty() && runs.back().first >= n) runs.pop_back();
     if (!runs.empty()) runs.back().count = std::min(runs.back().count, n - runs.back().first);
 }
-int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements, int& tris) {
+int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements, int& tris, const Backdrop* held) {
     drawCalls = 0;
     triangles = 0;
     elements = 0;
@@ -204,6 +207,8 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
     texture = 0;
     pending = kSolid;
     clip.reset();
+    beginBackdrop(held);
+    size_t leadEnd = 0;  // the vertices of the leading elements laid into the base picture
 
     UISystem* uis = scene.findSystem<UISystem>();  // canvases create it; no canvas, no UI
     std::vector<GameObject*> order = uis ? uis->drawOrder() : std::vector<GameObject*>{};
@@ -251,7 +256,7 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
             return Color{c.r * shade, c.g * shade, c.b * shade, c.a * alpha};
         };
         setClip(clipRect);
-        const size_t first = verts.size();
+        size_t first = verts.size();
         bool drew = false;
         if (auto* img = obj->getComponent<Image>(); img && img->enabled()) {
             image(*img, r, look(img->color), look(img->iconColor), look(img->edgeColor), unit * k);
@@ -269,9 +274,18 @@ int UiPainter::Impl::draw(Scene& scene, int w, int h, float scale, int& elements
             truncate(first);
             continue;
         }
+        if (drew && backdrop) {
+            if (takeLead(obj, first)) {
+                leadEnd = verts.size();
+                elements += drew;
+                continue;
+            }
+            if (leading) first -= resolveBackdrop(leadEnd);
+        }
         if (drew) keep(obj, first);
         elements += drew;
     }
+    if (leading) resolveBackdrop(leadEnd);
     flush();
     lastKeys.swap(keys);
     keys.clear();

@@ -13,6 +13,7 @@
 
 #include "engine/core/core.h"
 #include "engine/render/backend/font_atlas.h"
+#include "engine/render/backend/gl_program.h"
 #include "engine/render/backend/ui_painter.h"
 #include "engine/render/backend/ui_sprite_cache.h"
 #include "engine/ui/ui.h"
@@ -119,7 +120,21 @@ struct UiPainter::Impl {
     void edge(const std::vector<Vec2>& rim, const std::vector<Vec2>& inside, const std::vector<Vec2>& halo, Color c);
     void slider(const Slider& s, Rect r, float alpha, float scale);
     void text(const Text& t, Rect r, Color c, float scale, float k);
-    int draw(Scene& scene, int w, int h, float scale, int& elements, int& tris);
+    int draw(Scene& scene, int w, int h, float scale, int& elements, int& tris, const Backdrop* held);
+    // The frame's backdrop (null without one) and the base picture: the backdrop with the leading
+    // elements laid over it, keyed by their keys and the backdrop's generation (ui_backdrop.cpp).
+    const Backdrop* backdrop = nullptr;
+    GLint frameFbo = 0;
+    bool leading = false;  // still at the front of the draw order, over a backdrop
+    RenderTarget base;
+    std::vector<uint64_t> baseKeys, leadKeys;
+    uint64_t baseGeneration = 0;
+    std::unordered_map<const GameObject*, Seen> lastLead, lead;  // last frame's, this frame's
+    void beginBackdrop(const Backdrop* held);
+    bool takeLead(const GameObject* obj, size_t from);
+    size_t resolveBackdrop(size_t leadEnd);
+    void dropFront(size_t n);
+    void restoreState();
 };
 
 }  // namespace engine::gl

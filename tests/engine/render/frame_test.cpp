@@ -1,6 +1,7 @@
 // Real frames through Mesa: what the scene state says is what the pixels show.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -252,6 +253,55 @@ TEST_F(FrameTest, AFrozenBlurKeepsShowingItsFirstPictureUntilItThaws) {
     EXPECT_LT(thawed.at(10, FrameTest::kH / 2).r, 128);
     EXPECT_GT(thawed.at(FrameTest::kW - 10, FrameTest::kH / 2).r, 250);
     EXPECT_GT(renderStats().objects, 0);
+}
+
+// The UI over a held backdrop: once its front layers (a dim over the whole frame and a rounded
+// panel) draw alike, the frame is one copy of them laid over the picture, the same pixels as
+// laying them anew (to the kept sprites' rounding); a layer that changes shows at once, and a
+// changing element behind them is still drawn every frame.
+TEST_F(FrameTest, SteadyLayersOverAHeldBackdropAreLaidOnceAndShowTheSame) {
+    auto differing = [](const Image8& a, const Image8& b) {
+        int n = 0;
+        for (int y = 0; y < a.h; ++y)
+            for (int x = 0; x < a.w; ++x) {
+                Rgb p = a.at(x, y), q = b.at(x, y);
+                n += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 2;
+            }
+        return n;
+    };
+    Camera* cam = nullptr;
+    Image* dim = nullptr;
+    Text* count = nullptr;
+    build([&](Scene& s) {
+        cam = &camera(s);
+        boxAt(s, "wall", {-5, 0, 5}, {10, 10, 0.1f}, unlit(Color{1, 1, 1, 1}));
+        GameObject& canvas = uiCanvas(s);
+        dim = &uiElement(s, "dim", canvas, {0, 0, 1280, 720}).addComponent<Image>();
+        dim->color = Color{0.05f, 0.05f, 0.1f, 0.6f};
+        Image& panel = uiElement(s, "panel", canvas, {300, 150, 680, 420}).addComponent<Image>();
+        panel.shape = ImageShape::Rounded;
+        panel.cornerRadius = 24;
+        panel.color = Color{0.1f, 0.1f, 0.2f, 0.8f};
+        count = &uiElement(s, "count", canvas, {400, 300, 480, 120}).addComponent<Text>();
+        count->text = "0";
+        count->fontSize = 80;
+    });
+    cam->blur = true;
+    cam->blurFrozen = true;
+    const Image8 live = frame();  // drawn and blurred, then held
+    for (int f = 1; f <= 5; ++f) {
+        EXPECT_EQ(differing(frame(), live), 0) << "frame " << f;
+    }
+    EXPECT_LE(renderStats().drawCalls, 3) << "one copy of the laid layers and the text";
+
+    count->text = "7";
+    EXPECT_NE(frame().px, live.px) << "the changing text behind the laid layers shows";
+    count->text = "0";
+    dim->color = Color{0.3f, 0.05f, 0.05f, 0.6f};
+    const Image8 redder = frame();
+    EXPECT_GT(redder.at(10, 10).r, live.at(10, 10).r + 20) << "a changed layer shows at once";
+    for (int f = 0; f < 4; ++f) frame();
+    EXPECT_EQ(differing(frame(), redder), 0) << "and is laid again the same";
 }
 
 TEST_F(FrameTest, ShakeMovesTheViewEveryFrame) {
