@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "engine/app/app.h"
+#include "engine/core/number_text.h"
 #include "engine/core/printable.h"
 
 namespace engine {
@@ -49,7 +50,7 @@ static bool parseNumber(const std::string& s, T& out) {
 
 // Plain decimal only: no sign-less hex, no leading blanks, no "inf" or "nan".
 static bool parseDouble(const std::string& s, double& out) {
-    return parseNumber(s, out) && std::isfinite(out);
+    return numtext::parse(s, out) && std::isfinite(out);
 }
 
 // The offending text in an error line: at most 80 characters, so a huge bad token still gives

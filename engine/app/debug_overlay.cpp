@@ -1,7 +1,7 @@
 #include "engine/app/debug_overlay.h"
+#include "engine/core/number_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 #include "engine/app/app.h"
@@ -31,11 +31,7 @@ public:
     using Inspector::field;
 
 private:
-    static std::string num(float f) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 5);
-        return std::string(buf, r.ptr);
-    }
+    static std::string num(float f) { return numtext::general(f, 5); }
     template <class V, class F>
     void list(const char* n, const V& v, F fmt) {
         std::string s = "[";

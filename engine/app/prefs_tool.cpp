@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/core/number_text.h"
 #include "engine/core/printable.h"
 #include "engine/prefs/prefs.h"
 
@@ -68,8 +69,7 @@ std::optional<float> parseFloat(const std::string& s) {
     const char* b = s.data();
     const char* e = b + s.size();
     if (!skipPlus(b, e)) return std::nullopt;
-    auto r = std::from_chars(b, e, v);
-    if (b == e || r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return std::nullopt;
+    if (!numtext::parse(std::string_view(b, static_cast<size_t>(e - b)), v) || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

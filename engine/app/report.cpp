@@ -1,5 +1,4 @@
 // The JSON report of a run's end state and its hash.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/app.h"
+#include "engine/core/number_text.h"
 #include "engine/app/reported_components.h"
 #include "engine/core/files.h"
 #include "engine/prefs/prefs.h"
@@ -41,9 +41,7 @@ private:
     // non-finite values as strings, since JSON has none.
     static nlohmann::ordered_json num(float f) {
         if (!std::isfinite(f)) return std::isnan(f) ? "nan" : (f > 0 ? "inf" : "-inf");
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, f);
-        return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+        return std::strtod(numtext::shortest(f).c_str(), nullptr);
     }
 };
 

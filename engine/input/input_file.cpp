@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/input/input.h"
+#include "engine/core/number_text.h"
 
 namespace engine {
 
@@ -18,18 +19,24 @@ using Type = InputEvent::Type;
 
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    if (ec != std::errc() || p != end) return false;
-    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
-    return true;
+    if constexpr (std::is_floating_point_v<T>) {
+        return numtext::parse(s, out) && std::isfinite(out);
+    } else {
+        const char* end = s.data() + s.size();
+        auto [p, ec] = std::from_chars(s.data(), end, out);
+        return ec == std::errc() && p == end;
+    }
 }
 
 template <class T>
 std::string number(T v) {
-    char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, p);
+    if constexpr (std::is_floating_point_v<T>) {
+        return numtext::shortest(v);
+    } else {
+        char buf[32];
+        auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, p);
+    }
 }
 
 // A token in an error line: at most 80 characters.

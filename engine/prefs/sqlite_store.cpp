@@ -13,12 +13,12 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <string>
 #include <utility>
 
 #include "engine/core/core.h"
+#include "engine/core/number_text.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_file.h"
 
@@ -51,11 +51,7 @@ bool typeFromName(const unsigned char* s, PrefsStore::Type& out) {
     return true;
 }
 
-std::string floatText(float f) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return std::string(buf, r.ptr);
-}
+std::string floatText(float f) { return numtext::shortest(f); }
 
 // A prepared statement, reset after each use so it never holds a read transaction open.
 class Statement {

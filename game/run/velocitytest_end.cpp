@@ -10,11 +10,11 @@
 // finds it at the next menu start, which pays it once. A won wager race's pot waits the same
 // way, from the finish until its count pays it.
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 
 #include "engine/core/core.h"
+#include "engine/core/number_text.h"
 #include "engine/prefs/prefs.h"
 #include "game/run/velocitytest.h"
 #include "game/save/save_keys.h"
@@ -43,9 +43,7 @@ long long truncLong(float v) { return static_cast<long long>(std::trunc(v)); }
 
 // The shortest text that reads back as the same float ("2", "2.0345"), cut to four characters.
 std::string kilometreText(float km) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, km);
-    std::string s = ec == std::errc() ? std::string(buf, end) : std::string("0");
+    const std::string s = engine::numtext::shortest(km);
     return s.size() > 4 ? s.substr(0, 4) : s;
 }
 
