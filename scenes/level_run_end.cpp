@@ -386,7 +386,10 @@ void wireRunEnd(Scene& scene, const LevelRefs& refs, ::velocitytest& vt) {
         {"videoiconartionbutton", &::velocitytest::videoiconartionbutton},
         {"videoiconartion", &::velocitytest::videoiconartionbutton},  // the HUD's video icon
     };
-    for (auto [name, fn] : handlers) onClick(scene, name, [run, fn] { (run->*fn)(); });
+    for (const auto& handler : handlers) {
+        auto fn = handler.second;  // a plain copy: lambdas may not capture structured bindings in every compiler
+        onClick(scene, handler.first, [run, fn] { (run->*fn)(); });
+    }
 }
 
 }  // namespace scenes

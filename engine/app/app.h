@@ -73,6 +73,14 @@ public:
     virtual void mixAudio(Engine& engine) = 0;    // mirrors audio state to the device
     virtual double seconds() = 0;                 // monotonic seconds since open (frame timing)
     virtual bool screenshot(const std::string& path, std::string& error) = 0;  // last frame, PNG
+    // Calls frame() once per display frame until it returns false, then done(). The desktop
+    // loops here and returns after done(); a browser backend hands frame to the page's
+    // animation frames and returns at once, done running after the last of them.
+    virtual void runFrames(std::function<bool()> frame, std::function<void()> done) {
+        while (frame()) {
+        }
+        done();
+    }
 };
 using BackendFactory = std::function<std::unique_ptr<WindowBackend>()>;
 

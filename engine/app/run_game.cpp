@@ -108,6 +108,82 @@ int runGame(const Options& opt, const GameSetup& setup, const BackendFactory& wi
 }
 
 namespace {
+// Everything a run holds between frames. It lives on the heap, shared by the frame callbacks,
+// since a browser runs the frames after runGame has returned.
+struct Session {
+    Options opt;
+    std::function<std::string(Engine&)> summarize;
+    Engine engine;
+    InputSystem* input = nullptr;
+    std::vector<double> frameTimes;  // frame lines of a windowed recording, in order
+    std::unique_ptr<WindowBackend> window;
+    long budget = 0, frames = 0;
+    double firstFrameEnd = 0, last = 0;
+    int result = 0;
+    bool failed = false;
+
+    bool frame();
+    int finish();
+};
+
+bool Session::frame() {
+    if (engine.quitRequested || timeUp(engine, opt, frames, budget)) return false;
+    double dt = size_t(frames) < frameTimes.size() ? frameTimes[frames] : kHeadlessFrame;
+    if (window) {
+        if (!window->pumpEvents(engine)) return false;
+        double now = window->seconds();
+        dt = std::clamp(now - last, 1e-4, 0.25);
+        last = now;
+        input->recordFrame(engine.time().unscaledTime + dt, dt);
+    }
+    const double frameStart = window ? window->seconds() : 0;
+    engine.frame(dt);
+    if (window) {
+        const double simulated = window->seconds();
+        window->draw(engine);
+        window->mixAudio(engine);
+        FrameBudget& fb = engine.service<FrameBudget>();
+        fb.add((simulated - frameStart) * 1000, fb.drawnRenderMs, fb.drawnSwapMs, (window->seconds() - frameStart) * 1000);
+        WindowStats& ws = engine.service<WindowStats>();
+        if (ws.frames++ == 0) {
+            firstFrameEnd = window->seconds();
+            ws.firstFrameSeconds = secondsSinceProgramStart();
+        }
+        ws.seconds = window->seconds() - firstFrameEnd;  // the first frame builds caches
+        ws.width = Screen::width();
+        ws.height = Screen::height();
+    }
+    ++frames;
+    return true;
+}
+
+// The run's outputs, written once its frames are over.
+int Session::finish() {
+    std::string err;
+    if (window && !opt.screenshot.empty() && !window->screenshot(opt.screenshot, err)) return fail(err);
+    if (!opt.record.empty() && !input->writeRecording(opt.record, err)) return fail(err);
+    if (!opt.report.empty() && !writeReport(engine, opt.report, err)) return fail(err);
+    if (opt.summary && summarize) std::fputs(summarize(engine).c_str(), stdout);
+    return 0;
+}
+
+// Runs one step of a session; a failure ends the run with its one line, the outputs unwritten.
+template <class F>
+void guarded(Session& s, F step) {
+    try {
+        step();
+    } catch (const PrefsError& e) {
+        s.result = fail(e.what());
+        s.failed = true;
+    } catch (const std::exception& e) {
+        s.result = fail(std::string("stopped: ") + e.what());
+        s.failed = true;
+    } catch (...) {
+        s.result = fail("stopped by an unknown error");
+        s.failed = true;
+    }
+}
+
 int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory& windowed) {
     std::vector<InputEvent> script;
     if (!opt.input.empty()) {
@@ -115,7 +191,10 @@ int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory&
         if (!parseInputFile(opt.input, script, err)) return fail(err);
     }
 
-    Engine engine;
+    auto session = std::make_shared<Session>();
+    session->opt = opt;
+    session->summarize = setup.summarize;
+    Engine& engine = session->engine;
     const uint64_t seed = resolveSeed(opt, script);
     engine.random().setSeed(seed);
     try {
@@ -127,7 +206,7 @@ int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory&
     }
 
     // Frame lines of a windowed recording set the replay's frame times, in order.
-    std::vector<double> frameTimes;
+    std::vector<double>& frameTimes = session->frameTimes;
     for (const InputEvent& e : script)
         if (e.type == InputEvent::Type::Frame) frameTimes.push_back(e.duration);
     std::erase_if(script, [](const InputEvent& e) {
@@ -135,6 +214,7 @@ int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory&
     });
 
     InputSystem& input = attachInput(engine);
+    session->input = &input;
     if (!opt.headless) attachDebugOverlay(engine);
     input.pushScript(script);
     std::vector<InputEvent>().swap(script);  // the queue holds the only copy from here on
@@ -156,7 +236,7 @@ int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory&
         return fail(e.what());
     }
 
-    std::unique_ptr<WindowBackend> window;
+    std::unique_ptr<WindowBackend>& window = session->window;
     if (!opt.headless) {
         if (!windowed) return fail("this build has no window; run with --headless");
         window = windowed();
@@ -171,49 +251,27 @@ int runChecked(const Options& opt, const GameSetup& setup, const BackendFactory&
 
     try {
         engine.scenes().loadScene(opt.scene);
-        const long budget = frameBudget(opt);
-        long frames = 0;
-        double firstFrameEnd = 0;
-        double last = window ? window->seconds() : 0;
-        while (!engine.quitRequested && !timeUp(engine, opt, frames, budget)) {
-            double dt = size_t(frames) < frameTimes.size() ? frameTimes[frames] : kHeadlessFrame;
-            if (window) {
-                if (!window->pumpEvents(engine)) break;
-                double now = window->seconds();
-                dt = std::clamp(now - last, 1e-4, 0.25);
-                last = now;
-                input.recordFrame(engine.time().unscaledTime + dt, dt);
-            }
-            const double frameStart = window ? window->seconds() : 0;
-            engine.frame(dt);
-            if (window) {
-                const double simulated = window->seconds();
-                window->draw(engine);
-                window->mixAudio(engine);
-                FrameBudget& budget = engine.service<FrameBudget>();
-                budget.add((simulated - frameStart) * 1000, budget.drawnRenderMs, budget.drawnSwapMs,
-                           (window->seconds() - frameStart) * 1000);
-                WindowStats& ws = engine.service<WindowStats>();
-                if (ws.frames++ == 0) {
-                    firstFrameEnd = window->seconds();
-                    ws.firstFrameSeconds = secondsSinceProgramStart();
-                }
-                ws.seconds = window->seconds() - firstFrameEnd;  // the first frame builds caches
-                ws.width = Screen::width();
-                ws.height = Screen::height();
-            }
-            ++frames;
-        }
     } catch (const PrefsError& e) {
         return fail(e.what());
     }
-
-    std::string err;
-    if (window && !opt.screenshot.empty() && !window->screenshot(opt.screenshot, err)) return fail(err);
-    if (!opt.record.empty() && !input.writeRecording(opt.record, err)) return fail(err);
-    if (!opt.report.empty() && !writeReport(engine, opt.report, err)) return fail(err);
-    if (opt.summary && setup.summarize) std::fputs(setup.summarize(engine).c_str(), stdout);
-    return 0;
+    session->budget = frameBudget(opt);
+    session->last = window ? window->seconds() : 0;
+    auto frame = [session] {
+        bool more = false;
+        guarded(*session, [&] { more = session->frame(); });
+        return more;
+    };
+    auto done = [session] {
+        if (!session->failed) guarded(*session, [&] { session->result = session->finish(); });
+    };
+    if (window) {
+        window->runFrames(frame, done);
+    } else {
+        while (frame()) {
+        }
+        done();
+    }
+    return session->result;
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ std::unique_ptr<PrefsStore> openPrefsFile(const std::string& path);
 std::unique_ptr<PrefsStore> openPrefsMemory();
 // $XDG_DATA_HOME/nearmiss/prefs.db, or ~/.local/share/nearmiss/prefs.db when unset or empty.
 std::string defaultPrefsPath();
+// The journal of the game's SQLite files: "wal" (a write-ahead log) on the desktop; "delete" (a
+// rollback journal) in the browser, whose file system has no shared memory for the log's index.
+const char* sqliteJournalMode();
 
 // Engine service holding the store in use (Engine::service<PrefsService>()).
 struct PrefsService {

@@ -131,7 +131,7 @@ public:
             // Nothing is changed in a file before it is known to be ours (or new).
             checkOwnership();
             tightenModes(path_);
-            pragmaExpect("PRAGMA journal_mode=WAL", "wal");
+            pragmaExpect((std::string("PRAGMA journal_mode=") + sqliteJournalMode()).c_str(), sqliteJournalMode());
             exec("PRAGMA synchronous=FULL");
             exec("PRAGMA wal_autocheckpoint=0");
         }
@@ -406,6 +406,14 @@ private:
 };
 
 }  // namespace
+
+const char* sqliteJournalMode() {
+#ifdef __EMSCRIPTEN__
+    return "delete";
+#else
+    return "wal";
+#endif
+}
 
 std::unique_ptr<PrefsStore> openPrefsFile(const std::string& path) {
     if (path.empty()) throw PrefsError("no preferences store path given");

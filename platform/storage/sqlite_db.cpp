@@ -1,5 +1,7 @@
 #include "platform/storage/sqlite_db.h"
 
+#include "engine/prefs/prefs.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,8 +91,8 @@ bool SqliteDb::openFile(const std::string& path, const std::vector<std::string>&
         return false;
     }
     tighten(path);
-    sqlite3_exec(db, ("PRAGMA application_id=" + std::to_string(kApplicationId) +
-                      "; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;").c_str(),
+    sqlite3_exec(db, ("PRAGMA application_id=" + std::to_string(kApplicationId) + "; PRAGMA journal_mode=" +
+                      engine::sqliteJournalMode() + "; PRAGMA synchronous=FULL;").c_str(),
                  nullptr, nullptr, nullptr);
     tighten(path);  // the logs WAL has just made
     sqlite3_close(db_);

@@ -3,7 +3,6 @@
 #include "engine/app/backend/sdl_backend.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/backend/web_page.h"
 #include "engine/audio/backend/audio_device.h"
 #include "engine/input/backend/sdl_input.h"
 #include "engine/input/input.h"
+#include "engine/render/backend/gl_api.h"
 #include "engine/render/backend/gl_renderer.h"
 #include "engine/render/render.h"
 
@@ -49,7 +50,7 @@ public:
             if (!window_) continue;
             context_ = SDL_GL_CreateContext(window_);
             if (context_) {
-                gles_ = !epoxy_is_desktop_gl();
+                gles_ = !gl::currentContextIsDesktop();
                 break;
             }
             SDL_DestroyWindow(window_);
@@ -85,6 +86,7 @@ public:
         engine.service<FrameReadback>().lastFrame = [this](std::vector<uint8_t>& px, int& w, int& h) {
             return open_ && renderer_.readPixels(px, w, h);
         };
+        webpage::attach(&engine);
         return true;
     }
 
@@ -165,6 +167,13 @@ public:
         if (audio_) audio_->mirror(engine);
     }
 
+#ifdef __EMSCRIPTEN__
+    // In a page the browser owns the loop: frames come from its animation frames.
+    void runFrames(std::function<bool()> frame, std::function<void()> done) override {
+        webpage::runFrames(std::move(frame), std::move(done));
+    }
+#endif
+
     double seconds() override {
         return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
     }
@@ -240,6 +249,7 @@ private:
 
     void close() {
         if (engine_) engine_->service<FrameReadback>() = {};
+        if (engine_) webpage::attach(nullptr);
         engine_ = nullptr;
         printStats();
         drawMs_.clear();

@@ -35,6 +35,7 @@ struct SdlInputState {
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
     std::map<SDL_JoystickID, PadState> pads;
     SDL_Sensor* accel = nullptr;
+    bool deviceTilt = false;  // readings arrive through deviceTilt()
     float stickX = 0;
     std::set<std::string> tiltLeft, tiltRight;  // keys and pad buttons held that tilt
     float sentTilt = 0;
@@ -75,7 +76,7 @@ void pushTilt(Engine& e, float x) {
 // Stick and Q/E stand in for tilt only where no accelerometer is open.
 void updateStickTilt(Engine& e) {
     SdlInputState& s = state(e);
-    if (s.accel) return;
+    if (s.accel || s.deviceTilt) return;
     float x = s.stickX * kStickFullTilt + (s.tiltRight.empty() ? 0 : kKeyTilt) - (s.tiltLeft.empty() ? 0 : kKeyTilt);
     pushTilt(e, std::clamp(x, -1.0f, 1.0f));
 }
@@ -205,6 +206,13 @@ void poll(Engine& engine) {
     // SDL reports the push against gravity (+9.8 m/s^2 up at rest); our acceleration points with
     // gravity in g, so a phone lying flat reads (0, 0, -1).
     pushTilt(engine, -v[0] / SDL_STANDARD_GRAVITY);
+}
+
+void deviceTilt(Engine& engine, float xG) {
+    init(engine);
+    if (!std::isfinite(xG)) return;
+    state(engine).deviceTilt = true;
+    pushTilt(engine, std::clamp(xG, -2.0f, 2.0f));
 }
 
 void handleEvent(const SDL_Event& ev, Engine& engine) {

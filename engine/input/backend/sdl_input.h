@@ -22,5 +22,9 @@ void init(engine::Engine& engine);
 void handleEvent(const SDL_Event& event, engine::Engine& engine);
 // Once a frame after the events: reads the accelerometer when one is open.
 void poll(engine::Engine& engine);
+// An accelerometer reading from outside SDL (a web page's devicemotion): x along the screen in
+// g, with gravity. From the first reading on it is the tilt, as an open SDL accelerometer is,
+// and the stick and keys stop standing in for it.
+void deviceTilt(engine::Engine& engine, float xG);
 
 }  // namespace engine::sdlinput

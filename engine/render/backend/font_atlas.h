@@ -3,7 +3,7 @@
 // Latin and the UI's symbols always; Latin-1, Latin Extended-A and Cyrillic once a text uses
 // one of their letters), so a screen in one language bakes no other language's letters.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/backend/gl_api.h"
 
 #include <cstdint>
 #include <list>

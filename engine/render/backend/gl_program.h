@@ -1,7 +1,7 @@
 // Small GL helpers of the renderer: shader programs, render targets and the GLSL dialect.
 // All functions need a current GL context; objects are freed by their owner's destroy().
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/backend/gl_api.h"
 
 #include <string>
 

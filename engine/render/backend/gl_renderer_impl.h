@@ -3,7 +3,7 @@
 // sun, particles and lens flares) and blur_pass.cpp (the blur over a scene). Needs a current
 // GL context wherever it draws.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/backend/gl_api.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // Draws a scene's UI (images, icons, texts, sliders, scroll clipping) over the 3D frame, in
 // the UI system's draw order. Coordinates are frame pixels, top-left origin.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/backend/gl_api.h"
 
 #include <cstdint>
 #include <functional>

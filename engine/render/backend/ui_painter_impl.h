@@ -3,7 +3,7 @@
 // ui_shapes.cpp (images, icons, sliders) and ui_text.cpp (texts). Needs a current GL context
 // wherever it draws.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/backend/gl_api.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 // elements than the texture holds keeps what fits instead of refilling the texture every frame. The texture and the largest element kept grow
 // with the frame, so a tall phone keeps what a 1280x720 window keeps.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/backend/gl_api.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -1,0 +1,21 @@
+// The GL entry points of every backend file: libepoxy's loader on the desktop (OpenGL ES 3.0,
+// or desktop GL 3.3 core), the OpenGL ES 3.0 headers on the web, where WebGL 2 is that API.
+#pragma once
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
+#include <epoxy/gl.h>
+#endif
+
+namespace engine::gl {
+
+// True when the current context is desktop GL rather than OpenGL ES (never on the web).
+inline bool currentContextIsDesktop() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return epoxy_is_desktop_gl();
+#endif
+}
+
+}  // namespace engine::gl

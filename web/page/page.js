@@ -1,0 +1,289 @@
+// The page around the game (build-web/nearmiss.js and .wasm): it turns the address's parameters
+// into the command line, keeps the save in IndexedDB, brings touch, tilt, sound, fullscreen and
+// a hidden page to the game, and lets a script read the game's state.
+//
+// window.nearmiss, for players' tools and browser tests:
+//   ready        true once the game has drawn its first frame
+//   error        the one line that stopped the game or that the page showed, else null
+//   args         the command line the address gave (e.g. ["--scene", "4", "--seed", "3"])
+//   report()     the same JSON as --report at this moment, parsed (null before the first frame)
+//   reportText() the same, as the game's own text
+//   scene()      the active scene's index (-1 before the first)
+//   frames()     frames drawn so far
+//   saved        save writes to IndexedDB completed so far; persistent: false when the save is
+//                not kept (no IndexedDB, a refused quota or a damaged stored save)
+//   flush()      a Promise that resolves once every change made so far is in IndexedDB
+//   whenReady()  a Promise that resolves at the first frame
+//   tilt(xG)     the tilt a device would report, in g along the screen's x (for tests)
+// Address: index.html?scene=4&seed=3&ads=ready&signin=no passes --scene 4 --seed 3 --ads ready
+// --signin no; a parameter with no value (?autopilot) passes the bare option.
+'use strict';
+(function () {
+  const SAVE_DIR = '/save';            // XDG_DATA_HOME: nearmiss/prefs.db and the sandboxes' stores
+  const UNSAVED_DIR = '/unsaved';      // the same, in memory only, when the save cannot be kept
+  const PICTURES_DIR = '/pictures';    // XDG_PICTURES_DIR: shared pictures become downloads
+  const MAX_PIXEL_RATIO = 2;           // device pixels per CSS pixel, at most
+  const MAX_DRAWN_PIXELS = 1920 * 1080; // the frame budget's size: the pixel ratio is capped to it
+  const GRAVITY = 9.80665;             // m/s^2 per g
+
+  const lineEl = document.getElementById('line');
+  const canvas = document.getElementById('canvas');
+  const api = window.nearmiss = {
+    ready: false, error: null, args: [], saved: 0, persistent: true,
+    report() { const t = api.reportText(); return t ? JSON.parse(t) : null; },
+    reportText() { return ready() ? Module.UTF8ToString(Module._nm_report()) : ''; },
+    scene() { return ready() ? Module._nm_scene() : -1; },
+    frames() { return ready() ? Module._nm_frames() : 0; },
+    flush() { return persistNow(true); },
+    whenReady() { return readyPromise; },
+    tilt(xG) { if (ready()) Module._nm_device_tilt(xG); },
+  };
+  let resolveReady;
+  const readyPromise = new Promise(r => { resolveReady = r; });
+  function ready() { return !!(window.Module && Module.calledRun); }
+
+  function showLine(text) {
+    if (!text) return;
+    lineEl.textContent = text;
+    lineEl.style.display = 'block';
+    if (!api.error) api.error = text;
+  }
+
+  // ------------------------------------------------------------ the address as a command line
+  function argsFromAddress() {
+    const args = [];
+    for (const [name, value] of new URLSearchParams(location.search)) {
+      args.push('--' + name);
+      if (value !== '') args.push(value);
+    }
+    return args;
+  }
+
+  // ------------------------------------------------------------ pixel ratio, capped
+  // SDL sizes the canvas from its CSS size times window.devicePixelRatio; the cap keeps a
+  // high-density phone within the frame budget.
+  const ratioSource = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio') ||
+                      Object.getOwnPropertyDescriptor(Window.prototype, 'devicePixelRatio');
+  function deviceRatio() { return (ratioSource && ratioSource.get ? ratioSource.get.call(window) : 1) || 1; }
+  function cappedRatio() {
+    const css = Math.max(1, innerWidth * innerHeight);
+    return Math.max(1, Math.min(deviceRatio(), MAX_PIXEL_RATIO, Math.sqrt(MAX_DRAWN_PIXELS / css)));
+  }
+  try {
+    Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: cappedRatio });
+  } catch (e) { /* the browser keeps its own ratio: the canvas is then drawn at full density */ }
+
+  // ------------------------------------------------------------ sound
+  // Browsers start audio suspended until a gesture: remember every context the game makes and
+  // resume them at the first touch, click or key.
+  const audioContexts = [];
+  for (const name of ['AudioContext', 'webkitAudioContext']) {
+    const Original = window[name];
+    if (!Original) continue;
+    window[name] = class extends Original {
+      constructor(...a) { super(...a); audioContexts.push(this); }
+    };
+  }
+
+  // ------------------------------------------------------------ the first gesture
+  let gestured = false;
+  function firstGesture() {
+    for (const c of audioContexts) if (c.state !== 'running') c.resume().catch(() => {});
+    if (gestured) return;
+    gestured = true;
+    for (const E of [window.DeviceMotionEvent, window.DeviceOrientationEvent]) {
+      if (E && typeof E.requestPermission === 'function') E.requestPermission().catch(() => {});
+    }
+    const root = document.documentElement;
+    const full = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (full && !document.fullscreenElement && matchMedia('(pointer: coarse)').matches) {
+      Promise.resolve(full.call(root, { navigationUI: 'hide' })).then(() => {
+        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+      }).catch(() => {});
+    }
+  }
+  for (const type of ['touchstart', 'touchend', 'mousedown', 'keydown']) {
+    window.addEventListener(type, firstGesture, { capture: true, passive: true });
+  }
+
+  // ------------------------------------------------------------ tilt
+  // The reading along the screen's x axis, in g: the device's axes turned by the screen's angle.
+  function screenAngle() {
+    const a = screen.orientation ? screen.orientation.angle : window.orientation;
+    return ((Number(a) || 0) * Math.PI) / 180;
+  }
+  let motionSeen = false;
+  window.addEventListener('devicemotion', e => {
+    const g = e.accelerationIncludingGravity;
+    if (!g || g.x === null || g.y === null) return;
+    motionSeen = true;
+    const a = screenAngle();
+    // The sensor reads the push against gravity; the game's tilt points with gravity.
+    api.tilt((-g.x * Math.cos(a) + g.y * Math.sin(a)) / GRAVITY);
+  });
+  window.addEventListener('deviceorientation', e => {
+    if (motionSeen || e.beta === null || e.gamma === null) return;
+    const b = (e.beta * Math.PI) / 180, c = (e.gamma * Math.PI) / 180, a = screenAngle();
+    const down = { x: Math.sin(c) * Math.cos(b), y: -Math.sin(b) };  // gravity's direction
+    api.tilt(down.x * Math.cos(a) - down.y * Math.sin(a));
+  });
+
+  // ------------------------------------------------------------ a hidden page pauses the run
+  function visibility() {
+    if (ready()) Module._nm_page_visible(document.visibilityState === 'visible' ? 1 : 0);
+    if (document.visibilityState !== 'visible') persistNow(false);
+  }
+  document.addEventListener('visibilitychange', visibility);
+  window.addEventListener('pagehide', () => {
+    if (ready()) Module._nm_page_visible(0);
+    persistNow(false);
+  });
+  window.addEventListener('pageshow', e => { if (e.persisted) visibility(); });
+
+  // ------------------------------------------------------------ the save in IndexedDB
+  // After every frame, any save file that changed is written to IndexedDB (one transaction
+  // for all of them), so a closed tab loses at most what the last frame wrote.
+  let syncing = false, again = false, waiters = [], seen = new Map(), storeFailed = false;
+  function changedFiles(dir) {
+    let changed = false;
+    const walk = path => {
+      for (const name of Module.FS.readdir(path)) {
+        if (name === '.' || name === '..') continue;
+        const full = path + '/' + name, st = Module.FS.stat(full);
+        if (Module.FS.isDir(st.mode)) { walk(full); continue; }
+        const stamp = st.mtime.getTime() + ':' + st.size;
+        if (seen.get(full) !== stamp) { seen.set(full, stamp); changed = true; }
+      }
+    };
+    try { walk(dir); } catch (e) { /* nothing there yet */ }
+    return changed;
+  }
+  function persistNow(force) {
+    if (!api.persistent || storeFailed) return Promise.resolve();
+    const changed = changedFiles(SAVE_DIR);
+    if (!changed && !force && !syncing) return Promise.resolve();
+    const p = new Promise(r => waiters.push(r));
+    if (syncing) { again = true; return p; }
+    if (!changed && !force) { finish(); return p; }
+    syncing = true;
+    const done = waiters; waiters = [];
+    Module.FS.syncfs(false, err => {
+      syncing = false;
+      if (err) {
+        storeFailed = true;
+        api.persistent = false;
+        showLine('The save can no longer be stored in this browser (' + (err.message || err) +
+                 '); the game plays on, but progress from here is not kept.');
+      } else {
+        api.saved++;
+      }
+      for (const r of done) r();
+      if (again) { again = false; persistNow(true); } else finish();
+    });
+    return p;
+    function finish() { const w = waiters; waiters = []; for (const r of w) r(); }
+  }
+
+  function mountSave(onReady) {
+    Module.FS.mkdir(PICTURES_DIR);
+    Module.FS.mkdir(UNSAVED_DIR);
+    Module.FS.mkdir(SAVE_DIR);
+    const unkept = why => {
+      api.persistent = false;
+      Module.ENV.XDG_DATA_HOME = UNSAVED_DIR;
+      showLine(why);
+      onReady();
+    };
+    if (!window.indexedDB) return unkept('This browser keeps no save here (no IndexedDB, as in a private window); the game plays with a save that is not kept.');
+    try {
+      Module.FS.mount(Module.IDBFS, {}, SAVE_DIR);
+    } catch (e) {
+      return unkept('The save cannot be kept in this browser (' + e + '); the game plays with a save that is not kept.');
+    }
+    Module.FS.syncfs(true, err => {
+      if (err) return unkept('The stored save cannot be read in this browser (' + (err.message || err) + '); the game plays with a save that is not kept.');
+      Module.ENV.XDG_DATA_HOME = SAVE_DIR;
+      const path = SAVE_DIR + '/nearmiss/prefs.db';
+      let exists = false;
+      try { Module.FS.stat(path); exists = true; } catch (e) { /* a first visit */ }
+      const problem = exists ? Module.UTF8ToString(Module._nm_store_problem(path)) : '';
+      if (problem) {
+        // The stored save stays in IndexedDB as it was: nothing is written back over it.
+        return unkept('The stored save is damaged (' + problem + '); the game plays with a fresh save that is not kept.');
+      }
+      changedFiles(SAVE_DIR);  // what is stored now needs no write
+      onReady();
+    });
+  }
+
+  // ------------------------------------------------------------ shared pictures
+  // The share sandbox writes a PNG; in the page it becomes the Web Share sheet where the
+  // browser has one for files, else a download.
+  const sharedSeen = new Set();
+  function offerSharedPictures() {
+    let names;
+    try { names = Module.FS.readdir(PICTURES_DIR + '/nearmiss'); } catch (e) { return; }
+    for (const name of names) {
+      if (!name.endsWith('.png') || sharedSeen.has(name)) continue;
+      sharedSeen.add(name);
+      const bytes = Module.FS.readFile(PICTURES_DIR + '/nearmiss/' + name);
+      const file = new File([bytes], name, { type: 'image/png' });
+      if (navigator.canShare && navigator.canShare({ files: [file] })) {
+        navigator.share({ files: [file], title: 'Near Miss' }).catch(() => download(file));
+      } else {
+        download(file);
+      }
+    }
+  }
+  function download(file) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(file);
+    a.download = file.name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+
+  // ------------------------------------------------------------ the module
+  // Lines the game printed since the last frame: when it stops, the last of them says why.
+  let recent = [];
+  window.Module = {
+    canvas,
+    noInitialRun: true,
+    print: text => console.log(text),
+    printErr: text => {
+      console.warn(text);
+      if (text.startsWith('nearmiss: ')) recent.push(text);
+    },
+    preRun: [() => { Module.ENV.XDG_PICTURES_DIR = PICTURES_DIR; }],
+    onRuntimeInitialized() {
+      mountSave(() => {
+        api.args = argsFromAddress();
+        // A bad parameter, like a bad option, stops the game with one line: show it.
+        if (Module.callMain(api.args) !== 0) showLine(recent[recent.length - 1] || 'The game did not start.');
+      });
+    },
+    nmAfterFrame() {
+      recent = [];
+      if (!api.ready) { api.ready = true; resolveReady(); }
+      persistNow(false);
+      offerSharedPictures();
+    },
+    nmStopped() {
+      persistNow(true);
+      if (recent.length) showLine(recent[recent.length - 1]);
+    },
+  };
+  window.addEventListener('error', e => showLine('The game stopped: ' + (e.message || e)));
+
+  // ------------------------------------------------------------ offline
+  fetch('sw.js', { method: 'HEAD' }).then(r => {
+    if (r.ok && 'serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  }).catch(() => {});
+
+  const script = document.createElement('script');
+  script.src = 'nearmiss.js';
+  script.onerror = () => showLine('The game could not be loaded (nearmiss.js).');
+  document.body.appendChild(script);
+})();

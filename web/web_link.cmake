@@ -1,0 +1,17 @@
+# The page's program: build-web/nearmiss.js + .wasm + .data (the preloaded files), and the
+# project's own page beside them (emscripten's HTML shell is not used).
+set(NM_WEB_FONTS /usr/share/fonts/truetype/dejavu)
+target_link_options(nearmiss PRIVATE
+  -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','FS','IDBFS','UTF8ToString','ENV','callMain']"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/locale@/assets/locale"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/config@/assets/config"
+  "SHELL:--preload-file ${NM_WEB_FONTS}/DejaVuSans.ttf@${NM_WEB_FONTS}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${NM_WEB_FONTS}/DejaVuSans-Bold.ttf@${NM_WEB_FONTS}/DejaVuSans-Bold.ttf")
+set_target_properties(nearmiss PROPERTIES SUFFIX ".js")
+file(GLOB NM_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
+add_custom_command(TARGET nearmiss POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${NM_PAGE_FILES} ${CMAKE_BINARY_DIR}
+  COMMENT "The page beside the program")
