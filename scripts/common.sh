@@ -33,3 +33,12 @@ build() {
   [ -f build/build.ninja ] || cmake --preset default >/dev/null || exit 2
   cmake --build --preset default ${1:+--target "$@"} || exit 2
 }
+
+# build_web: the web face into build-web/ (scripts/web-deps first: tools and libraries).
+build_web() {
+  cd "$(root_dir)" || exit 2
+  source scripts/web-deps
+  web_deps || exit 2
+  [ -f build-web/build.ninja ] || cmake --preset web >/dev/null || exit 2
+  cmake --build --preset web || exit 2
+}

@@ -12,6 +12,8 @@ target_link_options(nearmiss PRIVATE
   "SHELL:--preload-file ${NM_WEB_FONTS}/DejaVuSans-Bold.ttf@${NM_WEB_FONTS}/DejaVuSans-Bold.ttf")
 set_target_properties(nearmiss PROPERTIES SUFFIX ".js")
 file(GLOB NM_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
-add_custom_command(TARGET nearmiss POST_BUILD
+# A target of its own, so a changed page is copied even when the program did not relink.
+add_custom_target(nm_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${NM_PAGE_FILES} ${CMAKE_BINARY_DIR}
+  DEPENDS ${NM_PAGE_FILES}
   COMMENT "The page beside the program")

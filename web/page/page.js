@@ -20,7 +20,6 @@
 'use strict';
 (function () {
   const SAVE_DIR = '/save';            // XDG_DATA_HOME: nearmiss/prefs.db and the sandboxes' stores
-  const UNSAVED_DIR = '/unsaved';      // the same, in memory only, when the save cannot be kept
   const PICTURES_DIR = '/pictures';    // XDG_PICTURES_DIR: shared pictures become downloads
   const MAX_PIXEL_RATIO = 2;           // device pixels per CSS pixel, at most
   const MAX_DRAWN_PIXELS = 1920 * 1080; // the frame budget's size: the pixel ratio is capped to it
@@ -143,7 +142,8 @@
   // ------------------------------------------------------------ the save in IndexedDB
   // After every frame, any save file that changed is written to IndexedDB (one transaction
   // for all of them), so a closed tab loses at most what the last frame wrote.
-  let syncing = false, again = false, waiters = [], seen = new Map(), storeFailed = false;
+  let syncing = false, pending = false, waiters = [];
+  const seen = new Map();
   function changedFiles(dir) {
     let changed = false;
     const walk = path => {
@@ -158,55 +158,60 @@
     try { walk(dir); } catch (e) { /* nothing there yet */ }
     return changed;
   }
+  // Resolves once the changes seen so far are stored (at once when there are none, unless
+  // force asks for a write anyway).
   function persistNow(force) {
-    if (!api.persistent || storeFailed) return Promise.resolve();
-    const changed = changedFiles(SAVE_DIR);
-    if (!changed && !force && !syncing) return Promise.resolve();
-    const p = new Promise(r => waiters.push(r));
-    if (syncing) { again = true; return p; }
-    if (!changed && !force) { finish(); return p; }
+    if (!api.persistent) return Promise.resolve();
+    if (!changedFiles(SAVE_DIR) && !force) return Promise.resolve();
+    return new Promise(resolve => { waiters.push(resolve); pending = true; writeSave(); });
+  }
+  // One IndexedDB write at a time; changes made during one are written by the next.
+  function writeSave() {
+    if (syncing || !pending) return;
+    pending = false;
     syncing = true;
-    const done = waiters; waiters = [];
+    const batch = waiters;
+    waiters = [];
     Module.FS.syncfs(false, err => {
       syncing = false;
       if (err) {
-        storeFailed = true;
         api.persistent = false;
         showLine('The save can no longer be stored in this browser (' + (err.message || err) +
                  '); the game plays on, but progress from here is not kept.');
       } else {
         api.saved++;
       }
-      for (const r of done) r();
-      if (again) { again = false; persistNow(true); } else finish();
+      for (const r of batch) r();
+      if (!api.persistent) { for (const r of waiters) r(); waiters = []; return; }
+      writeSave();
     });
-    return p;
-    function finish() { const w = waiters; waiters = []; for (const r of w) r(); }
   }
 
   function mountSave(onReady) {
     Module.FS.mkdir(PICTURES_DIR);
-    Module.FS.mkdir(UNSAVED_DIR);
     Module.FS.mkdir(SAVE_DIR);
+    let mounted = false;
+    // The save folder then stays a plain folder in memory: a fresh save that is never written
+    // to IndexedDB, so whatever is stored there is left as it was.
     const unkept = why => {
       api.persistent = false;
-      Module.ENV.XDG_DATA_HOME = UNSAVED_DIR;
+      if (mounted) Module.FS.unmount(SAVE_DIR);
       showLine(why);
       onReady();
     };
     if (!window.indexedDB) return unkept('This browser keeps no save here (no IndexedDB, as in a private window); the game plays with a save that is not kept.');
     try {
       Module.FS.mount(Module.IDBFS, {}, SAVE_DIR);
+      mounted = true;
     } catch (e) {
       return unkept('The save cannot be kept in this browser (' + e + '); the game plays with a save that is not kept.');
     }
     Module.FS.syncfs(true, err => {
       if (err) return unkept('The stored save cannot be read in this browser (' + (err.message || err) + '); the game plays with a save that is not kept.');
-      Module.ENV.XDG_DATA_HOME = SAVE_DIR;
       const path = SAVE_DIR + '/nearmiss/prefs.db';
       let exists = false;
       try { Module.FS.stat(path); exists = true; } catch (e) { /* a first visit */ }
-      const problem = exists ? Module.UTF8ToString(Module._nm_store_problem(path)) : '';
+      const problem = exists ? Module.ccall('nm_store_problem', 'string', ['string'], [path]) : '';
       if (problem) {
         // The stored save stays in IndexedDB as it was: nothing is written back over it.
         return unkept('The stored save is damaged (' + problem + '); the game plays with a fresh save that is not kept.');
@@ -256,7 +261,11 @@
       console.warn(text);
       if (text.startsWith('nearmiss: ')) recent.push(text);
     },
-    preRun: [() => { Module.ENV.XDG_PICTURES_DIR = PICTURES_DIR; }],
+    // The C library reads its environment once, before the page can look at IndexedDB.
+    preRun: [() => {
+      Module.ENV.XDG_DATA_HOME = SAVE_DIR;
+      Module.ENV.XDG_PICTURES_DIR = PICTURES_DIR;
+    }],
     onRuntimeInitialized() {
       mountSave(() => {
         api.args = argsFromAddress();
