@@ -95,18 +95,12 @@ Text& rowLabel(Scene& scene, GameObject& panel, const std::string& name, const s
 void buildMenuSettings(Scene& scene, MenuRefs& refs, GameObject& panel) {
     UIManagerMenu& m = *refs.menu;
     panelFace(panel);
-    m.localise(labelAt(scene, "settingsbaslik", panel, kTopLeft, {28, -22}, {560, 48}, "Settings", kHeading, true,
+    m.localise(labelAt(scene, "settingsbaslik", panel, kTopLeft, {28, -22}, {600, 48}, "Settings", kHeading, true,
                        TextAlign::MiddleLeft),
                "settings", 1);
     button(scene, "settingbutontersi", panel, kTopRight, {-24 - 36, -18 - 36}, {72, 72}, "back", "",
            [&m] { m.settingbutontersi(); });
-    // Quit, left of the back button; the controller shows it only on a device that may close
-    // the game itself.
-    Button& quit = button(scene, "quitbutton", panel, kTopRight, {-24 - 72 - 16 - 80, -18 - 36}, {160, 72}, "", "Quit",
-                          [&m] { m.quitbutton(); }, Color::fromBytes(150, 46, 46));
-    localiseCaption(m, quit.gameObject(), "quit");
-    quit.gameObject().setActive(false);
-    m.quitbuttonobject = &quit.gameObject();
+
     const float x = kControlsX;
     auto y = [](int row) { return kRowTop - kRowStep * row; };
 
@@ -152,6 +146,13 @@ void buildMenuSettings(Scene& scene, MenuRefs& refs, GameObject& panel) {
     m.localise(rowLabel(scene, panel, "layoutlabel", "BUTTONS", 6), "buttons_layout");
     m.saglakimage = &option(scene, panel, "saglakbutton", "RIGHT HAND", x, y(6), 220, [&m] { m.saglakbutton(); }, m, "right_handed");
     m.solakimage = &option(scene, panel, "solakbutton", "LEFT HAND", x + 230, y(6), 220, [&m] { m.solakbutton(); }, m, "left_handed");
+    // Quit, at the end of the last row, apart from the choices; the controller shows it only on
+    // a device that may close the game itself.
+    Button& quit = button(scene, "quitbutton", panel, kTopLeft, {x + 470 + 70, y(6)}, {140, 50}, "", "Quit",
+                          [&m] { m.quitbutton(); }, Color::fromBytes(150, 46, 46));
+    localiseCaption(m, quit.gameObject(), "quit");
+    quit.gameObject().setActive(false);
+    m.quitbuttonobject = &quit.gameObject();
 }
 
 }  // namespace scenes

@@ -9,6 +9,7 @@
 
 #include "engine/input/input.h"
 #include "menu_fixture.h"
+#include "platform/platform.h"
 
 using namespace garagetest;
 using namespace engine;
@@ -114,6 +115,7 @@ TEST(MenuLayout, EveryScreenFitsWideSmallAndTallScreens) {
 // a slider's end must not land on the back button, and no text runs into a button.
 TEST(MenuLayout, NothingInAPanelCoversAnotherOfItsParts) {
     SceneHarness h;
+    h.engine().service<platform::DeviceService>() = {true, [] {}};  // a desktop: the settings' Quit too
     openMenu(h);
     for (const char* name : {"girispanel", "scroolview", "panel2setting", "gunlukpanel", "hediyepaneli",
                              "multiplayerpanel", "inappface"}) {
