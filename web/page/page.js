@@ -10,6 +10,7 @@
 //   reportText() the same, as the game's own text
 //   scene()      the active scene's index (-1 before the first)
 //   frames()     frames drawn so far
+//   frameSplit() the last frames' split into simulation, render submission and swap (F3's line)
 //   saved        save writes to IndexedDB completed so far; persistent: false when the save is
 //                not kept (no IndexedDB, a refused quota or a damaged stored save)
 //   flush()      a Promise that resolves once every change made so far is in IndexedDB
@@ -33,6 +34,7 @@
     reportText() { return ready() ? Module.UTF8ToString(Module._nm_report()) : ''; },
     scene() { return ready() ? Module._nm_scene() : -1; },
     frames() { return ready() ? Module._nm_frames() : 0; },
+    frameSplit() { return ready() ? Module.UTF8ToString(Module._nm_frame_split()) : ''; },
     flush() { return persistNow(true); },
     whenReady() { return readyPromise; },
     tilt(xG) { if (ready()) Module._nm_device_tilt(xG); },

@@ -63,6 +63,13 @@ EMSCRIPTEN_KEEPALIVE int nm_scene() {
     return s ? s->buildIndex() : -1;
 }
 
+EMSCRIPTEN_KEEPALIVE const char* nm_frame_split() {
+    static std::string text;
+    engine::Engine* e = engine::webpage::gEngine;
+    text = e ? e->service<engine::FrameBudget>().text() : "";
+    return text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE int nm_frames() { return static_cast<int>(engine::webpage::gFrames); }
 
 EMSCRIPTEN_KEEPALIVE void nm_page_visible(int visible) {

@@ -6,6 +6,8 @@
 //   nm_report()            the same JSON as --report, of this moment ("" before the first frame)
 //   nm_scene()             the active scene's index, -1 before the first scene
 //   nm_frames()            frames drawn so far
+//   nm_frame_split()       the last frames' split, as the F3 overlay shows it ("frame 16.7 ms:
+//                          simulation 1.2, render submission 2.5, swap 11.8, other 1.2")
 //   nm_page_visible(v)     0 when the page is hidden (visibilitychange, pagehide): the run
 //                          pauses as on a lost window focus; 1 when it shows again
 //   nm_device_tilt(x)      the device's acceleration along the screen's x axis in g, with
