@@ -144,23 +144,29 @@ void AdmobAds::interstialgoster() {
 bool AdmobAds::rewardedhazirmi() const { return videohazirmi || videohazirmiikinci; }
 
 void AdmobAds::rewardedgoster() {
+    // A video counts as on screen only when its service can show it: one that shows nothing
+    // would never report its end, and a handover waiting for that end would wait for ever.
+    auto showPrimary = [this] {
+        videoekranda = rewardBasedVideo->isLoaded();
+        rewardBasedVideo->show();
+    };
+    auto showSecond = [this] {
+        videoekranda = second_->isReady(myPlacementId);
+        second_->show(myPlacementId);
+    };
     if (reklamsirasirewarded == 0) {
         if (videohazirmi && rewardBasedVideo) {
             reklamsirasirewarded = 1;
-            videoekranda = true;
-            rewardBasedVideo->show();
+            showPrimary();
         } else if (videohazirmiikinci && second_) {
-            videoekranda = true;
-            second_->show(myPlacementId);
+            showSecond();
         }
     } else {
         if (videohazirmiikinci && second_) {
             reklamsirasirewarded = 0;
-            videoekranda = true;
-            second_->show(myPlacementId);
+            showSecond();
         } else if (videohazirmi && rewardBasedVideo) {
-            videoekranda = true;
-            rewardBasedVideo->show();
+            showPrimary();
         }
     }
 }

@@ -359,15 +359,17 @@ TEST(Wheel, TheStoppedWheelShowsItsPrizeAndTheCountToCar18) {
 // The spin's own video pays nobody, however long it stays open: the menu gets its rewards back
 // when that video closes, or at the wheel's stop when no video is up.
 TEST(Wheel, TheSpinsVideoPaysNobodyAndTheMenuIsPaidAgainOnceItCloses) {
-    enum class Video { None, PrimaryWatched, SecondFinished, PrimaryClosedEarly };
-    for (Video v : {Video::None, Video::PrimaryWatched, Video::SecondFinished, Video::PrimaryClosedEarly}) {
+    // SecondGone: the service announced a video, then lost it; its show puts nothing up.
+    enum class Video { None, PrimaryWatched, SecondFinished, PrimaryClosedEarly, SecondGone };
+    for (Video v : {Video::None, Video::PrimaryWatched, Video::SecondFinished, Video::PrimaryClosedEarly, Video::SecondGone}) {
         SceneHarness h;
         h.load(0);  // the splash's services object
         h.frame();
         openAt(h, kTen, "03:00:00", "12/23/2026", [](engine::PrefsStore& p) { p.setInt("money", 100); });
         ASSERT_NE(AdmobAds::Instance, nullptr);
-        if (v == Video::SecondFinished) h.secondAds().makeReady("rewardedVideo");
+        if (v == Video::SecondFinished || v == Video::SecondGone) h.secondAds().makeReady("rewardedVideo");
         else if (v != Video::None) h.ads().rewarded.finishLoad();
+        if (v == Video::SecondGone) h.secondAds().ready.clear();
         h.seconds(1);
         menu(h).zarbutton();
         EXPECT_EQ(AdmobAds::Instance->kacincibolum, 3);
@@ -375,7 +377,8 @@ TEST(Wheel, TheSpinsVideoPaysNobodyAndTheMenuIsPaidAgainOnceItCloses) {
         ASSERT_FALSE(menu(h).wheelfortunehazirmi);
         const int afterSpin = h.prefs().getInt("money");
         const int videos = h.prefs().getInt("kacvideo");
-        EXPECT_EQ(AdmobAds::Instance->kacincibolum, v == Video::None ? 2 : 3) << int(v);
+        const bool shown = v != Video::None && v != Video::SecondGone;
+        EXPECT_EQ(AdmobAds::Instance->kacincibolum, shown ? 3 : 2) << int(v);
         if (v == Video::PrimaryWatched) h.ads().rewarded.watch();
         if (v == Video::PrimaryClosedEarly) h.ads().rewarded.closeEarly();
         if (v == Video::SecondFinished) h.secondAds().finish("rewardedVideo", platform::ShowResult::Finished);
