@@ -267,6 +267,9 @@
     preRun: [() => {
       Module.ENV.XDG_DATA_HOME = SAVE_DIR;
       Module.ENV.XDG_PICTURES_DIR = PICTURES_DIR;
+      // A browser has no login name: the games sandbox's account is then called "Player".
+      Module.ENV.USER = undefined;
+      Module.ENV.LOGNAME = undefined;
     }],
     onRuntimeInitialized() {
       mountSave(() => {
