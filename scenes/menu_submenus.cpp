@@ -128,9 +128,9 @@ void buildHornAndLights(Scene& scene, GameObject& canvas, MenuRefs& refs) {
     Button& horn = tileButton(scene, "korna", panel, kMidLeft, {24 + 55, 0}, {110, 110}, "horn", "Horn",
                               [&menu] { menu.korna(); });
     localiseCaption(menu, horn.gameObject(), "horn");
-    Button& lights = tileButton(scene, "far", panel, kCentre, {}, {110, 110}, "headlight", "Lights",
+    Button& lights = tileButton(scene, "far", panel, kCentre, {}, {110, 110}, "headlight", "Flash",
                                 [&menu] { menu.far(); }, kAccent);
-    localiseCaption(menu, lights.gameObject(), "lights");
+    localiseCaption(menu, lights.gameObject(), "flash");
     garage::menuaracsesleri* sounds = refs.engineSounds;
     Button& engineSound = tileButton(scene, "aracsayisi", panel, kMidRight, {-24 - 55, 0}, {110, 110}, "gas",
                                      "Engine", [sounds] { if (sounds) sounds->aracsayisi(UIManagerMenu::hangiaraba); });

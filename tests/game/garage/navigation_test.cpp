@@ -187,7 +187,7 @@ TEST(GarageNavigation, TheNextButtonSaysWhereItLeadsAndIconButtonsHaveWords) {
     EXPECT_EQ(m.nextbuttontext->text, "Garage");
     struct Caption { const char* button; const char* text; } captions[] = {
         {"leaderbordgoster", "Records"}, {"ratebutton", "Rate"}, {"moregamesbutton", "Games"},
-        {"korna", "Horn"}, {"far", "Lights"}, {"aracsayisi", "Engine"}};
+        {"korna", "Horn"}, {"far", "Flash"}, {"aracsayisi", "Engine"}};
     for (const Caption& c : captions) {
         engine::GameObject* t = h.object(std::string(c.button) + "_text");
         ASSERT_NE(t, nullptr) << c.button;
