@@ -6,8 +6,10 @@ target_link_options(nearmiss PRIVATE
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','FS','IDBFS','UTF8ToString','ENV','callMain']"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/locale@/assets/locale"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/config@/assets/config"
+  # Every data file under assets/ (locale tables, deployment settings, controller mappings,
+  # the shipped rivals); the procedural assets' sources are compiled in, not shipped.
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--exclude-file *.cpp" "SHELL:--exclude-file *.h"
   "SHELL:--preload-file ${NM_WEB_FONTS}/DejaVuSans.ttf@${NM_WEB_FONTS}/DejaVuSans.ttf"
   "SHELL:--preload-file ${NM_WEB_FONTS}/DejaVuSans-Bold.ttf@${NM_WEB_FONTS}/DejaVuSans-Bold.ttf")
 set_target_properties(nearmiss PROPERTIES SUFFIX ".js")
@@ -17,3 +19,8 @@ add_custom_target(nm_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${NM_PAGE_FILES} ${CMAKE_BINARY_DIR}
   DEPENDS ${NM_PAGE_FILES}
   COMMENT "The page beside the program")
+
+# The preloaded files are packed at link time: a changed table or rival relinks the program.
+file(GLOB_RECURSE NM_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+list(FILTER NM_WEB_ASSETS EXCLUDE REGEX "\\.(cpp|h)$")
+set_property(TARGET nearmiss APPEND PROPERTY LINK_DEPENDS ${NM_WEB_ASSETS})
