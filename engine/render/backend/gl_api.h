@@ -18,4 +18,17 @@ inline bool currentContextIsDesktop() {
 #endif
 }
 
+// Whether the renderer reads GL's error flag around frame frameNo. On the desktop that is a
+// driver call, done every frame; in a browser every glGetError waits for the GPU process (most
+// of a frame's time), so the web build checks one frame in 300: a faulty call still shows in
+// the counters and the log, a few seconds late.
+inline bool errorsCheckedInFrame(long frameNo) {
+#ifdef __EMSCRIPTEN__
+    return frameNo % 300 == 1;
+#else
+    (void)frameNo;
+    return true;
+#endif
+}
+
 }  // namespace engine::gl

@@ -201,7 +201,9 @@ void Renderer::Impl::countErrors() {
 // resize (an off-screen window) gets the frame composed in a target of its own.
 void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale) {
     auto t0 = std::chrono::steady_clock::now();
-    while (glGetError() != GL_NO_ERROR) {}  // only this frame's errors count
+    const bool checkErrors = gl::errorsCheckedInFrame(frameNo + 1);
+    if (checkErrors)
+        while (glGetError() != GL_NO_ERROR) {}  // only this frame's errors count
     ++frameNo;
     stats = RenderStats{};
     width = std::max(1, width);
@@ -266,7 +268,7 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     if (frameNo % 120 == 0) collectGarbage();
-    countErrors();
+    if (checkErrors) countErrors();
     stats.frames = frameNo;
     stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     renderStats() = stats;
