@@ -1,7 +1,6 @@
 // The desktop store: initialisation once, purchases answered by option or by its dialog,
 // transactions kept in its own file, pending ones delivered again and non-consumables restored.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -9,37 +8,12 @@
 
 #include "platform/purchasing/purchasing.h"
 #include "platform/storage/sqlite_db.h"
+#include "platform/foreign_database.h"
 #include "platform/stage.h"
 
 using namespace platform;
 
 namespace {
-
-// Another program's database at `path`: a table of its own with a row, in its own journal mode,
-// mode 0644. Read back with sqlite3 alone, as that program would.
-void makeForeignDatabase(const std::string& path, const char* createAndInsert) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, createAndInsert, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-    ::chmod(path.c_str(), 0644);
-}
-
-std::vector<std::string> foreignRows(const std::string& path, const char* select, std::string* journal) {
-    sqlite3* db = nullptr;
-    std::vector<std::string> rows;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return rows;
-    auto collect = [](void* out, int, char** v, char**) {
-        static_cast<std::vector<std::string>*>(out)->push_back(v[0] ? v[0] : "");
-        return 0;
-    };
-    sqlite3_exec(db, select, collect, &rows, nullptr);
-    std::vector<std::string> mode;
-    sqlite3_exec(db, "PRAGMA journal_mode", collect, &mode, nullptr);
-    if (journal) *journal = mode.empty() ? "" : mode[0];
-    sqlite3_close(db);
-    return rows;
-}
 
 struct Recorder : StoreListener {
     int initialized = 0;
