@@ -16,6 +16,7 @@
 //   flush()      a Promise that resolves once every change made so far is in IndexedDB
 //   whenReady()  a Promise that resolves at the first frame
 //   tilt(xG)     the tilt a device would report, in g along the screen's x (for tests)
+//   audio()      the states of the game's audio contexts ("suspended" until the first gesture)
 // Address: index.html?scene=4&seed=3&ads=ready&signin=no passes --scene 4 --seed 3 --ads ready
 // --signin no; a parameter with no value (?autopilot) passes the bare option.
 'use strict';
@@ -38,6 +39,7 @@
     flush() { return persistNow(true); },
     whenReady() { return readyPromise; },
     tilt(xG) { if (ready()) Module._nm_device_tilt(xG); },
+    audio() { return audioContexts.map(c => c.state); },
   };
   let resolveReady;
   const readyPromise = new Promise(r => { resolveReady = r; });
