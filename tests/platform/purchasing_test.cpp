@@ -191,3 +191,29 @@ TEST(SandboxStore, LeavesAFileWithSomeoneElsesTableAlone) {
 }
 
 }  // namespace
+
+namespace {
+// The store's own file by the save's rules: made 0600, an older copy with wider modes tightened
+// with its logs when it opens, and its purchases kept.
+TEST(SandboxStore, ItsOwnFileIsPrivateAndAWiderOneIsTightened) {
+    TempFile file;
+    {
+        Stage s;
+        Recorder r;
+        auto store = SandboxPurchasing::create(s.engine, kCatalogue, SandboxPurchasing::Mode::Approve, file.path);
+        store->initialize(kProducts, &r);
+        s.frames(1);
+        store->purchase("gold");
+        s.frames(1);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(file.path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ::chmod(file.path.c_str(), 0644);
+    Stage s;
+    auto again = SandboxPurchasing::create(s.engine, kCatalogue, SandboxPurchasing::Mode::Approve, file.path);
+    ASSERT_EQ(::stat(file.path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(again->transactions().size(), 1u) << "the purchase made before is still there";
+}
+}  // namespace
