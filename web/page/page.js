@@ -254,6 +254,18 @@
     setTimeout(() => URL.revokeObjectURL(a.href), 10000);
   }
 
+  // ------------------------------------------------------------ links
+  // The game opens links through window.open (SDL's URL call), after its own check that they
+  // are the deployment file's https: links. Here they also open without a handle back to the
+  // game's page (noopener), and nothing but https: leaves it.
+  const openWindow = window.open.bind(window);
+  window.open = (url, target) => {
+    let address;
+    try { address = new URL(String(url), location.href); } catch (e) { return null; }
+    if (address.protocol !== 'https:') return null;
+    return openWindow(address.href, target || '_blank', 'noopener,noreferrer');
+  };
+
   // ------------------------------------------------------------ the module
   // Lines the game printed since the last frame: when it stops, the last of them says why.
   let recent = [];
