@@ -365,10 +365,9 @@ class Page:
         self._touch("touchMove", [(t, px, py) for t, (px, py) in self.fingers.items()])
 
     def touch_up(self, finger):
-        # DevTools releases a finger that a touchMove no longer lists; touchEnd lifts the last.
-        del self.fingers[finger]
-        left = [(t, px, py) for t, (px, py) in self.fingers.items()]
-        self._touch("touchMove" if left else "touchEnd", left)
+        # A touchEnd lifts the fingers it lists and leaves the others down.
+        x, y = self.fingers.pop(finger)
+        self._touch("touchEnd", [(finger, x, y)])
 
     def tap(self, x, y, hold=0.0):
         """A finger down and up at (x, y), `hold` seconds apart (a frame boundary in between)."""

@@ -64,7 +64,7 @@ class Play(webcase.BrowserCase):
         self.assertEqual(after.get("kacinciaraba"), before.get("kacinciaraba"))
 
 
-class Tilt(webcase.BrowserCase):
+class Level(webcase.BrowserCase):
     def lateral(self, game, gx):
         """The car's lateral speed after a second of tilt gx with the gas held (positive: right)."""
         for _ in range(20):
@@ -72,14 +72,26 @@ class Tilt(webcase.BrowserCase):
             game.page.next_frames(3)
         return game.report()["components"]["velocitytest"]["yanalhiz"]
 
-    def test_tilt_steers_the_car_the_way_the_phone_leans(self):
+    def pressing(self, game):
+        c = game.report()["components"]
+        return c["oyungazui"]["pressing"], c["oyunkorna"]["pressing"]
+
+    def test_two_fingers_hold_two_buttons_and_tilt_steers_the_way_the_phone_leans(self):
         page = self.open("scene=%d&seed=3" % CITY_ONE_LEVEL)
         game = Game(page)
         game.wait_scene(CITY_ONE_LEVEL, 30)
         self.assertTrue(game.component("velocitytest")["kontrolsensormu"], "a new save steers by tilt")
-        page.tap(640, 300)  # the first touch, which asks for the sensor where a browser needs it
-        game.hold_gas()
+        game.settled("oyungazui")
+        gas = game.press("oyungazui")
+        horn = game.press("oyunkorna")
+        page.next_frames(3)
+        self.assertEqual(self.pressing(game), (True, True), "both fingers hold their buttons")
+        game.release(horn)
+        page.next_frames(3)
+        self.assertEqual(self.pressing(game), (True, False), "lifting one finger keeps the other")
+
         game.wait_until(lambda r: r["components"]["velocitytest"]["speed"] > 30, 20, "speed")
         self.assertGreater(self.lateral(game, 0.5), 1, "right edge down steers right")
         self.assertLess(self.lateral(game, -0.5), -1, "left edge down steers left")
-        self.assertAlmostEqual(self.lateral(game, 0.0), 0, delta=1, msg="level holds the lane")
+        self.assertAlmostEqual(self.lateral(game, 0.0), 0, delta=1, msg="held level, the car keeps its line")
+        game.release(gas)
