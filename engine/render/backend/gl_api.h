@@ -19,12 +19,12 @@ inline bool currentContextIsDesktop() {
 }
 
 // Whether the renderer reads GL's error flag around frame frameNo. On the desktop that is a
-// driver call, done every frame; in a browser every glGetError waits for the GPU process (most
-// of a frame's time), so the web build checks one frame in 300: a faulty call still shows in
-// the counters and the log, a few seconds late.
+// driver call, done every frame; in a browser every glGetError waits until the GPU process has
+// drawn everything queued (a dropped frame), so the web build checks the first frame and then
+// one in 3600 (about a minute): a faulty call still reaches the counters and the log.
 inline bool errorsCheckedInFrame(long frameNo) {
 #ifdef __EMSCRIPTEN__
-    return frameNo % 300 == 1;
+    return frameNo % 3600 == 1;
 #else
     (void)frameNo;
     return true;
