@@ -76,6 +76,10 @@ struct DeviceService {
     std::function<void()> quit;    // closes the game; empty where a game does not close itself
 };
 
+// The device this build runs on: a desktop window (a mouse; quit ends the engine's loop) or a
+// web page (a mouse, but a page is closed by its browser, never by the game: no quit).
+DeviceService thisDevice(engine::Engine& engine);
+
 // ---------------------------------------------------------------- sandbox options
 // How the desktop sandboxes behave, from the command line (--clock, --ads, --store, --signin).
 // A window's defaults ask the person at the keyboard; headless ones are Ready, Approve and No.

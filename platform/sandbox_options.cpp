@@ -20,4 +20,13 @@ SandboxOptions sandboxOptions(bool headless, const std::string& clock, const std
     return o;
 }
 
+DeviceService thisDevice(engine::Engine& engine) {
+#ifdef __EMSCRIPTEN__
+    (void)engine;
+    return {true, nullptr};
+#else
+    return {true, [&engine] { engine.quitRequested = true; }};
+#endif
+}
+
 }  // namespace platform

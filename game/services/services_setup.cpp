@@ -37,8 +37,8 @@ void attachServices(engine::Engine& engine, const platform::SandboxOptions& opti
     engine.service<platform::LocalisationService>().localisation = std::make_shared<platform::DesktopLocalisation>(
         std::move(tables), language, platform::storage::languageFile(save));
 
-    // The desktop: a mouse, and a window the settings' Quit closes.
-    engine.service<platform::DeviceService>() = {true, [&engine] { engine.quitRequested = true; }};
+    // A mouse, and on a desktop a window the settings' Quit closes (a web page has none).
+    engine.service<platform::DeviceService>() = platform::thisDevice(engine);
 
     auto clock = std::make_shared<platform::SandboxClock>(&engine, options.clock);
     engine.service<platform::ClockService>().clock = clock;

@@ -33,6 +33,12 @@ TEST(ServicesSetup, TheShippedAssetsAttachTheTablesTheSettingsAndBothAdSandboxes
     auto& ads = e.service<AdsService>();
     EXPECT_NE(dynamic_cast<SandboxAdNetwork*>(ads.primary.get()), nullptr);
     EXPECT_NE(dynamic_cast<SandboxPlacementAds*>(ads.second.get()), nullptr);
+    // The desktop: a mouse, and a Quit that ends the engine's loop.
+    const DeviceService& device = e.service<DeviceService>();
+    EXPECT_TRUE(device.pointer);
+    ASSERT_TRUE(device.quit);
+    device.quit();
+    EXPECT_TRUE(e.quitRequested);
 }
 
 TEST(ServicesSetup, TheLanguageChosenInOneLaunchIsTheNextLaunchsBesideItsSave) {
