@@ -80,7 +80,11 @@ std::string summary(Engine& engine) {
         std::string name = scene ? engine.scenes().sceneName(scene->buildIndex()) : "none";
         return "scene " + name + ", " + format("%.1f s played\n", played);
     }
-    const float z = vt->rb ? vt->rb->position().z : vt->transform().position().z;
+    // Once the results show the distance, the run's distance is the one they count, not where
+    // the car has rolled to since.
+    const float z = vt->gameOverStarted && vt->revealedSteps > 1 ? vt->resultZ
+                    : vt->rb            ? vt->rb->position().z
+                                        : vt->transform().position().z;
     std::string out;
     out += level(*vt, engine.scenes().sceneName(scene->buildIndex())) + ", " + car(*vt) + "\n";
     out += format("distance %.2f of %.0f km", z / 1000.0, vt->gidilecekmesafe) +

@@ -222,6 +222,9 @@ public:
     bool countUpFinished = false;
     // Reveal steps of the game-over screen done so far (0..kRevealSteps); a skip does the rest.
     int revealedSteps = 0;
+    // The car's z (m) when the distance row came in (reveal step 1): the one distance the rows,
+    // the total and the summary read from then on, however far the car rolls behind them.
+    float resultZ = 0;
 
     // ---- the wager race
     int multiplayerkacparalikoyun = 1;  // the stake in thousands

@@ -51,9 +51,10 @@ std::string kilometreText(float km) {
 
 // ---------------------------------------------------------------- money
 
-// One unit of money per 5 m driven. The distance row shows this same figure, so the rows on
-// screen add up to the total they count up to.
-long long velocitytest::distanceMoney() const { return truncLong(carZ() / 5); }
+// One unit of money per 5 m driven, of the distance the distance row showed. The total counts
+// this same figure, so the rows on screen add up to the total even when the car still rolls
+// behind the results (after a time-out or a finish).
+long long velocitytest::distanceMoney() const { return truncLong(resultZ / 5); }
 
 int velocitytest::addMoney(long long amount) {
     const int stored = save::saturatingAdd(save::readInt(save::keys::money, 0), amount);
@@ -221,7 +222,8 @@ void velocitytest::revealStep(int step, bool withTick) {
             playOn(4, "gameoverscoreduzu");
             break;
         case 1:
-            setGameOverText(0, kilometreText(carZ() / 1000));
+            resultZ = carZ();
+            setGameOverText(0, kilometreText(resultZ / 1000));
             setGameOverText(1, std::to_string(distanceMoney()));
             playOn(5, "gameoverdistanceduzu");
             break;

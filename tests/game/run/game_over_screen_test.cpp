@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui.h"
+#include "game/run/run_summary.h"
 #include "run_end_fixture.h"
 
 using namespace engine;
@@ -115,3 +116,33 @@ TEST(GameOver, ATapSkipsTheCountToTheSameEndAsAFullCount) {
 }
 
 }  // namespace
+
+// After a time-out or a finish the car rolls on behind the results; the rows, the total, the
+// money paid and the summary's distance all count where the car was when the distance row came.
+TEST(GameOver, ACarRollingOnBehindTheResultsChangesNoneOfTheirFigures) {
+    for (End end : {End::TimeOut, End::Finish}) {
+        SCOPED_TRACE(end == End::TimeOut ? "time-out" : "finish");
+        RunEnd r;
+        r.start();
+        r.vt->gidilecekmesafe = end == End::Finish ? 2.0f : 10.0f;
+        r.standAt(2000);
+        r.vt->toplamcombosayisi = 3;
+        r.vt->highspeedtotal = 12.5f;
+        endRun(r, end);
+        // The distance row comes 2.8 s after the end; the car coasts 40 m further before the
+        // money row and 40 m more while the money counts up.
+        r.h.seconds(3.0);
+        r.standAt(2040);
+        r.h.seconds(1.5);
+        r.standAt(2080);
+        r.untilCountUpEnds();
+        EXPECT_EQ(r.text(0), "2");
+        EXPECT_EQ(r.text(1), "400");
+        EXPECT_EQ(std::stoll(r.text(1)) + std::stoll(r.text(3)) + std::stoll(r.text(5)),
+                  std::stoll(r.text(9)));
+        EXPECT_EQ(r.text(9), "632");
+        EXPECT_EQ(r.money(), 632);
+        EXPECT_NE(run::summary(r.h.engine()).find("distance 2.00 of"), std::string::npos)
+            << run::summary(r.h.engine());
+    }
+}

@@ -135,7 +135,9 @@ TEST(EventCommits, ARunsEndItsResultsAndItsPaymentCommitOnceEach) {
                   }),
                   1u);
         EXPECT_EQ(r.h.prefs().getInt("topspeed"), 250);
-        if (end == 2) EXPECT_EQ(r.h.prefs().getInt("kacinciharitaacik"), 2);
+        if (end == 2) {
+            EXPECT_EQ(r.h.prefs().getInt("kacinciharitaacik"), 2);
+        }
         // The rows come in until the money is known and saved as waiting.
         EXPECT_EQ(commitsOf(r.h, [&] {
                       for (int i = 0; i < 10 * 60 && r.h.prefs().getInt("bekleyenpara") == 0; ++i) r.h.frame();
