@@ -1,4 +1,4 @@
-"""The page looks like the desktop game: a web frame beside the native frame of the same scene
+"""The page looks like the desktop game: web frames beside the native frames of the same scenes
 and seed, within a small tolerance; and a bad URL parameter is shown as the same one-line error
 the command line prints, instead of a blank page."""
 import os
@@ -11,12 +11,17 @@ import webcase
 from gamepage import Game
 
 
-def native_screenshot(tmp, scene, seed, frames=30):
-    path = os.path.join(tmp, "native-%d.png" % scene)
+def native_screenshot(tmp, name, scene, seconds, inputs=""):
+    """The native game's frame of a scene (seed 1, no ads, no sign-in) after timed input lines."""
+    path = os.path.join(tmp, "native-%s.png" % name)
+    script = os.path.join(tmp, "native-%s.txt" % name)
+    with open(script, "w") as f:
+        f.write(inputs)
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen")
-    subprocess.run([webcase.native_binary(), "--scene", str(scene), "--seed", str(seed), "--frames",
-                    str(frames), "--size", "1280x720", "--prefs", os.path.join(tmp, "native.db"),
-                    "--screenshot", path], env=env, check=True, capture_output=True)
+    subprocess.run([webcase.native_binary(), "--scene", str(scene), "--seed", "1", "--ads", "none",
+                    "--signin", "no", "--seconds", str(seconds), "--size", "1280x720", "--input", script,
+                    "--prefs", os.path.join(tmp, "native-%s.db" % name), "--screenshot", path],
+                   env=env, check=True, capture_output=True)
     with open(path, "rb") as f:
         return f.read()
 
@@ -31,21 +36,41 @@ def native_error(*options):
 
 
 class Look(webcase.BrowserCase):
-    def test_the_splash_matches_the_native_frame(self):
+    """Two steady screens: the splash (the UI painter, type and shapes) and the garage (the 3D
+    renderer: the lit car on its turntable, under the menu's panels)."""
+
+    def web_splash(self, game):
+        game.settled("logo")
+
+    def web_garage(self, game):
+        game.wait_scene(gamepage.MENU_SCENE, 30)
+        game.settled("touchtostart")
+        game.page.tap(640, 400)
+        game.tap_settled("garagebutton")
+        game.settled("solClicked")
+
+    CASES = [("splash", gamepage.SPLASH_SCENE, web_splash, 1, ""),
+             ("garage", gamepage.MENU_SCENE, web_garage, 4,
+              "0.6 touch down 1 640 400\n0.65 touch up 1 640 400\n1.5 tap garagebutton\n")]
+
+    def test_steady_screens_match_the_native_frames(self):
         if not os.path.isfile(webcase.native_binary()):
             self.fail("no native game at %s to compare with" % webcase.native_binary())
-        page = self.open("scene=%d&seed=3" % gamepage.SPLASH_SCENE)
-        game = Game(page)
-        game.wait_scene(gamepage.SPLASH_SCENE, 30)
-        page.next_frames(30)
-        web = page.screenshot(os.path.join(self.tmp, "web-splash.png"))
-        native = native_screenshot(self.tmp, gamepage.SPLASH_SCENE, 3)
-        diff = pictures.compare(page, web, native)
-        self.assertEqual((diff["width"], diff["height"]), (1280, 720))
-        # Two GL implementations rasterise edges and text a little differently; the picture
-        # (colours, layout, type) must not differ.
-        self.assertLess(diff["over"], 0.01, diff)
-        self.assertLess(diff["mean"], 2.0, diff)
+        for name, scene, reach, seconds, inputs in self.CASES:
+            with self.subTest(screen=name):
+                page = self.open("scene=%d&seed=1&ads=none&signin=no" % scene)
+                game = Game(page)
+                game.ready()
+                reach(self, game)
+                page.next_frames(30)
+                web = page.screenshot(os.path.join(self.tmp, "web-%s.png" % name))
+                native = native_screenshot(self.tmp, name, scene, seconds, inputs)
+                diff = pictures.compare(page, web, native)
+                self.assertEqual((diff["width"], diff["height"]), (1280, 720))
+                # Two GL implementations rasterise edges and text a little differently; the
+                # picture (colours, light, layout, type) must not differ.
+                self.assertLess(diff["over"], 0.01, diff)
+                self.assertLess(diff["mean"], 2.0, diff)
 
 
 class BadParameter(webcase.BrowserCase):
