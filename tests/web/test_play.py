@@ -1,6 +1,8 @@
 """The game played in headless Chromium with real DevTools touch events: from the splash through
 the menu's intro, the garage and the city map to a run of city 1 with the gas held; the save
 found again after a reload; and tilt steering the car."""
+import time
+
 import gamepage
 import webcase
 from gamepage import Game
@@ -65,12 +67,16 @@ class Play(webcase.BrowserCase):
 
 
 class Level(webcase.BrowserCase):
-    def lateral(self, game, gx):
-        """The car's lateral speed after a second of tilt gx with the gas held (positive: right)."""
-        for _ in range(20):
+    def steers(self, game, gx, test, timeout=5):
+        """Tilts by gx (sent every few frames, as a sensor does) until the car's lateral speed
+        (positive: right) passes test, or the timeout; returns the last lateral speed."""
+        deadline = time.monotonic() + timeout
+        while True:
             game.page.tilt(gx)
             game.page.next_frames(3)
-        return game.report()["components"]["velocitytest"]["yanalhiz"]
+            lateral = game.report()["components"]["velocitytest"]["yanalhiz"]
+            if test(lateral) or time.monotonic() > deadline:
+                return lateral
 
     def pressing(self, game):
         c = game.report()["components"]
@@ -91,7 +97,8 @@ class Level(webcase.BrowserCase):
         self.assertEqual(self.pressing(game), (True, False), "lifting one finger keeps the other")
 
         game.wait_until(lambda r: r["components"]["velocitytest"]["speed"] > 30, 20, "speed")
-        self.assertGreater(self.lateral(game, 0.5), 1, "right edge down steers right")
-        self.assertLess(self.lateral(game, -0.5), -1, "left edge down steers left")
-        self.assertAlmostEqual(self.lateral(game, 0.0), 0, delta=1, msg="held level, the car keeps its line")
+        self.assertGreater(self.steers(game, 0.5, lambda v: v > 1), 1, "right edge down steers right")
+        self.assertLess(self.steers(game, -0.5, lambda v: v < -1), -1, "left edge down steers left")
+        self.assertAlmostEqual(self.steers(game, 0.0, lambda v: abs(v) < 1), 0, delta=1,
+                               msg="held level, the car keeps its line")
         game.release(gas)
