@@ -102,3 +102,22 @@ class Level(webcase.BrowserCase):
         self.assertAlmostEqual(self.steers(game, 0.0, lambda v: abs(v) < 1), 0, delta=1,
                                msg="held level, the car keeps its line")
         game.release(gas)
+
+
+class NoStorage(webcase.BrowserCase):
+    def test_without_indexeddb_the_page_says_so_in_one_line_and_the_game_plays(self):
+        page = self.browser.new_page(1280, 720)
+        # As in a private window of a browser that offers no IndexedDB there.
+        page.call("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});"})
+        page.goto(self.server.url("index.html?scene=%d&ads=none&signin=no" % gamepage.MENU_SCENE))
+        game = Game(page)
+        game.ready()
+        game.wait_scene(gamepage.MENU_SCENE, 30)
+        line = page.wait_for("window.nearmiss.error", 10, "the page's line about the save")
+        self.assertIn("IndexedDB", line)
+        self.assertEqual(len(line.splitlines()), 1, line)
+        self.assertFalse(page.evaluate("window.nearmiss.persistent"))
+        game.settled("touchtostart")  # the menu plays on, on a save that is not kept
+        page.tap(640, 400)
+        game.settled("garagebutton")
