@@ -71,17 +71,7 @@ void buildDailyPanel(Scene& scene, GameObject& canvas, UIManagerMenu& menu) {
     menu.showSpinDue(false);
     GameObject& cue = element(scene, "zartext", panel, kMidRight, {-28 - 170, -60}, {340, 50});
     menu.localise(label(cue, "NOT YET", kButtonText, true, TextAlign::MiddleCenter, kBad), "not_yet");
-    auto& cueAnim = cue.addComponent<Animator>();
-    AnimState pop;
-    pop.duration = 1.6f;
-    pop.alphaFrom = 1.0f;
-    pop.alphaTo = 0.0f;
-    pop.ease = AnimState::Ease::InCubic;
-    pop.activeAtEnd = false;
-    cueAnim.states["zartextduzu"] = pop;
-    cue.getComponent<RectTransform>()->alpha = 0;
-    cue.setActive(false);
-    menu.zartextanim = &cueAnim;
+    menu.zartextanim = &fadingCue(cue, "zartextduzu", 1.6f);
     menu.localise(labelAt(scene, "gunlukipucu", panel, kBottomRight, {-28, 30}, {840, 40}, "wheel_hint", kSmall, false,
                           TextAlign::MiddleRight, kSecondary),
                   "wheel_hint");

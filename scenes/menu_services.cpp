@@ -149,17 +149,7 @@ void buildMenuServices(Scene& scene, MenuRefs& refs) {
     GameObject& notice = element(scene, "uyarimesaji", canvas, kTopCentre, {0, -120}, {760, 72}, {0.5f, 1});
     panelFace(notice, Color::fromBytes(20, 24, 38, 240));
     menu.uyarimesaji = &label(notice, "", kButtonText, true, TextAlign::MiddleCenter, kBad);
-    auto& noticeAnim = notice.addComponent<Animator>();
-    AnimState fade;
-    fade.duration = 2.5f;
-    fade.alphaFrom = 1.0f;
-    fade.alphaTo = 0.0f;
-    fade.ease = AnimState::Ease::InCubic;
-    fade.activeAtEnd = false;
-    noticeAnim.states["uyariduzu"] = fade;
-    notice.getComponent<RectTransform>()->alpha = 0;
-    notice.setActive(false);
-    menu.uyarimesajianim = &noticeAnim;
+    menu.uyarimesajianim = &fadingCue(notice, "uyariduzu", 2.5f);
 
     // The rate prompt's contents.
     if (GameObject* rate = scene.findIncludingInactive("ratepleasepanel")) {

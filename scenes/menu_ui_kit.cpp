@@ -131,4 +131,18 @@ Animator& pulse(GameObject& obj, float seconds, float dimTo) {
     return a;
 }
 
+Animator& fadingCue(GameObject& obj, const std::string& stateName, float seconds) {
+    auto& a = obj.addComponent<Animator>();
+    AnimState fade;
+    fade.duration = seconds;
+    fade.alphaFrom = 1.0f;
+    fade.alphaTo = 0.0f;
+    fade.ease = AnimState::Ease::InCubic;
+    fade.activeAtEnd = false;
+    a.states[stateName] = fade;
+    obj.getComponent<RectTransform>()->alpha = 0;
+    obj.setActive(false);
+    return a;
+}
+
 }  // namespace scenes::menuui

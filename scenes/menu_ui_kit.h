@@ -59,5 +59,8 @@ engine::Animator& fadePair(engine::GameObject& obj, const std::string& show, con
 // A looping "pulse" state, its default, that eases the alpha from 1 to `dimTo` and back over
 // `seconds`: a prompt that breathes while it waits.
 engine::Animator& pulse(engine::GameObject& obj, float seconds, float dimTo);
+// A cue that appears at full strength each time `stateName` plays and fades out over `seconds`,
+// inactive at its end (so it takes no touches); it starts hidden and inactive.
+engine::Animator& fadingCue(engine::GameObject& obj, const std::string& stateName, float seconds);
 
 }  // namespace scenes::menuui
