@@ -18,6 +18,7 @@
 
 #include "engine/core/core.h"
 #include "engine/prefs/prefs.h"
+#include "support/as_nobody.h"
 #include "temp_dir.h"
 
 using namespace engine;
@@ -342,30 +343,15 @@ TEST(PrefsUnusable, AnUnwritableDirectory) {
     ASSERT_EQ(::mkdir(locked.c_str(), 0555), 0);
     ::chmod(dir.path().c_str(), 0755);
     const std::string path = locked + "/prefs.db";
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::close(fds[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-        std::string msg = "opened";
+    const std::string msg = asNobody([&] {
         try {
             openPrefsFile(path);
         } catch (const PrefsError& e) {
-            msg = e.what();
+            return std::string(e.what());
         }
-        (void)!::write(fds[1], msg.data(), msg.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string msg;
-    char buf[512];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) msg.append(buf, size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child could not drop root";
+        return std::string("opened");
+    });
+    ASSERT_NE(msg, "child could not drop root");
     EXPECT_NE(msg.find(path), std::string::npos) << msg;
     EXPECT_NE(msg.find("Permission denied"), std::string::npos) << msg;
     EXPECT_FALSE(std::filesystem::exists(path));

@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,18 @@ struct Image8 {
 };
 
 bool decodePng(const std::string& path, Image8& out);
+
+// Pixels of two same-sized frames that differ by more than 2 in any channel (the kept sprites'
+// rounding stays within that).
+inline int differingPixels(const Image8& a, const Image8& b) {
+    int n = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const Rgb p = a.at(x, y), q = b.at(x, y);
+            n += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 2;
+        }
+    return n;
+}
 
 class FrameTest : public ::testing::Test {
 public:

@@ -260,15 +260,6 @@ TEST_F(FrameTest, AFrozenBlurKeepsShowingItsFirstPictureUntilItThaws) {
 // laying them anew (to the kept sprites' rounding); a layer that changes shows at once, and a
 // changing element behind them is still drawn every frame.
 TEST_F(FrameTest, SteadyLayersOverAHeldBackdropAreLaidOnceAndShowTheSame) {
-    auto differing = [](const Image8& a, const Image8& b) {
-        int n = 0;
-        for (int y = 0; y < a.h; ++y)
-            for (int x = 0; x < a.w; ++x) {
-                Rgb p = a.at(x, y), q = b.at(x, y);
-                n += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 2;
-            }
-        return n;
-    };
     Camera* cam = nullptr;
     Image* dim = nullptr;
     Text* count = nullptr;
@@ -290,7 +281,7 @@ TEST_F(FrameTest, SteadyLayersOverAHeldBackdropAreLaidOnceAndShowTheSame) {
     cam->blurFrozen = true;
     const Image8 live = frame();  // drawn and blurred, then held
     for (int f = 1; f <= 5; ++f) {
-        EXPECT_EQ(differing(frame(), live), 0) << "frame " << f;
+        EXPECT_EQ(differingPixels(frame(), live), 0) << "frame " << f;
     }
     EXPECT_LE(renderStats().drawCalls, 3) << "one copy of the laid layers and the text";
 
@@ -301,7 +292,7 @@ TEST_F(FrameTest, SteadyLayersOverAHeldBackdropAreLaidOnceAndShowTheSame) {
     const Image8 redder = frame();
     EXPECT_GT(redder.at(10, 10).r, live.at(10, 10).r + 20) << "a changed layer shows at once";
     for (int f = 0; f < 4; ++f) frame();
-    EXPECT_EQ(differing(frame(), redder), 0) << "and is laid again the same";
+    EXPECT_EQ(differingPixels(frame(), redder), 0) << "and is laid again the same";
 }
 
 TEST_F(FrameTest, ShakeMovesTheViewEveryFrame) {

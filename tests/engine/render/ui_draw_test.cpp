@@ -380,18 +380,9 @@ TEST_F(UiFrameTest, AnUnchangedElementShowsTheSameFromItsKeptCopyAndAChangeShows
         label->outline = true;
     });
     Image8 again = frame(), kept = frame(), shown = frame();
-    auto differing = [](const Image8& a, const Image8& b) {
-        int n = 0;
-        for (int y = 0; y < a.h; ++y)
-            for (int x = 0; x < a.w; ++x) {
-                Rgb p = a.at(x, y), q = b.at(x, y);
-                n += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 2;
-            }
-        return n;
-    };
-    EXPECT_EQ(differing(first, again), 0) << "a second frame drawn directly";
-    EXPECT_EQ(differing(first, kept), 0) << "the frame that fills the copy";
-    EXPECT_EQ(differing(first, shown), 0) << "the frame drawn from the copy";
+    EXPECT_EQ(differingPixels(first, again), 0) << "a second frame drawn directly";
+    EXPECT_EQ(differingPixels(first, kept), 0) << "the frame that fills the copy";
+    EXPECT_EQ(differingPixels(first, shown), 0) << "the frame drawn from the copy";
     EXPECT_GT(first.ink(100, 100, 300, 300, 200), 100) << "the icon and the edge are drawn";
 
     face->iconColor = Color{1, 0, 0, 1};
@@ -402,7 +393,7 @@ TEST_F(UiFrameTest, AnUnchangedElementShowsTheSameFromItsKeptCopyAndAChangeShows
 
     label->text = "SEC 13";
     Image8 counted = frame();
-    EXPECT_GT(differing(shown, counted), 0) << "a changed text is drawn anew";
+    EXPECT_GT(differingPixels(shown, counted), 0) << "a changed text is drawn anew";
 }
 
 // More text sizes in one frame than the font cache keeps atlases for: every text still shows,
@@ -442,13 +433,7 @@ TEST_F(UiFrameTest, MoreKeptElementsThanTheSpriteTextureHoldsStillDrawAlike) {
         if (f == 5) {
             EXPECT_LT(renderStats().drawCalls, direct) << "what fits is shown from kept copies, unrefilled";
         }
-        int differing = 0;
-        for (int y = 0; y < first.h; ++y)
-            for (int x = 0; x < first.w; ++x) {
-                Rgb p = first.at(x, y), q = later.at(x, y);
-                differing += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 2;
-            }
-        EXPECT_EQ(differing, 0) << "frame " << f;
+        EXPECT_EQ(differingPixels(first, later), 0) << "frame " << f;
     }
 }
 
@@ -476,11 +461,5 @@ TEST_F(WideUiFrameTest, AButtonTooLargeForTheBaseSpriteSizeIsStillKept) {
     Image8 kept;
     for (int i = 0; i < 4; ++i) kept = frame();
     EXPECT_LT(renderStats().drawCalls, direct) << "shown from its kept copy";
-    int differing = 0;
-    for (int y = 0; y < first.h; ++y)
-        for (int x = 0; x < first.w; ++x) {
-            Rgb p = first.at(x, y), q = kept.at(x, y);
-            differing += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 2;
-        }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(first, kept), 0);
 }

@@ -17,6 +17,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/temp_dir.h"
 #include "platform/storage/paths.h"
+#include "support/as_nobody.h"
 
 using namespace engine;
 
@@ -36,28 +37,6 @@ GameSetup countingGame() {
     };
     g.filesOfSave = platform::storage::filesOwnedBySave;
     return g;
-}
-
-// Runs `body` in a child that has given up root (root ignores modes) and returns its text.
-std::string asNobody(const std::function<std::string()>& body) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "no pipe";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-        const std::string msg = body();
-        (void)!::write(fds[1], msg.data(), msg.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string msg;
-    char buf[512];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) msg.append(buf, size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? msg : "child could not drop root";
 }
 
 struct Outputs : ::testing::Test {
