@@ -77,6 +77,13 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
+    def send_head(self):
+        # Every answer is whole: Last-Modified has one-second resolution, so a build written in
+        # the same second as the one before it would be answered 304 and look unchanged (the
+        # service worker's update check then keeps the old build).
+        del self.headers["If-Modified-Since"]
+        return super().send_head()
+
     def log_message(self, fmt, *args):
         self.server.requests.append(self.path)
 
