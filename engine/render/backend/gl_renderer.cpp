@@ -112,6 +112,7 @@ void Renderer::Impl::shutdown() {
     postFailed = false;
     blurA.destroy();
     blurB.destroy();
+    releaseStill();
     frame.destroy();
     ui.shutdown();
     ready = false;
@@ -150,12 +151,15 @@ float Renderer::Impl::setupView(const Camera& cam, const RenderSettings& rs, int
     return farClip;
 }
 
-// Opaque and alpha-tested queues, then the sky behind them, then transparent ones, then
-// particles and flares.
-void Renderer::Impl::drawScene(Scene& sc, const Camera& cam, int quality, float aspect) {
+// The view and the culled, sorted objects of this frame; drawScene then draws them: opaque and
+// alpha-tested queues, then the sky behind them, then transparent ones, then particles and flares.
+void Renderer::Impl::prepareScene(Scene& sc, const Camera& cam, int quality, float aspect) {
+    collect(sc, setupView(cam, RenderSettings::of(sc), quality, aspect));
+}
+
+// Draws what prepareScene collected.
+void Renderer::Impl::drawScene(Scene& sc, const Camera& cam, int quality) {
     const RenderSettings& rs = RenderSettings::of(sc);
-    float farClip = setupView(cam, rs, quality, aspect);
-    collect(sc, farClip);
     size_t split = std::find_if(items.begin(), items.end(), [](const DrawItem& d) { return d.queue >= 2500; }) - items.begin();
     std::vector<DrawItem> transparent(items.begin() + static_cast<long>(split), items.end());
     items.resize(split);
@@ -235,24 +239,43 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     // A frozen backdrop already blurred is shown again over the whole frame, with no scene drawn:
     // the UI lays it first (see UiPainter::Backdrop), or this frame does when there is no UI.
     const bool held = frozen && holding(width, height);
+    bool stillShown = false;
     if (held) {
         blurA.destroy();  // only blurring needs it
         if (!sc) showHeldBlur(width, height, out);
     } else {
-        glClearColor(clear.r, clear.g, clear.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (cam) drawScene(*sc, *cam, quality, static_cast<float>(width) / static_cast<float>(height));
-        // A software renderer starts rasterising the scene now, while the UI is still submitted.
-        glFlush();
-        if (blurred) postProcess(*cam, width, height, out);
+        // A scene that stands still (the same view, objects and lights as the frames before) is
+        // shown from the copy kept of it, with no scene drawn: the UI lays it first, as it lays
+        // a held blur.
+        uint64_t key = 0;
+        if (cam) {
+            prepareScene(*sc, *cam, quality, static_cast<float>(width) / static_cast<float>(height));
+            if (!blurred) key = sceneKey(*sc, *cam, quality, width, height);
+        }
+        stillShown = key != 0 && key == stillKey && still.width == width && still.height == height;
+        if (!stillShown) {
+            if (still.fbo) releaseStill();
+            glClearColor(clear.r, clear.g, clear.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (cam) drawScene(*sc, *cam, quality);
+            if (key != 0 && key == lastSceneKey) keepStill(key, out, width, height);
+            // A software renderer starts rasterising the scene now, while the UI is still submitted.
+            glFlush();
+            if (blurred) postProcess(*cam, width, height, out);
+        }
+        lastSceneKey = key;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, out);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     if (sc) {
         int elements = 0, tris = 0;
-        UiPainter::Backdrop backdrop{heldGeneration, [&](GLuint fbo) { showHeldBlur(width, height, fbo); }};
-        stats.drawCalls += ui.draw(*sc, width, height, uiScale, elements, tris, held ? &backdrop : nullptr);
+        UiPainter::Backdrop backdrop{heldGeneration, [&](GLuint fbo) {
+                                         if (stillShown) showStill(fbo);
+                                         else showHeldBlur(width, height, fbo);
+                                     }};
+        const bool lies = held || stillShown;
+        stats.drawCalls += ui.draw(*sc, width, height, uiScale, elements, tris, lies ? &backdrop : nullptr);
         stats.uiElements = elements;
         stats.triangles += tris;
     }

@@ -121,7 +121,17 @@ struct Renderer::Impl {
     void setCommon(GLuint prog, const RenderSettings& rs, const Camera& cam);
     bool visible(Vec3 c, float r) const;
     float setupView(const Camera& cam, const RenderSettings& rs, int quality, float aspect);
-    void drawScene(Scene& sc, const Camera& cam, int quality, float aspect);
+    void prepareScene(Scene& sc, const Camera& cam, int quality, float aspect);
+    void drawScene(Scene& sc, const Camera& cam, int quality);
+    // A scene that drew alike two frames in a row is copied into `still` and shown from there
+    // while it stays so (still_scene.cpp). Keys sum up what a frame's scene pixels depend on;
+    // 0 for a scene that cannot stand still (live particles, a shaking camera, a new upload).
+    RenderTarget still;
+    uint64_t lastSceneKey = 0, stillKey = 0;
+    uint64_t sceneKey(Scene& sc, const Camera& cam, int quality, int width, int height) const;
+    void keepStill(uint64_t key, GLuint out, int width, int height);
+    void showStill(GLuint out);
+    void releaseStill();
     void collectGarbage();
     void countErrors();
     void render(Engine& engine, int width, int height, float uiScale);

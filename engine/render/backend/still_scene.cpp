@@ -1,0 +1,103 @@
+// A scene that stands still behind the UI (a menu's room while a panel is open over it) is drawn
+// once more into a copy of its own and shown from that copy, with no scene drawn, for as long as
+// nothing in it changes: on a software renderer a full frame of lit, fogged meshes costs many
+// times one full-frame copy. What the scene's pixels depend on is summed up in a key every frame
+// (the frame's size and quality, the view, each drawn object's mesh, look and placement, the
+// lights, fog and sky, the lens flares); the copy is taken on the second frame alike and shown
+// while the key holds, and freed on the first frame it does not.
+#include <cstring>
+
+#include "engine/render/backend/gl_renderer_impl.h"
+
+namespace engine::gl {
+
+namespace {
+
+struct KeyHash {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void add(const T& v) {
+        bytes(&v, sizeof v);
+    }
+};
+
+}  // namespace
+
+// Valid after prepareScene for this frame; never 0 for a scene that may stand still.
+uint64_t Renderer::Impl::sceneKey(Scene& sc, const Camera& cam, int quality, int width, int height) const {
+    if (cam.shake > 0 || stats.meshUploads > 0) return 0;
+    for (ParticleSystem* ps : sc.listOf<ParticleSystem>())
+        if (ps->isActiveAndEnabled() && !ps->particles().empty()) return 0;
+    KeyHash k;
+    k.add(width);
+    k.add(height);
+    k.add(quality);
+    k.bytes(viewProj.m, sizeof viewProj.m);
+    k.add(camPos);
+    k.add(cam.clearColor);
+    const RenderSettings& rs = RenderSettings::of(sc);
+    k.add(rs.ambientLight);
+    k.add(rs.sunDirection);
+    k.add(rs.sunColor);
+    k.add(rs.fog);
+    k.add(rs.fogColor);
+    k.add(rs.fogStart);
+    k.add(rs.fogEnd);
+    if (rs.skybox) {
+        k.add(rs.skybox->shader);
+        for (const auto& [name, c] : rs.skybox->colors()) {
+            k.bytes(name.data(), name.size() + 1);
+            k.add(c);
+        }
+    }
+    // Looks by id, so each object adds the values it draws with, not an id that depends on order.
+    std::vector<const std::string*> looks(lookIds.size(), nullptr);
+    for (const auto& [key, id] : lookIds) looks[static_cast<size_t>(id)] = &key;
+    for (const DrawItem& it : items) {
+        const std::string& look = *looks[static_cast<size_t>(it.look)];
+        k.bytes(look.data(), look.size());
+        k.add(it.queue);
+        k.add(it.mesh);
+        k.add(it.mesh->version);
+        k.bytes(it.model.m, sizeof it.model.m);
+        k.add(it.mirrored);
+    }
+    for (LensFlare* lf : sc.listOf<LensFlare>()) {
+        if (!lf->isActiveAndEnabled() || lf->brightness <= 0) continue;
+        k.add(lf->transform().position());
+        k.add(lf->color);
+        k.add(lf->brightness);
+        k.add(lf->size);
+    }
+    return k.h == 0 ? 1 : k.h;
+}
+
+// Copies the scene just drawn into `out` (the depth is not needed: the UI draws without it).
+void Renderer::Impl::keepStill(uint64_t key, GLuint out, int width, int height) {
+    if (!still.ensure(width, height, false, GL_NEAREST)) {
+        releaseStill();
+        return;
+    }
+    blit(out, still.fbo, width, height, width, height, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
+    stillKey = key;
+    ++heldGeneration;  // a new picture for the UI to lie on
+}
+
+// The kept scene over the whole of `out`, pixel for pixel; leaves `out` bound.
+void Renderer::Impl::showStill(GLuint out) {
+    blit(still.fbo, out, still.width, still.height, still.width, still.height, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
+    ++stats.drawCalls;
+}
+
+void Renderer::Impl::releaseStill() {
+    still.destroy();
+    stillKey = 0;
+}
+
+}  // namespace engine::gl
