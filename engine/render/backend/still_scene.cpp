@@ -4,7 +4,8 @@
 // times one full-frame copy. What the scene's pixels depend on is summed up in a key every frame
 // (the frame's size and quality, the view, each drawn object's mesh, look and placement, the
 // lights, fog and sky, the lens flares); the copy is taken on the second frame alike and shown
-// while the key holds, and freed on the first frame it does not.
+// while the key holds, and freed on the first frame it does not. Scenes with live particles or a
+// shaking camera never stand still, and one of the clear colour alone is cheaper cleared anew.
 #include <cstring>
 
 #include "engine/render/backend/gl_renderer_impl.h"
@@ -27,7 +28,7 @@ struct KeyHash {
 
 }  // namespace
 
-// Valid after prepareScene for this frame; never 0 for a scene that may stand still.
+// Valid after prepareScene for this frame; 0 for a scene not worth keeping (see above).
 uint64_t Renderer::Impl::sceneKey(Scene& sc, const Camera& cam, int quality, int width, int height) const {
     if (cam.shake > 0 || stats.meshUploads > 0) return 0;
     for (ParticleSystem* ps : sc.listOf<ParticleSystem>())
@@ -66,13 +67,17 @@ uint64_t Renderer::Impl::sceneKey(Scene& sc, const Camera& cam, int quality, int
         k.bytes(it.model.m, sizeof it.model.m);
         k.add(it.mirrored);
     }
+    bool flares = false;
     for (LensFlare* lf : sc.listOf<LensFlare>()) {
         if (!lf->isActiveAndEnabled() || lf->brightness <= 0) continue;
+        flares = true;
         k.add(lf->transform().position());
         k.add(lf->color);
         k.add(lf->brightness);
         k.add(lf->size);
     }
+    // A frame of the clear colour alone costs less to clear than to copy.
+    if (items.empty() && !rs.skybox && !flares) return 0;
     return k.h == 0 ? 1 : k.h;
 }
 

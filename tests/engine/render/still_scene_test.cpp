@@ -1,0 +1,100 @@
+// A scene standing still behind the UI is shown from the copy kept of it: the same pixels as
+// drawing it, fewer draw calls, and any change to what the scene shows drawn at once.
+#include <functional>
+
+#include "frame_fixture.h"
+
+using namespace rendertest;
+
+namespace {
+
+struct Room {
+    Camera* cam = nullptr;
+    GameObject* box = nullptr;
+    MaterialPtr paint;
+    RenderSettings* rs = nullptr;
+    Text* label = nullptr;
+};
+
+// A lit room of a few boxes in their own colours, and a text over it.
+void furnish(Scene& s, Room& room) {
+    room.cam = &camera(s, {0.2f, 0.3f, 0.5f, 1});
+    room.paint = std::make_shared<Material>("paint", Shader::Lit, Color{0.9f, 0.2f, 0.1f, 1});
+    room.box = &boxAt(s, "box", {0, 0, 5}, {1.5f, 1.5f, 1.5f}, room.paint);
+    for (int i = 0; i < 4; ++i) {
+        auto m = std::make_shared<Material>("wall", Shader::Lit, Color{0.2f * i, 0.8f, 0.3f, 1});
+        boxAt(s, "wall", {-6.0f + 4 * i, -2, 12}, {3, 3, 0.5f}, m);
+    }
+    room.rs = &RenderSettings::of(s);
+    room.rs->sunDirection = {0.3f, -0.5f, 1};
+    GameObject& canvas = uiCanvas(s);
+    room.label = &uiElement(s, "label", canvas, {40, 40, 400, 100}).addComponent<Text>();
+    room.label->text = "12";
+    room.label->fontSize = 60;
+}
+
+}  // namespace
+
+TEST_F(FrameTest, AStillSceneIsShownFromItsCopyAndAnyChangeIsDrawnAtOnce) {
+    Room room;
+    build([&](Scene& s) { furnish(s, room); });
+    const Image8 first = frame();
+    const int direct = renderStats().drawCalls;
+    for (int f = 1; f <= 4; ++f) {
+        EXPECT_EQ(differingPixels(frame(), first), 0) << "frame " << f;
+    }
+    EXPECT_LT(renderStats().drawCalls, direct) << "the scene is shown from its copy";
+    room.label->text = "13";
+    EXPECT_GT(differingPixels(frame(), first), 0) << "the text over the copy still changes";
+
+    // Each change to the scene, over a copy held for a few frames, shows at once exactly as the
+    // changed room drawn afresh shows it, and stays so once held again.
+    const std::vector<std::pair<const char*, std::function<void(Room&)>>> changes = {
+        {"an object moves", [](Room& r) { r.box->transform().setPosition({0.4f, 0, 5}); }},
+        {"a material is repainted", [](Room& r) { r.paint->setColor(Color{0.1f, 0.2f, 0.9f, 1}); }},
+        {"an object is switched off", [](Room& r) { r.box->setActive(false); }},
+        {"the sun turns", [](Room& r) { r.rs->sunDirection = {-0.6f, -0.5f, 0.4f}; }},
+        {"fog comes in", [](Room& r) { r.rs->fog = true, r.rs->fogStart = 2, r.rs->fogEnd = 15; }},
+        {"the camera zooms", [](Room& r) { r.cam->fieldOfView = 40; }},
+        {"the sky colour changes", [](Room& r) { r.cam->clearColor = Color{0.5f, 0.1f, 0.1f, 1}; }},
+    };
+    for (const auto& [what, change] : changes) {
+        Room afresh;
+        build([&](Scene& s) {
+            furnish(s, afresh);
+            change(afresh);
+        });
+        const Image8 want = frame();
+        build([&](Scene& s) { furnish(s, room); });
+        for (int f = 0; f < 4; ++f) frame();
+        change(room);
+        const Image8 changed = frame();
+        ASSERT_GT(differingPixels(changed, first), 0) << what << ": the change shows";
+        EXPECT_EQ(differingPixels(changed, want), 0) << what << ": at once, as drawn afresh";
+        for (int f = 0; f < 3; ++f) frame();
+        EXPECT_EQ(differingPixels(frame(), want), 0) << what << ": and once held again";
+    }
+}
+
+// Live particles never stand still: each frame draws them where they have moved to.
+TEST_F(FrameTest, ASceneWithLiveParticlesIsDrawnEveryFrame) {
+    build([&](Scene& s) {
+        camera(s);
+        boxAt(s, "wall", {0, 0, 10}, {20, 20, 0.5f}, std::make_shared<Material>("wall", Shader::Unlit, Color{0.1f, 0.1f, 0.2f, 1}));
+        GameObject& smoke = s.create("smoke");
+        smoke.transform().setPosition({0, -1, 5});
+        ParticleSystem& ps = smoke.addComponent<ParticleSystem>();
+        ps.direction = {0, 1, 0};
+        ps.startSpeed = 3;
+        ps.lifetime = 5;
+        ps.emissionRate = 600;
+        ps.startColor = ps.endColor = {1, 1, 1, 1};
+        ps.playOnAwake = true;
+    });
+    Image8 last = frame();
+    for (int f = 1; f <= 4; ++f) {
+        const Image8 next = frame();
+        EXPECT_GT(differingPixels(next, last), 0) << "frame " << f << " shows the particles moved on";
+        last = next;
+    }
+}
