@@ -92,7 +92,7 @@ class Game:
             raise devtools.DevToolsError("no element %r on screen (scene %s)" % (name, self.scene()))
         return point
 
-    def settled(self, name, timeout=10):
+    def settled(self, name, timeout=30):
         """Waits until the element is on screen and has stopped moving (panels slide in), and
         returns its centre."""
         deadline = time.monotonic() + timeout

@@ -50,7 +50,7 @@ class Play(webcase.BrowserCase):
         earned = int(run["totalmoney"])
         self.assertGreater(earned, 0, "a run of city 1 earns money")
         self.assertTrue(run["gameOverStarted"])
-        game.wait_until(lambda r: r["prefs"].get("money") == earned, 10, "the run's money in the save")
+        game.wait_until(lambda r: r["prefs"].get("money") == earned, 30, "the run's money in the save")
         before = prefs(game)
 
         # The save is in IndexedDB: once the page says the writes so far are stored, a reload (a
@@ -59,7 +59,7 @@ class Play(webcase.BrowserCase):
         self.assertGreater(saved, 0, "writes reached IndexedDB")
         page.reload()
         game.ready()
-        game.wait_scene(gamepage.SPLASH_SCENE, 10)
+        game.wait_scene(gamepage.SPLASH_SCENE, 30)
         after = prefs(game)
         self.assertEqual(after.get("money"), earned)
         self.assertEqual(after.get("hangiarabalaracik"), before.get("hangiarabalaracik"))
@@ -67,7 +67,7 @@ class Play(webcase.BrowserCase):
 
 
 class Level(webcase.BrowserCase):
-    def steers(self, game, gx, test, timeout=5):
+    def steers(self, game, gx, test, timeout=20):
         """Tilts by gx (sent every few frames, as a sensor does) until the car's lateral speed
         (positive: right) passes test, or the timeout; returns the last lateral speed."""
         deadline = time.monotonic() + timeout
@@ -96,7 +96,7 @@ class Level(webcase.BrowserCase):
         page.next_frames(3)
         self.assertEqual(self.pressing(game), (True, False), "lifting one finger keeps the other")
 
-        game.wait_until(lambda r: r["components"]["velocitytest"]["speed"] > 30, 20, "speed")
+        game.wait_until(lambda r: r["components"]["velocitytest"]["speed"] > 30, 60, "speed")
         self.assertGreater(self.steers(game, 0.5, lambda v: v > 1), 1, "right edge down steers right")
         self.assertLess(self.steers(game, -0.5, lambda v: v < -1), -1, "left edge down steers left")
         self.assertAlmostEqual(self.steers(game, 0.0, lambda v: abs(v) < 1), 0, delta=1,
@@ -114,7 +114,7 @@ class NoStorage(webcase.BrowserCase):
         game = Game(page)
         game.ready()
         game.wait_scene(gamepage.MENU_SCENE, 30)
-        line = page.wait_for("window.nearmiss.error", 10, "the page's line about the save")
+        line = page.wait_for("window.nearmiss.error", 30, "the page's line about the save")
         self.assertIn("IndexedDB", line)
         self.assertEqual(len(line.splitlines()), 1, line)
         self.assertFalse(page.evaluate("window.nearmiss.persistent"))

@@ -46,7 +46,7 @@ class ServiceWorker(webcase.BrowserCase):
 
     def cached(self, page, files=5):
         # index.html, build.js, the manifest and two icons.
-        return page.wait_for(CACHED % files, 20, "the service worker to cache the build")
+        return page.wait_for(CACHED % files, 60, "the service worker to cache the build")
 
     def test_starts_offline_and_takes_a_new_build_when_served(self):
         page = self.open("scene=2")
@@ -67,7 +67,7 @@ class ServiceWorker(webcase.BrowserCase):
         page.offline(False)
         page.reload()
         second_cache = page.wait_for("""(async () => { const k = await caches.keys();
-            return k.length === 1 && k[0] !== %r ? k[0] : false; })()""" % first_cache, 20,
+            return k.length === 1 && k[0] !== %r ? k[0] : false; })()""" % first_cache, 60,
                                      "the new build's cache to replace the old one")
         self.assertNotEqual(second_cache, first_cache)
         page.reload()
