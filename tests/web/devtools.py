@@ -232,6 +232,7 @@ class Browser:
             except DevToolsError:
                 pass
             self.conn.close()
+            self.conn = None  # closing twice (a test's own close, then its clean-up) is harmless
         if self.proc.poll() is None:
             try:
                 self.proc.wait(timeout=10)

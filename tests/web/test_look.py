@@ -5,6 +5,7 @@ import os
 import subprocess
 import unittest
 
+import devtools
 import gamepage
 import pictures
 import webcase
@@ -58,6 +59,12 @@ class Look(webcase.BrowserCase):
             self.fail("no native game at %s to compare with" % webcase.native_binary())
         for name, scene, reach, seconds, inputs in self.CASES:
             with self.subTest(screen=name):
+                # A browser of its own for each screen: a page of the screen before would run on
+                # beside this one and could write its save (its own menu start) into the profile
+                # this page loads, where the native game starts from a fresh save.
+                self.browser.close()
+                self.browser = devtools.Browser()
+                self.addCleanup(self.browser.close)
                 page = self.open("scene=%d&seed=1&ads=none&signin=no" % scene)
                 game = Game(page)
                 game.ready()
