@@ -1,12 +1,14 @@
-// The UI over a still backdrop (the blurred world behind the results). The renderer hands the
-// picture over instead of drawing it, so the painter lays it first. The elements at the front of
-// the draw order that draw alike for kSteadyFrames frames, unclipped (a tint, a dim, a panel's
-// face and rim), are laid over the picture once into `base`, a target of the frame's size, and
-// the frame starts from a copy of it: one full-frame pass instead of one for the picture and one
-// for each layer. The base is blended exactly as the frame would be and shown texel for texel,
-// so the pixels are the same; it is laid again whenever the leading elements or the picture
-// change, and freed on the first frame without a backdrop.
+// The UI over a still backdrop (the blurred world behind the results, or a scene standing still
+// behind a menu). The renderer hands the picture over instead of drawing it, so the painter lays
+// it first. The elements at the front of the draw order that draw alike for kSteadyFrames frames
+// (a tint, a dim, a panel's face and rim, the rows of a scroll view at rest, cut by its scissor
+// as the frame would cut them) are laid over the picture once into `base`, a target of the
+// frame's size, and the frame starts from a copy of it: one full-frame pass instead of one for
+// the picture and one for each layer. The base is blended exactly as the frame would be and
+// shown texel for texel, so the pixels are the same; it is laid again whenever the leading
+// elements or the picture change, and freed on the first frame without a backdrop.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/backend/ui_painter_impl.h"
 
@@ -28,17 +30,23 @@ void UiPainter::Impl::beginBackdrop(const Backdrop* held) {
 
 // Notes how the element drawn from `from` on drew over a backdrop (every element, so those
 // behind the first changing one are steady as soon as it settles); while the front of the draw
-// order lasts, takes it into the leading layers when it is unclipped and drew alike (to the
-// pixel, where it stands) the last kSteadyFrames frames. An element that drew nothing is passed
+// order lasts, takes it into the leading layers when it drew alike (to the pixel, where it
+// stands, and cut by the same scroll view's scissor) the last kSteadyFrames frames. An element that drew nothing is passed
 // over. False once the front has ended here.
 bool UiPainter::Impl::takeLead(const GameObject* obj, size_t from) {
     if (verts.size() == from) return leading;
-    const uint64_t key = keyOf(from, 0, 0);
+    uint64_t key = keyOf(from, 0, 0);
+    if (clip) {  // where its scroll view cuts it is part of how it draws
+        const float box[4] = {clip->x, clip->y, clip->w, clip->h};
+        uint32_t words[4];
+        std::memcpy(words, box, sizeof words);
+        for (uint32_t w : words) key = (key ^ w) * 1099511628211ull;
+    }
     Seen seen{key, 1, 0};
     if (auto it = lastLead.find(obj); it != lastLead.end() && it->second.key == key)
         seen.frames = std::min(it->second.frames + 1, kSteadyFrames);
     lead[obj] = seen;
-    if (!leading || clip || seen.frames < kSteadyFrames) return false;
+    if (!leading || seen.frames < kSteadyFrames) return false;
     leadKeys.push_back(key);
     return true;
 }
@@ -66,8 +74,9 @@ size_t UiPainter::Impl::resolveBackdrop(size_t leadEnd) {
         for (Run r : runs)
             if (r.first < leadEnd) {
                 r.count = std::min(r.count, leadEnd - r.first);  // a run may go on into the next element
-                drawRun(r, false);
+                drawRun(r, true);  // scrolled rows cut by their view's scissor, as in the frame
             }
+        glDisable(GL_SCISSOR_TEST);
         baseKeys = leadKeys;
         baseGeneration = backdrop->generation;
         glBindFramebuffer(GL_FRAMEBUFFER, frame);

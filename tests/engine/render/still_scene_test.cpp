@@ -98,3 +98,55 @@ TEST_F(FrameTest, ASceneWithLiveParticlesIsDrawnEveryFrame) {
         last = next;
     }
 }
+
+// A scroll view's rows at rest over a still scene are laid into the frame's first layer with the
+// rest of the steady front, cut by the view as drawing them cuts them; scrolled, they show at
+// once where they moved to, as the scrolled view drawn afresh shows them.
+class StillUiTest : public FrameTest {
+protected:
+    StillUiTest() {
+        width = 1280;
+        height = 720;
+    }
+    ScrollView* view = nullptr;
+    Image8 listOver(float scrolled) {
+        build([&](Scene& s) {
+            camera(s, {0.2f, 0.3f, 0.5f, 1});
+            boxAt(s, "wall", {0, 0, 10}, {8, 8, 0.5f}, std::make_shared<Material>("wall", Shader::Lit));
+            GameObject& cv = uiCanvas(s);
+            Image& dim = uiElement(s, "dim", cv, {0, 0, 1280, 720}).addComponent<Image>();
+            dim.color = Color{0.03f, 0.04f, 0.08f, 0.75f};
+            GameObject& list = uiElement(s, "list", cv, {100, 100, 600, 300});
+            view = &list.addComponent<ScrollView>();
+            GameObject& content = uiElement(s, "content", list, {0, 0, 600, 2000});
+            view->content = &content.transform();
+            view->contentSize = {600, 2000};
+            for (int i = 0; i < 12; ++i) {
+                Image& row = uiElement(s, "row", content, {20, 20 + 130.0f * i, 560, 110}).addComponent<Image>();
+                row.shape = ImageShape::Rounded;
+                row.cornerRadius = 18;
+                row.color = Color{0.2f + 0.06f * i, 0.6f, 0.3f, 0.9f};
+                row.icon = "pause";
+            }
+        });
+        Image8 img = frame();
+        if (scrolled != 0) {
+            view->scrollBy({0, scrolled});
+            img = frame();
+        }
+        return img;
+    }
+};
+
+TEST_F(StillUiTest, ScrollRowsAtRestAreLaidWithTheirCutAndShowAtOnceWhenScrolled) {
+    const Image8 scrolledAfresh = listOver(75);
+    const Image8 first = listOver(0);
+    EXPECT_GT(first.ink(100, 380, 700, 400, 100), 200) << "the row cut by the view's lower edge shows down to it";
+    EXPECT_EQ(first.ink(100, 401, 700, 720, 100), 0) << "and nothing below it";
+    for (int f = 1; f <= 8; ++f) {  // the copy is taken by the third frame, the rows laid by the sixth
+        EXPECT_EQ(differingPixels(frame(), first), 0) << "frame " << f;
+    }
+    EXPECT_LE(renderStats().drawCalls, 1) << "one copy of the laid scene, dim and rows";
+    view->scrollBy({0, 75});
+    EXPECT_EQ(differingPixels(frame(), scrolledAfresh), 0) << "scrolled, the rows show at once where they moved";
+}
