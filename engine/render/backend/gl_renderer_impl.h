@@ -128,7 +128,8 @@ struct Renderer::Impl {
     // 0 for a scene that cannot stand still (live particles, a shaking camera, a new upload).
     RenderTarget still;
     uint64_t lastSceneKey = 0, stillKey = 0;
-    uint64_t sceneKey(Scene& sc, const Camera& cam, int quality, int width, int height) const;
+    Mat4 lastViewProj;  // the last frame's, to tell a moving view without summing the rest
+    uint64_t sceneKey(Scene& sc, const Camera& cam, int quality, int width, int height);
     void keepStill(uint64_t key, GLuint out, int width, int height);
     void showStill(GLuint out);
     void releaseStill();

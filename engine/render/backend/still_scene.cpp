@@ -29,8 +29,12 @@ struct KeyHash {
 }  // namespace
 
 // Valid after prepareScene for this frame; 0 for a scene not worth keeping (see above).
-uint64_t Renderer::Impl::sceneKey(Scene& sc, const Camera& cam, int quality, int width, int height) const {
-    if (cam.shake > 0 || stats.meshUploads > 0) return 0;
+uint64_t Renderer::Impl::sceneKey(Scene& sc, const Camera& cam, int quality, int width, int height) {
+    // A view that moved since the last frame cannot be still two frames in a row: a level's
+    // chase camera ends the sum here, so driving costs no hashing.
+    const bool viewMoved = std::memcmp(viewProj.m, lastViewProj.m, sizeof viewProj.m) != 0;
+    lastViewProj = viewProj;
+    if (viewMoved || cam.shake > 0 || stats.meshUploads > 0) return 0;
     for (ParticleSystem* ps : sc.listOf<ParticleSystem>())
         if (ps->isActiveAndEnabled() && !ps->particles().empty()) return 0;
     KeyHash k;
