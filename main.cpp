@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     }
     engine::GameSetup setup;
     setup.registerResources = scenes::registerResources;
-    setup.registerScenes = scenes::registerScenes;
+    setup.registerScenes = scenes::registerGameScenes;
     setup.summarize = run::summary;
     setup.filesOfSave = platform::storage::filesOwnedBySave;
     setup.attachServices = [](engine::Engine& e, const engine::Options& o) {

@@ -20,6 +20,17 @@ void registerScenes(SceneManager& m) {
     m.registerScene(8, "levelloading", buildLevelLoadingScene);
 }
 
+// The menu's scenes and the level loading screen bring the services along when the game opens
+// on them. A level opened directly stays without them: it is the run's own bench (headless
+// summaries, the autopilot's single run, the balance bench), where a continue offer would
+// stand in front of every crash; a level reached through its loading screen has them.
+void registerGameScenes(SceneManager& m) {
+    registerScenes(m);
+    m.registerScene(1, "menuloading", withServicesWithoutLaunch(buildMenuLoadingScene));
+    m.registerScene(2, "menu", withServicesWithoutLaunch(buildMenuScene));
+    m.registerScene(8, "levelloading", withServicesWithoutLaunch(buildLevelLoadingScene));
+}
+
 void registerResources() {
     static bool done = false;  // the registry is process-wide; once is enough
     if (done) return;

@@ -1,5 +1,6 @@
 #include "game/run/run_summary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -88,7 +89,7 @@ std::string summary(Engine& engine) {
     std::string out;
     out += level(*vt, engine.scenes().sceneName(scene->buildIndex())) + ", " + car(*vt) + "\n";
     out += format("distance %.2f of %.0f km", z / 1000.0, vt->gidilecekmesafe) +
-           format(" in %.1f s, %.1f s left on the clock\n", played, vt->kalanzaman);
+           format(" in %.1f s, %.1f s left on the clock\n", played, std::max(vt->kalanzaman, 0.0f));
     out += "score " + std::to_string(score(*vt, z)) + ", " + std::to_string(vt->toplamcombosayisi) +
            " near misses" + format(", %.0f km/h at the end\n", vt->speed);
     if (vt->multiplayeroyunmu == 3) out += wager(*vt);

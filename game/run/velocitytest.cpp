@@ -350,7 +350,9 @@ void velocitytest::hudAndClock() {
     setText(1, fixedText(carZ() / 1000, 2));
     if (finishmi || kazami || surebittimi) return;
     kalanzaman -= Time::deltaTime();
-    setText(4, fixedText(kalanzaman, 2));
+    // A wager race has no time-out, so its clock runs on below zero; the HUD holds at zero
+    // instead of showing a negative time left (an ordinary run ends on the frame it crosses).
+    setText(4, fixedText(std::max(kalanzaman, 0.0f), 2));
 }
 
 void velocitytest::highSpeed() {

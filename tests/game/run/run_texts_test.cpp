@@ -63,6 +63,8 @@ TEST(RunTexts, EveryLevelTextIsLocalisedFitsItsBoxAndKeepsTheSmallSize) {
         if (code == "en") {
             EXPECT_EQ(r.h.object("videoiconartionbuttonyazi")->getComponent<engine::Text>()->text, "Continue: +60 s");
             EXPECT_EQ(r.h.object("gameoverdistancebirim")->getComponent<engine::Text>()->text, "KM");
+            // The score row counts the closed combos only, not the HUD's running score.
+            EXPECT_EQ(r.h.object("gameoverscoreyazi")->getComponent<engine::Text>()->text, "COMBO POINTS");
         }
         // Written by the run at its end, at the size the scene gives them.
         const engine::Text* headline = r.vt->gameoverbaslik;

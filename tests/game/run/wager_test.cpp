@@ -18,7 +18,7 @@ struct Wager : RunEnd {
     std::string rival() const { return vt->multiaraba2text->text; }
 };
 
-TEST(WagerRace, SetUpFromTheStakeWithAClockThatRunsBelowZero) {
+TEST(WagerRace, SetUpFromTheStakeWithAClockThatRunsBelowZeroWhileTheHudHoldsAtZero) {
     Wager w;
     w.startWager(3);
     EXPECT_EQ(w.vt->multiplayerkacparalikoyun, 3);
@@ -28,8 +28,11 @@ TEST(WagerRace, SetUpFromTheStakeWithAClockThatRunsBelowZero) {
     EXPECT_NEAR(w.vt->kalanzaman, 120 - 1 / 60.0f, 1e-4f);  // one frame has run
     w.vt->kalanzaman = 0.5f;
     w.h.seconds(1);
-    EXPECT_LT(w.vt->kalanzaman, 0);
-    EXPECT_EQ(w.vt->gameplaycanvastext[4]->text[0], '-');
+    EXPECT_LT(w.vt->kalanzaman, -0.4f);
+    EXPECT_EQ(w.vt->gameplaycanvastext[4]->text, "0.00");  // never a negative time left
+    w.h.seconds(10);
+    EXPECT_LT(w.vt->kalanzaman, -10);
+    EXPECT_EQ(w.vt->gameplaycanvastext[4]->text, "0.00");
     EXPECT_FALSE(w.vt->surebittimi);
     EXPECT_FALSE(w.shown("gameovercanvas"));
     w.crash();  // every contact is light
