@@ -51,10 +51,7 @@ constexpr float kRowWidth = 680, kRowHeight = 48, kFirstRowY = 110;
 constexpr float kNextCityY = -199;  // the finish's line, under the money row
 
 GameObject& canvasLayer(Scene& scene, const char* name, int order, bool shown) {
-    GameObject& obj = scene.create(name);
-    obj.layer = kUiLayer;
-    obj.addComponent<Canvas>().sortingOrder = order;
-    stretchToParent(obj.addComponent<RectTransform>());
+    GameObject& obj = makeCanvas(scene, name, order);
     obj.setActive(shown);
     return obj;
 }

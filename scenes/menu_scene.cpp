@@ -100,10 +100,7 @@ void buildPendingPanels(Scene& scene, MenuRefs& refs) {
 
     // The rate prompt is modal: a screen layer of its own over the menu (and its city map),
     // dark and taking every touch, with the prompt's panel in the middle.
-    GameObject& rate = scene.create("ratepleaseobject");
-    rate.layer = canvas.layer;
-    rate.addComponent<Canvas>().sortingOrder = 1;
-    stretchToParent(rate.addComponent<RectTransform>());
+    GameObject& rate = makeCanvas(scene, "ratepleaseobject", 1);
     Image& cover = rate.addComponent<Image>();
     cover.color = Color::fromBytes(8, 10, 18, 170);
     cover.shape = ImageShape::Rect;
@@ -136,10 +133,7 @@ void buildMenuScene(Scene& scene) {
 
     buildMenuGarage(scene, refs);
 
-    GameObject& canvas = scene.create("menucanvas");
-    canvas.layer = 5;
-    canvas.addComponent<Canvas>().sortingOrder = 0;
-    refs.canvas = &canvas;
+    refs.canvas = &makeCanvas(scene, "menucanvas");
     buildMenuScreens(scene, refs);
     buildMenuGaragePanel(scene, refs);
     buildMenuSubMenus(scene, refs);

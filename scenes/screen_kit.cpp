@@ -93,11 +93,9 @@ GameObject& loadingBar(Scene& scene, GameObject& canvas, const std::string& fill
 }
 
 mainmenu::menuodagi& keyFocus(Scene& scene) {
-    GameObject& layer = scene.create("menuodagicanvas");
-    layer.layer = kUiLayer;
     // Over the system dialogs too, whose buttons the keys reach; the ring shows only on the
     // topmost element under its own centre, so it never stands over a dialog's cover.
-    layer.addComponent<Canvas>().sortingOrder = platform::kSystemDialogOrder + 1;
+    GameObject& layer = makeCanvas(scene, "menuodagicanvas", platform::kSystemDialogOrder + 1);
     GameObject& ring = element(scene, "menuodagihalka", layer, {0, 1}, {}, {10, 10});
     auto& face = ring.addComponent<Image>();
     face.shape = ImageShape::Rounded;
