@@ -87,7 +87,7 @@ size_t UiPainter::Impl::resolveBackdrop(size_t leadEnd) {
     const Vertex q[6] = {{0, 0, 0, 1, 1, 1, 1, 1}, {w, 0, 1, 1, 1, 1, 1, 1}, {w, h, 1, 0, 1, 1, 1, 1},
                          {0, 0, 0, 1, 1, 1, 1, 1}, {w, h, 1, 0, 1, 1, 1, 1}, {0, h, 0, 0, 1, 1, 1, 1}};
     glDisable(GL_BLEND);
-    glUseProgram(progs[kSprite]);
+    useProgram(kSprite);
     glBindTexture(GL_TEXTURE_2D, base.color);
     streamBuffer(GL_ARRAY_BUFFER, q, sizeof q);
     glDrawArrays(GL_TRIANGLES, 0, 6);

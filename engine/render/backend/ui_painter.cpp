@@ -1,5 +1,5 @@
-// UI drawing: one dynamic vertex buffer, filled for the whole UI and drawn in runs, and four
-// shaders, for solid triangles, rounded shapes, glyphs and kept sprites; a run breaks when the
+// UI drawing: one dynamic vertex buffer, filled for the whole UI and drawn in runs, and three
+// shaders, for solid triangles, rounded shapes, and glyphs and kept sprites; a run breaks when the
 // kind of vertex, its texture or the scroll clip changes. Shape edges get a one-pixel feather
 // for anti-aliasing.
 #include "engine/render/backend/ui_painter.h"
@@ -17,8 +17,8 @@ namespace engine::gl {
 namespace {
 
 // Three kinds of vertex, each drawn by its own shader, since a software renderer pays for every
-// branch of a shader on every pixel. Glyphs take their alpha from the atlas. Solid triangles
-// take their colour as it is. Rounded ones cover a quad around a rounded rectangle and
+// branch of a shader on every pixel (glyphs and kept sprites share one, see kTexturedFS). Glyphs
+// take their alpha from the atlas. Solid triangles take their colour as it is. Rounded ones cover a quad around a rounded rectangle and
 // carry its half size and corner radius (pixels, aShape.xyz) and a band of signed distance from
 // its rim (aBand: inner, outer; negative is inside): the fragment works out its distance from
 // the rim and fades over one pixel beyond each side of the band, as the triangle shapes'
@@ -44,20 +44,20 @@ void main() {
 }
 )";
 
-const char* kGlyphFS = R"(
+// Glyphs and kept elements share one program, told apart by uSprite (a uniform, so both keep
+// their own pixels exactly): a glyph takes its alpha from the atlas; a kept element is drawn as
+// it was kept, premultiplied (blended with ONE, ONE_MINUS_SRC_ALPHA). Each linked program costs
+// a software renderer about a megabyte, and the two differ by one select.
+const char* kTexturedFS = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform int uSprite;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r); }
-)";
-
-// A kept element, premultiplied (blended with ONE, ONE_MINUS_SRC_ALPHA).
-const char* kSpriteFS = R"(
-in vec2 vUv;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv); }
+void main() {
+    vec4 t = texture(uTex, vUv);
+    fragColor = uSprite == 1 ? t : vec4(vColor.rgb, vColor.a * t.r);
+}
 )";
 
 const char* kSolidFS = R"(
@@ -95,14 +95,15 @@ UiPainter::~UiPainter() = default;
 
 bool UiPainter::init(bool gles, std::string& error) {
     Impl& s = *impl_;
-    const char* fragments[Impl::kKinds] = {kSolidFS, kRoundedFS, kGlyphFS, kSpriteFS};  // by Kind
-    for (int k = 0; k < Impl::kKinds; ++k)
+    const char* fragments[] = {kSolidFS, kRoundedFS, kTexturedFS};  // solid, rounded, glyph and sprite
+    for (int k = 0; k < 3; ++k)
         if (!(s.progs[k] = buildProgram(kUiVS, fragments[k], gles, error))) return false;
+    s.progs[Impl::kSprite] = s.progs[Impl::kGlyph];
     for (int k = 0; k < Impl::kKinds; ++k) s.uScreen[k] = glGetUniformLocation(s.progs[k], "uScreen");
-    for (int k : {Impl::kGlyph, Impl::kSprite}) {  // textures are always bound to unit 0
-        glUseProgram(s.progs[k]);
-        glUniform1i(glGetUniformLocation(s.progs[k], "uTex"), 0);
-    }
+    glUseProgram(s.progs[Impl::kGlyph]);
+    glUniform1i(glGetUniformLocation(s.progs[Impl::kGlyph], "uTex"), 0);  // textures are always bound to unit 0
+    s.uSprite = glGetUniformLocation(s.progs[Impl::kGlyph], "uSprite");
+    s.spriteMode = -1;
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
     glBindVertexArray(s.vao);
@@ -130,10 +131,8 @@ void UiPainter::shutdown() {
     s.baseKeys.clear();
     s.lastKeys.clear();
     s.keys.clear();
-    for (GLuint& p : s.progs) {
-        glDeleteProgram(p);
-        p = 0;
-    }
+    for (int k = 0; k < 3; ++k) glDeleteProgram(s.progs[k]);  // the sprites' is the glyphs'
+    for (GLuint& p : s.progs) p = 0;
     glDeleteVertexArrays(1, &s.vao);
     glDeleteBuffers(1, &s.vbo);
     s.vao = s.vbo = 0;
@@ -145,7 +144,7 @@ int UiPainter::draw(Scene& scene, int width, int height, float scale, int& eleme
 }
 
 void UiPainter::Impl::setScreen(int w, int h) {
-    for (int k = 0; k < kKinds; ++k) {
+    for (int k = 0; k < 3; ++k) {
         glUseProgram(progs[k]);
         glUniform2f(uScreen[k], static_cast<float>(w), static_cast<float>(h));
     }
@@ -165,11 +164,20 @@ void UiPainter::Impl::drawRun(const Run& r, bool useClip) {
         if (spriteBlend) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glUseProgram(progs[r.kind]);
+    useProgram(r.kind);
     if (r.texture) glBindTexture(GL_TEXTURE_2D, r.texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
     ++drawCalls;
     triangles += static_cast<int>(r.count / 3);
+}
+
+void UiPainter::Impl::useProgram(Kind k) {
+    glUseProgram(progs[k]);
+    const int mode = k == kSprite ? 1 : 0;
+    if ((k == kGlyph || k == kSprite) && mode != spriteMode) {
+        glUniform1i(uSprite, mode);
+        spriteMode = mode;
+    }
 }
 
 void UiPainter::Impl::flush() {

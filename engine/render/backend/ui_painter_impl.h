@@ -34,8 +34,11 @@ inline constexpr Color kOutline{0.03f, 0.04f, 0.08f, 0.75f};
 struct UiPainter::Impl {
     enum Kind { kSolid, kRounded, kGlyph, kSprite };
     static constexpr int kKinds = 4;
-    GLuint progs[kKinds] = {0, 0, 0, 0};      // by Kind
+    GLuint progs[kKinds] = {0, 0, 0, 0};      // by Kind; glyphs and sprites share one program
     GLint uScreen[kKinds] = {-1, -1, -1, -1};  // by Kind
+    GLint uSprite = -1;   // the shared program's switch between glyph (0) and sprite (1)
+    int spriteMode = -1;  // the value it holds, -1 before it is first set
+    void useProgram(Kind k);  // binds k's program, switched to k where it is shared
     GLuint vao = 0, vbo = 0;
     FontCache fonts;
     bool fontsTried = false;
