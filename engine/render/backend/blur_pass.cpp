@@ -8,20 +8,28 @@
 
 namespace engine::gl {
 
-// Only screens over a blurred scene (the end of a run) use the blur and its composite, so they
-// are built on the first such frame: Mesa keeps about 1 MB for each linked program, which a level
-// played to its end without a blur never needs. False when they cannot be built.
+// Only screens over a blurred scene (the end of a run) use the blur's program, so it is built on
+// the first such frame: Mesa keeps about 1 MB for each linked program, which a level played to
+// its end without a blur never needs. False when it cannot be built.
 bool Renderer::Impl::postPrograms() {
-    if (compositeProg) return true;
+    if (blurProg) return true;
     if (postFailed) return false;
     std::string error;
-    if (!blurProg) blurProg = buildProgram(kQuadVS, kBlurFS, gles, error);
-    if (blurProg) compositeProg = buildProgram(kQuadVS, kCompositeFS, gles, error);
-    if (!compositeProg) {
+    blurProg = buildProgram(kQuadVS, kBlurFS, gles, error);
+    if (!blurProg) {
         postFailed = true;
         logLine("render: the scene is drawn without its blur: " + error);
+        return false;
     }
-    return compositeProg != 0;
+    glUseProgram(blurProg);
+    glUniform1i(glGetUniformLocation(blurProg, "uTex"), 0);
+    return true;
+}
+
+// Switches the blur's program between a blur pass and the composite (see kBlurFS).
+void Renderer::Impl::useBlur(bool composite) {
+    glUseProgram(blurProg);
+    glUniform1i(glGetUniformLocation(blurProg, "uComposite"), composite ? 1 : 0);
 }
 
 // The blur over a scene already drawn into `out`: a half-size copy of it is blurred across
@@ -36,8 +44,7 @@ void Renderer::Impl::postProcess(const Camera& cam, int width, int height, GLuin
     blit(out, blurB.fbo, width, height, bw, bh, GL_LINEAR);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(emptyVao);
-    glUseProgram(blurProg);
-    glUniform1i(glGetUniformLocation(blurProg, "uTex"), 0);
+    useBlur(false);
     GLint uStep = glGetUniformLocation(blurProg, "uStep");
     float radius = 1.0f + 2.0f * blurMix;
     glActiveTexture(GL_TEXTURE0);
@@ -53,9 +60,8 @@ void Renderer::Impl::postProcess(const Camera& cam, int width, int height, GLuin
     // Blurred * mix + sharp * (1 - mix); the frame's alpha stays as the scene left it.
     glBindFramebuffer(GL_FRAMEBUFFER, out);
     glViewport(0, 0, width, height);
-    glUseProgram(compositeProg);
+    useBlur(true);
     glBindTexture(GL_TEXTURE_2D, blurB.color);
-    glUniform1i(glGetUniformLocation(compositeProg, "uBlur"), 0);
     glEnable(GL_BLEND);
     glBlendColor(0, 0, 0, blurMix);
     glBlendFuncSeparate(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA, GL_ZERO, GL_ONE);
@@ -79,10 +85,9 @@ bool Renderer::Impl::showHeldBlur(int width, int height, GLuint out) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(emptyVao);
-    glUseProgram(compositeProg);
+    useBlur(true);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, blurB.color);
-    glUniform1i(glGetUniformLocation(compositeProg, "uBlur"), 0);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     glBindVertexArray(0);

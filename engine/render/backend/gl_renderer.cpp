@@ -103,12 +103,12 @@ void Renderer::Impl::shutdown() {
         glDeleteBuffers(1, &m.ibo);
     }
     meshes.clear();
-    for (GLuint p : {meshOpaque.id, meshShiny.id, meshSeeThrough.id, skyProg, sunProg, billboardProg, blurProg, compositeProg}) glDeleteProgram(p);
+    for (GLuint p : {meshOpaque.id, meshShiny.id, meshSeeThrough.id, skyProg, sunProg, billboardProg, blurProg}) glDeleteProgram(p);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &billboardVao);
     glDeleteBuffers(1, &instanceVbo);
     glDeleteBuffers(1, &billboardVbo);
-    blurProg = compositeProg = 0;
+    blurProg = 0;
     postFailed = false;
     blurA.destroy();
     blurB.destroy();

@@ -75,7 +75,7 @@ struct Renderer::Impl {
     bool gles = true;
     bool ready = false;
     MeshProgram meshOpaque, meshShiny, meshSeeThrough;
-    GLuint skyProg = 0, sunProg = 0, billboardProg = 0, blurProg = 0, compositeProg = 0;
+    GLuint skyProg = 0, sunProg = 0, billboardProg = 0, blurProg = 0;  // blurProg: the blur passes and the composite
     GLuint emptyVao = 0, instanceVbo = 0, billboardVao = 0, billboardVbo = 0;
     RenderTarget blurA, blurB, frame;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -108,6 +108,7 @@ struct Renderer::Impl {
     void drawSky(const RenderSettings& rs, const Camera& cam);
     void drawBillboards(Scene& scene);
     bool postPrograms();
+    void useBlur(bool composite);
     bool postFailed = false;  // the blur's programs would not build (logged once)
     void postProcess(const Camera& cam, int width, int height, GLuint out);
     // The blurred picture left in blurB by the last postProcess, kept for a frozen backdrop

@@ -236,13 +236,22 @@ void main() {
 }
 )";
 
-// Separable Gaussian (9 taps via linear filtering); uStep is the texel step times the radius.
+// The blur's one program. A blur pass (uComposite 0) is a separable Gaussian (9 taps via linear
+// filtering; uStep is the texel step times the radius). The composite (uComposite 1) stretches
+// the blurred picture over the frame, where the blend unit mixes it with the sharp scene. One
+// program for both, since a software renderer keeps about a megabyte for each linked program;
+// the switch is a uniform, so each keeps its own pixels exactly.
 const char* kBlurFS = R"(
 in vec2 vUv;
 uniform sampler2D uTex;
 uniform vec2 uStep;
+uniform int uComposite;
 out vec4 fragColor;
 void main() {
+    if (uComposite == 1) {
+        fragColor = vec4(texture(uTex, vUv).rgb, 1.0);
+        return;
+    }
     vec4 c = texture(uTex, vUv) * 0.2270270270;
     c += texture(uTex, vUv + uStep * 1.3846153846) * 0.3162162162;
     c += texture(uTex, vUv - uStep * 1.3846153846) * 0.3162162162;
@@ -250,13 +259,5 @@ void main() {
     c += texture(uTex, vUv - uStep * 3.2307692308) * 0.0702702703;
     fragColor = c;
 }
-)";
-
-// The blurred picture stretched over the frame; the blend unit mixes it with the sharp scene.
-const char* kCompositeFS = R"(
-in vec2 vUv;
-uniform sampler2D uBlur;
-out vec4 fragColor;
-void main() { fragColor = vec4(texture(uBlur, vUv).rgb, 1.0); }
 )";
 }  // namespace engine::gl

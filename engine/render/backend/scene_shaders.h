@@ -22,6 +22,5 @@ extern const char* kBillboardVS;
 extern const char* kBillboardFS;
 extern const char* kQuadVS;
 extern const char* kBlurFS;
-extern const char* kCompositeFS;
 
 }  // namespace engine::gl
