@@ -112,7 +112,6 @@ void Renderer::Impl::shutdown() {
     postFailed = false;
     blurA.destroy();
     blurB.destroy();
-    releaseStill();
     frame.destroy();
     ui.shutdown();
     ready = false;
@@ -244,21 +243,23 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
         blurA.destroy();  // only blurring needs it
         if (!sc) showHeldBlur(width, height, out);
     } else {
-        // A scene that stands still (the same view, objects and lights as the frames before) is
-        // shown from the copy kept of it, with no scene drawn: the UI lays it first, as it lays
-        // a held blur.
+        // A scene that stands still (the same view, objects and lights as the frame before) is
+        // not drawn here: the UI lays it first, as it lays a held blur, and draws it only when
+        // the layers it keeps over it must be laid again (still_scene.cpp).
         uint64_t key = 0;
         if (cam) {
             prepareScene(*sc, *cam, quality, static_cast<float>(width) / static_cast<float>(height));
             if (!blurred) key = sceneKey(*sc, *cam, quality, width, height);
         }
-        stillShown = key != 0 && key == stillKey && still.width == width && still.height == height;
+        stillShown = key != 0 && key == lastSceneKey;
+        if (stillShown && key != stillKey) {
+            stillKey = key;
+            ++heldGeneration;  // a new picture for the UI to lie on
+        }
         if (!stillShown) {
-            if (still.fbo) releaseStill();
             glClearColor(clear.r, clear.g, clear.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             if (cam) drawScene(*sc, *cam, quality);
-            if (key != 0 && key == lastSceneKey) keepStill(key, out, width, height);
             // A software renderer starts rasterising the scene now, while the UI is still submitted.
             glFlush();
             if (blurred) postProcess(*cam, width, height, out);
@@ -271,7 +272,7 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     if (sc) {
         int elements = 0, tris = 0;
         UiPainter::Backdrop backdrop{heldGeneration, [&](GLuint fbo) {
-                                         if (stillShown) showStill(fbo);
+                                         if (stillShown) drawStill(*sc, *cam, quality, clear, out, fbo);
                                          else showHeldBlur(width, height, fbo);
                                      }};
         const bool lies = held || stillShown;

@@ -124,16 +124,13 @@ struct Renderer::Impl {
     float setupView(const Camera& cam, const RenderSettings& rs, int quality, float aspect);
     void prepareScene(Scene& sc, const Camera& cam, int quality, float aspect);
     void drawScene(Scene& sc, const Camera& cam, int quality);
-    // A scene that drew alike two frames in a row is copied into `still` and shown from there
-    // while it stays so (still_scene.cpp). Keys sum up what a frame's scene pixels depend on;
-    // 0 for a scene that cannot stand still (live particles, a shaking camera, a new upload).
-    RenderTarget still;
+    // A scene that drew alike two frames in a row is drawn only when the UI lays it under the
+    // layers it keeps (still_scene.cpp). Keys sum up what a frame's scene pixels depend on; 0 for
+    // a scene that cannot stand still (live particles, a shaking camera, a new upload).
     uint64_t lastSceneKey = 0, stillKey = 0;
     Mat4 lastViewProj;  // the last frame's, to tell a moving view without summing the rest
     uint64_t sceneKey(Scene& sc, const Camera& cam, int quality, int width, int height);
-    void keepStill(uint64_t key, GLuint out, int width, int height);
-    void showStill(GLuint out);
-    void releaseStill();
+    void drawStill(Scene& sc, const Camera& cam, int quality, Color clear, GLuint out, GLuint fbo);
     void collectGarbage();
     void countErrors();
     void render(Engine& engine, int width, int height, float uiScale);

@@ -1,10 +1,12 @@
-// A scene that stands still behind the UI (a menu's room while a panel is open over it) is drawn
-// once more into a copy of its own and shown from that copy, with no scene drawn, for as long as
-// nothing in it changes: on a software renderer a full frame of lit, fogged meshes costs many
-// times one full-frame copy. What the scene's pixels depend on is summed up in a key every frame
-// (the frame's size and quality, the view, each drawn object's mesh, look and placement, the
-// lights, fog and sky, the lens flares); the copy is taken on the second frame alike and shown
-// while the key holds, and freed on the first frame it does not. Scenes with live particles or a
+// A scene that stands still behind the UI (a menu's room while a panel is open over it) is not
+// drawn on every frame: the UI painter takes it as its backdrop, as it takes the held blur of a
+// run's end, and lays the steady layers at the front of its draw order over it once, into a
+// picture the following frames start from (ui_backdrop.cpp); the scene is drawn again only when
+// those layers must be laid anew. On a software renderer a full frame of lit, fogged meshes
+// costs many times one full-frame copy. What the scene's pixels depend on is summed up in a key
+// every frame (the frame's size and quality, the view, each drawn object's mesh, look and
+// placement, the lights, fog and sky, the lens flares); the scene is held from the second frame
+// alike and drawn as usual on the first frame the key changes. Scenes with live particles or a
 // shaking camera never stand still, and one of the clear colour alone is cheaper cleared anew.
 #include <cstring>
 
@@ -85,28 +87,24 @@ uint64_t Renderer::Impl::sceneKey(Scene& sc, const Camera& cam, int quality, int
     return k.h == 0 ? 1 : k.h;
 }
 
-// Copies the scene just drawn into `out` (the depth is not needed: the UI draws without it).
-void Renderer::Impl::keepStill(uint64_t key, GLuint out, int width, int height) {
-    if (!still.ensure(width, height, false, GL_NEAREST)) {
-        releaseStill();
-        return;
-    }
-    blit(out, still.fbo, width, height, width, height, GL_NEAREST);
+// The scene collected this frame drawn into the frame `out` (which has the depth it needs), then
+// copied into `fbo` when that is another target (the UI's laid layers); leaves `fbo` bound with
+// the depth test off. The caller restores the rest of its own state.
+void Renderer::Impl::drawStill(Scene& sc, const Camera& cam, int quality, Color clear, GLuint out, GLuint fbo) {
+    const int width = stats.width, height = stats.height;
     glBindFramebuffer(GL_FRAMEBUFFER, out);
-    stillKey = key;
-    ++heldGeneration;  // a new picture for the UI to lie on
-}
-
-// The kept scene over the whole of `out`, pixel for pixel; leaves `out` bound.
-void Renderer::Impl::showStill(GLuint out) {
-    blit(still.fbo, out, still.width, still.height, still.width, still.height, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, out);
-    ++stats.drawCalls;
-}
-
-void Renderer::Impl::releaseStill() {
-    still.destroy();
-    stillKey = 0;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawScene(sc, cam, quality);
+    if (fbo != out) blit(out, fbo, width, height, width, height, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glDisable(GL_DEPTH_TEST);
 }
 
 }  // namespace engine::gl

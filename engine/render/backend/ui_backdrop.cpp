@@ -112,13 +112,18 @@ void UiPainter::Impl::dropFront(size_t n) {
     runs.swap(kept);
 }
 
-// What the backdrop's drawing may have changed: the painter's buffers, blending and viewport.
+// What the backdrop's drawing (a blurred picture, or a whole scene) may have changed: the
+// painter's buffers, blending, culling, scissor and viewport.
 void UiPainter::Impl::restoreState() {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    spriteBlend = false;
     glViewport(0, 0, width, height);
 }
 

@@ -18,8 +18,9 @@ public:
     ~UiPainter();
     bool init(bool gles, std::string& error);
     // A still picture the UI lies on, handed over by the renderer so the painter lays it first:
-    // draw(fbo) draws it over the whole of that framebuffer (the frame's size, its viewport set);
-    // generation changes whenever the picture does.
+    // draw(fbo) draws it over the whole of that framebuffer (the frame's size), called at most
+    // once a frame, and may leave any GL state changed (a blurred picture, or a whole still
+    // scene drawn anew); generation changes whenever the picture does.
     struct Backdrop {
         uint64_t generation = 0;
         std::function<void(GLuint fbo)> draw;

@@ -1,5 +1,5 @@
-// A scene standing still behind the UI is shown from the copy kept of it: the same pixels as
-// drawing it, fewer draw calls, and any change to what the scene shows drawn at once.
+// A scene standing still behind the UI is shown from the picture the UI lays of it once: the same
+// pixels as drawing it, fewer draw calls, and any change to what the scene shows drawn at once.
 #include <functional>
 
 #include "frame_fixture.h"
@@ -35,21 +35,20 @@ void furnish(Scene& s, Room& room) {
 
 }  // namespace
 
-TEST_F(FrameTest, AStillSceneIsShownFromItsCopyAndAnyChangeIsDrawnAtOnce) {
+TEST_F(FrameTest, AStillSceneIsLaidOnceUnderTheUiAndAnyChangeIsDrawnAtOnce) {
     Room room;
     build([&](Scene& s) { furnish(s, room); });
     const Image8 first = frame();
     const int direct = renderStats().drawCalls;
-    for (int f = 1; f <= 4; ++f) {
+    for (int f = 1; f <= 6; ++f) {  // held from the third frame, the text laid over it by the fifth
         EXPECT_EQ(differingPixels(frame(), first), 0) << "frame " << f;
     }
-    EXPECT_LT(renderStats().drawCalls, direct) << "the scene is shown from its copy";
-    room.label->text = "13";
-    EXPECT_GT(differingPixels(frame(), first), 0) << "the text over the copy still changes";
+    EXPECT_LT(renderStats().drawCalls, direct) << "the scene is shown from the picture laid once";
 
-    // Each change to the scene, over a copy held for a few frames, shows at once exactly as the
-    // changed room drawn afresh shows it, and stays so once held again.
+    // Each change to the scene or the text over it, over a picture held for a few frames, shows
+    // at once exactly as the changed room drawn afresh shows it, and stays so once held again.
     const std::vector<std::pair<const char*, std::function<void(Room&)>>> changes = {
+        {"the text over it changes", [](Room& r) { r.label->text = "13"; }},
         {"an object moves", [](Room& r) { r.box->transform().setPosition({0.4f, 0, 5}); }},
         {"a material is repainted", [](Room& r) { r.paint->setColor(Color{0.1f, 0.2f, 0.9f, 1}); }},
         {"an object is switched off", [](Room& r) { r.box->setActive(false); }},
@@ -66,7 +65,7 @@ TEST_F(FrameTest, AStillSceneIsShownFromItsCopyAndAnyChangeIsDrawnAtOnce) {
         });
         const Image8 want = frame();
         build([&](Scene& s) { furnish(s, room); });
-        for (int f = 0; f < 4; ++f) frame();
+        for (int f = 0; f < 6; ++f) frame();
         change(room);
         const Image8 changed = frame();
         ASSERT_GT(differingPixels(changed, first), 0) << what << ": the change shows";
@@ -143,10 +142,10 @@ TEST_F(StillUiTest, ScrollRowsAtRestAreLaidWithTheirCutAndShowAtOnceWhenScrolled
     const Image8 first = listOver(0);
     EXPECT_GT(first.ink(100, 380, 700, 400, 100), 200) << "the row cut by the view's lower edge shows down to it";
     EXPECT_EQ(first.ink(100, 401, 700, 720, 100), 0) << "and nothing below it";
-    for (int f = 1; f <= 8; ++f) {  // the copy is taken by the third frame, the rows laid by the sixth
+    for (int f = 1; f <= 8; ++f) {  // held from the third frame, the rows laid over it by the sixth
         EXPECT_EQ(differingPixels(frame(), first), 0) << "frame " << f;
     }
-    EXPECT_LE(renderStats().drawCalls, 1) << "one copy of the laid scene, dim and rows";
+    EXPECT_LE(renderStats().drawCalls, 1) << "one copy of the scene, dim and rows laid once";
     view->scrollBy({0, 75});
     EXPECT_EQ(differingPixels(frame(), scrolledAfresh), 0) << "scrolled, the rows show at once where they moved";
 }
