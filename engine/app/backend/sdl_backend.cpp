@@ -156,6 +156,7 @@ public:
         if (statsOn_) {
             double drawMs = ms(t0, t2);
             drawMs_.push_back(drawMs);
+            submitMs_ += budget.drawnRenderMs;
             const RenderStats& s = renderStats();
             drawCalls_ += s.drawCalls;
             triangles_ += s.triangles;
@@ -237,13 +238,13 @@ private:
         double sum = 0;
         for (double x : v) sum += x;
         size_t n = v.size();
-        char line[320];
+        char line[360];
         std::snprintf(line, sizeof line,
-                      "render: %zu frames at quality %d, %dx%d; draw+swap ms mean %.2f median %.2f p95 %.2f max %.2f; "
-                      "draw calls mean %.1f max %d; triangles mean %.0f",
+                      "render: %zu frames at quality %d, %dx%d; draw+swap ms mean %.2f median %.2f p95 %.2f max %.2f "
+                      "(submission mean %.2f); draw calls mean %.1f max %d; triangles mean %.0f",
                       n, QualitySettings::level(), renderStats().width, renderStats().height, sum / n, v[n / 2],
-                      v[std::min(n - 1, n * 95 / 100)], v[n - 1], static_cast<double>(drawCalls_) / n, maxDrawCalls_,
-                      static_cast<double>(triangles_) / n);
+                      v[std::min(n - 1, n * 95 / 100)], v[n - 1], submitMs_ / n, static_cast<double>(drawCalls_) / n,
+                      maxDrawCalls_, static_cast<double>(triangles_) / n);
         logLine(line);
     }
 
@@ -253,6 +254,7 @@ private:
         engine_ = nullptr;
         printStats();
         drawMs_.clear();
+        submitMs_ = 0;
         audio_.reset();
         if (context_) {
             SDL_GL_MakeCurrent(window_, context_);
@@ -279,6 +281,7 @@ private:
         return v && *v && std::string(v) != "0";
     }();
     std::vector<double> drawMs_;
+    double submitMs_ = 0;  // the renderer's share of drawMs_ (the rest is the swap)
     long long drawCalls_ = 0, triangles_ = 0;
     int maxDrawCalls_ = 0;
     std::unique_ptr<AudioDevice> audio_;
