@@ -68,7 +68,7 @@ void MeshBuilder::box(Vec3 c, Vec3 s, Color col) {
     quad(v[0], v[1], v[5], v[4], col);  // -y
 }
 
-void MeshBuilder::frustum(Vec3 base, float r0, float r1, float h, int seg, Color col) {
+void MeshBuilder::frustum(Vec3 base, float r0, float r1, float h, int seg, Color col, bool bottom, bool top) {
     auto at = [&](int i, float r, float y) {
         float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(seg);
         return base + Vec3{std::sin(a) * r, y, std::cos(a) * r};
@@ -77,13 +77,18 @@ void MeshBuilder::frustum(Vec3 base, float r0, float r1, float h, int seg, Color
         Vec3 a0 = at(i, r0, 0), b0 = at(i + 1, r0, 0), a1 = at(i, r1, h), b1 = at(i + 1, r1, h);
         if (r1 > 1e-4f) quad(a0, b0, b1, a1, col);
         else tri(a0, b0, a1, col);
-        if (r1 > 1e-4f) tri(base + Vec3{0, h, 0}, a1, b1, col);
+        if (top && r1 > 1e-4f) tri(base + Vec3{0, h, 0}, a1, b1, col);
+        if (bottom) tri(base, b0, a0, col);
     }
 }
 
-void MeshBuilder::prism(Vec3 base, float r, float h, int seg, Color col) { frustum(base, r, r, h, seg, col); }
+void MeshBuilder::prism(Vec3 base, float r, float h, int seg, Color col, bool bottom) {
+    frustum(base, r, r, h, seg, col, bottom);
+}
 
-void MeshBuilder::cone(Vec3 base, float r, float h, int seg, Color col) { frustum(base, r, 0, h, seg, col); }
+void MeshBuilder::cone(Vec3 base, float r, float h, int seg, Color col, bool bottom) {
+    frustum(base, r, 0, h, seg, col, bottom);
+}
 
 void MeshBuilder::house(Vec3 b, Vec3 s, float rise, Color wall, Color roof) {
     block(b + Vec3{0, s.y * 0.5f, 0}, s, wall);

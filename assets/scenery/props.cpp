@@ -62,7 +62,8 @@ MeshPtr cactus(Color c, float h) {
 
 MeshPtr hill(Color c, float r, float h, bool snowCap) {
     MeshBuilder b("hill");
-    b.frustum({0, -0.5f, 0}, r, r * 0.55f, h * 0.55f, 9, c);
+    // One closed shape from its buried base to the top (see MeshBuilder::box).
+    b.frustum({0, -0.5f, 0}, r, r * 0.55f, h * 0.55f, 9, c, true, false);
     if (snowCap) b.cone({0, h * 0.55f - 0.5f, 0}, r * 0.55f, h * 0.45f, 9, kSnow);
     else b.frustum({0, h * 0.55f - 0.5f, 0}, r * 0.55f, r * 0.18f, h * 0.45f, 9, shade(c, 1.06f));
     return b.mesh;
@@ -70,14 +71,14 @@ MeshPtr hill(Color c, float r, float h, bool snowCap) {
 
 MeshPtr mesa(Color c, float r, float h) {
     MeshBuilder b("mesa");
-    b.frustum({0, -0.5f, 0}, r, r * 0.8f, h * 0.8f, 7, c);
+    b.frustum({0, -0.5f, 0}, r, r * 0.8f, h * 0.8f, 7, c, true, false);
     b.frustum({0, h * 0.8f - 0.5f, 0}, r * 0.8f, r * 0.75f, h * 0.2f, 7, shade(c, 1.12f));
     return b.mesh;
 }
 
 MeshPtr rock(Color c, float s) {
     MeshBuilder b("rock");
-    b.frustum({0, -0.2f, 0}, s, s * 0.5f, s * 0.7f, 5, c);
+    b.frustum({0, -0.2f, 0}, s, s * 0.5f, s * 0.7f, 5, c, true);  // capped: the cone meets it at other heights
     b.cone({0, s * 0.5f, 0}, s * 0.5f, s * 0.3f, 5, shade(c, 1.1f));
     return b.mesh;
 }
@@ -101,7 +102,7 @@ MeshPtr barn(Color wall, Color roof) {
 
 MeshPtr tower(Color wall, Color windows, float w, float d, float h) {
     MeshBuilder b("tower");
-    b.block({0, h * 0.5f, 0}, {w, h, d}, wall);
+    b.box({0, h * 0.5f, 0}, {w, h, d}, wall);
     // Window bands on the four faces, every 3.5 m.
     for (float y = 3; y + 1.4f < h; y += 3.5f) {
         float hx = w * 0.5f + 0.02f, hz = d * 0.5f + 0.02f, y0 = y, y1 = y + 1.4f;
@@ -110,13 +111,13 @@ MeshPtr tower(Color wall, Color windows, float w, float d, float h) {
         b.quad({hx, y0, -hz + 0.6f}, {hx, y1, -hz + 0.6f}, {hx, y1, hz - 0.6f}, {hx, y0, hz - 0.6f}, windows);
         b.quad({-hx, y0, hz - 0.6f}, {-hx, y1, hz - 0.6f}, {-hx, y1, -hz + 0.6f}, {-hx, y0, -hz + 0.6f}, windows);
     }
-    b.block({0, h + 0.6f, 0}, {w * 0.4f, 1.2f, d * 0.4f}, shade(wall, 0.8f));
+    b.box({0, h + 0.6f, 0}, {w * 0.4f, 1.2f, d * 0.4f}, shade(wall, 0.8f));
     return b.mesh;
 }
 
 MeshPtr streetLamp(Color pole, Color light) {
     MeshBuilder b("lamp");
-    b.prism({0, 0, 0}, 0.1f, 8, 5, pole);
+    b.prism({0, 0, 0}, 0.1f, 8, 5, pole, true);
     b.box({-1.0f, 8, 0}, {2.0f, 0.15f, 0.2f}, pole);
     b.box({-1.8f, 7.85f, 0}, {0.6f, 0.12f, 0.3f}, light);
     return b.mesh;
