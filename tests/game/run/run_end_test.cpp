@@ -165,6 +165,9 @@ TEST(TimeOut, LessThanAFrameLeftEndsTheRunOnTheNextFrame) {
         const float clock = r.vt->kalanzaman;
         r.h.seconds(3);
         EXPECT_EQ(r.vt->kalanzaman, clock);  // the clock stopped
+        EXPECT_LT(clock, 0);
+        // The HUD stays in sight behind the continue offer: it reads no time left, not "-0.01".
+        EXPECT_EQ(r.vt->gameplaycanvastext[4]->text, "0.00");
         EXPECT_EQ(r.shown("rewardedgui"), ready);
         EXPECT_EQ(r.shown("gameovercanvas"), !ready);
         EXPECT_FALSE(r.shown("crashcanvas"));
