@@ -2,6 +2,7 @@
 // player's generated picture, and the leaderboard file with its screen.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +19,8 @@ namespace {
 
 struct TempFile {
     std::string path = (std::filesystem::temp_directory_path() /
-                        (std::string("nm-games-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
+                        (std::string("nm-games-") + std::to_string(getpid()) + "-" +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db"))
                            .string();
     TempFile() { clear(); }
     ~TempFile() { clear(); }

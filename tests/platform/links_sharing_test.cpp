@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/render/render.h"
 #include "platform/links/links.h"
@@ -56,7 +57,8 @@ TEST(Links, OpensTheRoleLinkAndRefusesOneThatIsNotHttps) {
 
 struct TempDir {
     fs::path path = fs::temp_directory_path() /
-                    ("nm-pictures-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                    ("nm-pictures-" + std::to_string(getpid()) + "-" +
+                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     TempDir() { fs::remove_all(path); }
     ~TempDir() {
         std::error_code ec;

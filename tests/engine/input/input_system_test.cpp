@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -225,7 +226,8 @@ TEST_F(InputTest, RecordingReplaysTheSameEvents) {
     EXPECT_EQ(first[0].time, 1 / 60.0);
     EXPECT_NEAR(first[4].time, 6 / 60.0, 1e-12) << "stamped with the frame it applied in";
 
-    std::string path = (std::filesystem::temp_directory_path() / "nearmiss_input_replay.txt").string();
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("nearmiss_input_replay_" + std::to_string(getpid()) + ".txt")).string();
     std::string err;
     ASSERT_TRUE(in().writeRecording(path, err)) << err;
     std::vector<InputEvent> script;
