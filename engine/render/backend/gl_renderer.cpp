@@ -242,6 +242,7 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
     if (held) {
         blurA.destroy();  // only blurring needs it
         if (!sc) showHeldBlur(width, height, out);
+        lastSceneKey = stillKey = 0;  // the scene after the blur is drawn before it is held again
     } else {
         // A scene that stands still (the same view, objects and lights as the frame before) is
         // not drawn here: the UI lays it first, as it lays a held blur, and draws it only when
@@ -252,9 +253,11 @@ void Renderer::Impl::render(Engine& engine, int width, int height, float uiScale
             if (!blurred) key = sceneKey(*sc, *cam, quality, width, height);
         }
         stillShown = key != 0 && key == lastSceneKey;
-        if (stillShown && key != stillKey) {
+        if (!stillShown) {
+            stillKey = 0;
+        } else if (key != stillKey) {
             stillKey = key;
-            ++heldGeneration;  // a new picture for the UI to lie on
+            ++heldGeneration;  // a new picture for the UI to lie on, every time one is held
         }
         if (!stillShown) {
             glClearColor(clear.r, clear.g, clear.b, 1);
