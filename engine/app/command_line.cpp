@@ -12,6 +12,11 @@ namespace engine {
 namespace {
 constexpr double kMaxSeconds = 1e7;   // about 115 days of game time
 constexpr long kMaxFrames = 600000000;
+#ifdef __EMSCRIPTEN__
+constexpr bool kHeadlessRuns = false;  // the web build runs only inside its page
+#else
+constexpr bool kHeadlessRuns = true;
+#endif
 }  // namespace
 
 std::string usageText() {
@@ -96,7 +101,15 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
-        if (a == "--headless") o.headless = true;
+        if (a == "--headless") {
+            // In a page every frame comes from the browser's animation frames: a loop that ran
+            // the frames itself would hold the page until the run ended, drawing nothing.
+            if (!kHeadlessRuns) {
+                error = "--headless is for the command line: in a web page the game always draws into the page";
+                return false;
+            }
+            o.headless = true;
+        }
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--autopilot") o.autopilot = true;

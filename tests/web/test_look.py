@@ -82,13 +82,16 @@ class Look(webcase.BrowserCase):
 
 class BadParameter(webcase.BrowserCase):
     CASES = [("scene=99", ["--scene", "99"]), ("seed=abc", ["--seed", "abc"]),
-             ("ads=maybe", ["--ads", "maybe"]), ("signin=perhaps", ["--signin", "perhaps"])]
+             ("ads=maybe", ["--ads", "maybe"]), ("signin=perhaps", ["--signin", "perhaps"]),
+             # The native game takes it; the page refuses it, since a run that looped over its
+             # own frames would hold the page until it ended.
+             ("headless&scene=4", "--headless is for the command line: in a web page the game always draws into the page")]
 
     def test_a_bad_value_shows_the_command_lines_one_line_error(self):
         page = self.browser.new_page(1280, 720)
         for query, options in self.CASES:
             with self.subTest(query=query):
-                expected = native_error(*options)
+                expected = options if isinstance(options, str) else native_error(*options)
                 page.goto(self.server.url("index.html?" + query))
                 shown = page.wait_for("(() => { const e = document.getElementById('line');"
                                       " return e && getComputedStyle(e).display !== 'none' && e.textContent.trim(); })()",
