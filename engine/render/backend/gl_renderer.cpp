@@ -79,7 +79,12 @@ bool Renderer::Impl::init(bool gl_es, std::string& error) {
     if (!billboardProg) return false;
     if (!ui.init(gles, error)) return false;
     glGenVertexArrays(1, &emptyVao);
-    glGenBuffers(1, &instanceVbo);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    glGenTextures(1, &instanceTex);
+    glBindTexture(GL_TEXTURE_2D, instanceTex);  // read by texelFetch only: no mipmaps, no filtering
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glGenVertexArrays(1, &billboardVao);
     glGenBuffers(1, &billboardVbo);
     glBindVertexArray(billboardVao);
@@ -106,7 +111,8 @@ void Renderer::Impl::shutdown() {
     for (GLuint p : {meshOpaque.id, meshShiny.id, meshSeeThrough.id, skyProg, sunProg, billboardProg, blurProg}) glDeleteProgram(p);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &billboardVao);
-    glDeleteBuffers(1, &instanceVbo);
+    glDeleteTextures(1, &instanceTex);
+    instanceRows = 0;
     glDeleteBuffers(1, &billboardVbo);
     blurProg = 0;
     postFailed = false;
@@ -159,14 +165,16 @@ void Renderer::Impl::prepareScene(Scene& sc, const Camera& cam, int quality, flo
 // Draws what prepareScene collected.
 void Renderer::Impl::drawScene(Scene& sc, const Camera& cam, int quality) {
     const RenderSettings& rs = RenderSettings::of(sc);
+    uploadInstances();  // once for both mesh passes: an upload between them could split the drawing
+    setMeshFrame(rs, cam, quality);
     size_t split = std::find_if(items.begin(), items.end(), [](const DrawItem& d) { return d.queue >= 2500; }) - items.begin();
     std::vector<DrawItem> transparent(items.begin() + static_cast<long>(split), items.end());
     items.resize(split);
-    drawOpaqueAndTransparent(rs, cam, quality);
+    drawOpaqueAndTransparent(quality, 0);
     drawSky(rs, cam);
     if (!transparent.empty()) {
         items = std::move(transparent);
-        drawOpaqueAndTransparent(rs, cam, quality);
+        drawOpaqueAndTransparent(quality, split);
     }
     setCommon(billboardProg, rs, cam);
     drawBillboards(sc);

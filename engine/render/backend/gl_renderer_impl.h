@@ -19,6 +19,26 @@
 namespace engine::gl {
 
 constexpr int kDrawsPerFlush = 6;
+// The texture unit the mesh shader reads the frame's model matrices from; the other passes
+// sample on unit 0 and leave this one alone.
+constexpr int kInstanceUnit = 1;
+
+// Face culling as the mesh pass last set it, so batches that cull alike set it once.
+struct CullState {
+    bool on = false;  // the frame starts with culling off (Renderer::Impl::render)
+    GLenum front = 0;
+    void set(bool cull, GLenum frontFace) {
+        if (cull != on) {
+            if (cull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            on = cull;
+        }
+        if (cull && frontFace != front) {
+            glFrontFace(frontFace);
+            front = frontFace;
+        }
+    }
+};
 
 struct GpuMesh {
     std::weak_ptr<Mesh> owner;
@@ -66,7 +86,7 @@ private:
 struct MeshProgram {
     GLuint id = 0;
     GLint uColor = -1, uSpec = -1, uReflect = -1, uEmission = -1, uShininess = -1, uMode = -1;
-    GLint uSunColor = -1, uAmbient = -1, uQuality = -1;
+    GLint uSunColor = -1, uAmbient = -1, uQuality = -1, uFirstInstance = -1;
     int look = -1;  // the material look whose values the uniforms hold, this pass
     bool build(const std::string& defines, bool gles, std::string& error);
 };
@@ -76,14 +96,16 @@ struct Renderer::Impl {
     bool ready = false;
     MeshProgram meshOpaque, meshShiny, meshSeeThrough;
     GLuint skyProg = 0, sunProg = 0, billboardProg = 0, blurProg = 0;  // blurProg: the blur passes and the composite
-    GLuint emptyVao = 0, instanceVbo = 0, billboardVao = 0, billboardVbo = 0;
+    GLuint emptyVao = 0, instanceTex = 0, billboardVao = 0, billboardVbo = 0;
     RenderTarget blurA, blurB, frame;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::vector<DrawItem> items;
     std::unordered_map<const Material*, int> lookOf;   // this frame's materials
     std::unordered_map<std::string, int> lookIds;      // this frame's distinct looks
     int lookFor(const Material& m);
-    std::vector<float> instanceData;
+    std::vector<float> instanceData;  // the model matrices uploaded into instanceTex
+    GLint maxTextureSize = 2048;       // the least OpenGL ES 3 allows
+    GLint instanceRows = 0;            // rows instanceTex has storage for
     std::vector<BillboardVertex> billboards;
     UiPainter ui;
     Xorshift shakeRng;
@@ -104,7 +126,11 @@ struct Renderer::Impl {
     void shutdown();
     GpuMesh* upload(const MeshPtr& mesh);
     void collect(Scene& scene, float farClip);
-    void drawOpaqueAndTransparent(const RenderSettings& rs, const Camera& cam, int quality);
+    void uploadInstances();
+    void setMeshFrame(const RenderSettings& rs, const Camera& cam, int quality);
+    // Draws items (after setMeshFrame); their model matrices are in the instance texture from
+    // firstInstance on.
+    void drawOpaqueAndTransparent(int quality, size_t firstInstance);
     void drawSky(const RenderSettings& rs, const Camera& cam);
     void drawBillboards(Scene& scene);
     bool postPrograms();

@@ -12,7 +12,8 @@ namespace engine::gl {
 
 bool MeshProgram::build(const std::string& defines, bool gles, std::string& error) {
     const bool perPixel = defines.find("PER_PIXEL") != std::string::npos;
-    std::string vs = defines + kCommon + (perPixel ? "" : kMeshLight) + kMeshVS;
+    const std::string texels = "#define kInstanceTexels " + std::to_string(kInstanceTexels) + "\n";
+    std::string vs = defines + texels + kCommon + (perPixel ? "" : kMeshLight) + kMeshVS;
     std::string fs = defines + kCommon + (perPixel ? kMeshLight : "") + kMeshFS;
     id = buildProgram(vs.c_str(), fs.c_str(), gles, error);
     if (!id) return false;
@@ -26,6 +27,10 @@ bool MeshProgram::build(const std::string& defines, bool gles, std::string& erro
     uSunColor = at("uSunColor");
     uAmbient = at("uAmbient");
     uQuality = at("uQuality");
+    uFirstInstance = at("uFirstInstance");
+    glUseProgram(id);
+    glUniform1i(at("uInstances"), kInstanceUnit);
+    glUseProgram(0);
     return true;
 }
 
@@ -70,10 +75,6 @@ GpuMesh* Renderer::Impl::upload(const MeshPtr& mesh) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<void*>(24));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
-    for (int i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(3 + i);
-        glVertexAttribDivisor(3 + i, 1);
-    }
     glBindVertexArray(0);
     g.owner = mesh;
     g.version = mesh->version;
@@ -179,20 +180,41 @@ void Renderer::Impl::setCommon(GLuint prog, const RenderSettings& rs, const Came
     glUniform3f(glGetUniformLocation(prog, "uSunDir"), sd.x, sd.y, sd.z);
 }
 
-void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, const Camera& cam, int quality) {
-    // One instance buffer for the whole frame, filled in draw order.
-    instanceData.resize(items.size() * 16);
+// The frame's model matrices, in draw order, into the texture the mesh shader reads them from:
+// one upload a frame instead of a buffer pointer set up for every batch. The storage is kept
+// and grows only (made anew each frame, it cost the browser's GPU process more than the
+// upload), and the upload comes before the frame's first mesh draw, so no draw still queued
+// from this frame reads it.
+void Renderer::Impl::uploadInstances() {
+    const size_t perRow = kInstanceTexels / 4;
+    const size_t rows = std::max<size_t>(1, (items.size() + perRow - 1) / perRow);
+    if (rows > static_cast<size_t>(maxTextureSize)) items.resize(static_cast<size_t>(maxTextureSize) * perRow);
+    const size_t usedRows = std::min(rows, static_cast<size_t>(maxTextureSize));
+    instanceData.assign(usedRows * perRow * 16, 0.0f);
     for (size_t i = 0; i < items.size(); ++i) std::memcpy(&instanceData[i * 16], items[i].model.m, 64);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    if (!instanceData.empty()) streamBuffer(GL_ARRAY_BUFFER, instanceData.data(), instanceData.size() * sizeof(float));
+    glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
+    glBindTexture(GL_TEXTURE_2D, instanceTex);
+    if (static_cast<GLint>(usedRows) > instanceRows) {
+        instanceRows = static_cast<GLint>(usedRows);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kInstanceTexels, instanceRows, 0, GL_RGBA, GL_FLOAT, nullptr);
+    }
+    const GLsizei texels = usedRows == 1 ? static_cast<GLsizei>(std::max<size_t>(1, items.size()) * 4) : kInstanceTexels;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texels, static_cast<GLsizei>(usedRows), GL_RGBA, GL_FLOAT, instanceData.data());
+    glActiveTexture(GL_TEXTURE0);
+}
 
+// The values every mesh program holds for the whole frame, set once a frame for both passes.
+void Renderer::Impl::setMeshFrame(const RenderSettings& rs, const Camera& cam, int quality) {
     for (MeshProgram* p : {&meshOpaque, &meshShiny, &meshSeeThrough}) {
         setCommon(p->id, rs, cam);
         glUniform3f(p->uSunColor, rs.sunColor.r, rs.sunColor.g, rs.sunColor.b);
         glUniform3f(p->uAmbient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
         glUniform1i(p->uQuality, quality);
-        p->look = -1;
+        p->look = -1;  // look ids are this frame's (collect): what a program held last frame is unknown
     }
+}
+
+void Renderer::Impl::drawOpaqueAndTransparent(int quality, size_t firstInstance) {
     auto optional = [](const Material& m, const char* prop) {
         return m.hasColor(prop) ? m.getColor(prop) : Color{0, 0, 0, 0};
     };
@@ -200,6 +222,7 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, const Ca
     MeshProgram* prog = &meshOpaque;
     glUseProgram(prog->id);
     GpuMesh* curMesh = nullptr;
+    CullState cull;
     bool blending = false;
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -244,22 +267,19 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, const Ca
             glBindVertexArray(it.mesh->vao);
             curMesh = it.mesh;
         }
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        for (int k = 0; k < 4; ++k)
-            glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, 64, reinterpret_cast<void*>(i * 64 + k * 16));
+        glUniform1i(prog->uFirstInstance, static_cast<GLint>(firstInstance + i));
         GLsizei count = static_cast<GLsizei>(j - i);
         // Closed parts of opaque meshes skip their back faces; the see-through pass skips them
         // by normal in its shader. The scene's space is left-handed, so a face turned toward
         // the eye winds clockwise on screen, unless its instance is mirrored.
         const GLsizei closed = transparent ? 0 : it.mesh->closedCount;
         if (closed > 0) {
-            glEnable(GL_CULL_FACE);
-            glFrontFace(it.mirrored ? GL_CCW : GL_CW);
+            cull.set(true, it.mirrored ? GL_CCW : GL_CW);
             glDrawElementsInstanced(GL_TRIANGLES, closed, GL_UNSIGNED_INT, nullptr, count);
-            glDisable(GL_CULL_FACE);
             ++stats.drawCalls;
         }
         if (closed < it.mesh->indexCount) {
+            cull.set(false, 0);
             glDrawElementsInstanced(GL_TRIANGLES, it.mesh->indexCount - closed, GL_UNSIGNED_INT,
                                     reinterpret_cast<void*>(static_cast<size_t>(closed) * 4), count);
             ++stats.drawCalls;
@@ -270,6 +290,7 @@ void Renderer::Impl::drawOpaqueAndTransparent(const RenderSettings& rs, const Ca
         if (++batches % kDrawsPerFlush == 0) glFlush();
         i = j;
     }
+    cull.set(false, 0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

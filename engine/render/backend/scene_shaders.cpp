@@ -69,10 +69,10 @@ const char* kMeshVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aM0;
-layout(location = 4) in vec4 aM1;
-layout(location = 5) in vec4 aM2;
-layout(location = 6) in vec4 aM3;
+// The frame's model matrices, four texels each (columns), kInstanceTexels a row, in draw order;
+// a batch draws the instances from uFirstInstance on.
+uniform highp sampler2D uInstances;
+uniform int uFirstInstance;
 uniform mat4 uViewProj;
 uniform vec4 uColor;
 #ifdef PER_PIXEL
@@ -84,7 +84,10 @@ out vec4 vBase;
 out vec4 vLit;  // the lit colour, and the fog factor in place of alpha (see kMeshFS)
 #endif
 void main() {
-    mat4 M = mat4(aM0, aM1, aM2, aM3);
+    int texel = (uFirstInstance + gl_InstanceID) * 4;
+    ivec2 at = ivec2(texel % kInstanceTexels, texel / kInstanceTexels);
+    mat4 M = mat4(texelFetch(uInstances, at, 0), texelFetch(uInstances, at + ivec2(1, 0), 0),
+                  texelFetch(uInstances, at + ivec2(2, 0), 0), texelFetch(uInstances, at + ivec2(3, 0), 0));
     vec4 w = M * vec4(aPos, 1.0);
     float fog = fogLinear(w.xyz);
     // Inverse transpose of a rotation-scale matrix: R * S^-1 = M3 * S^-2.

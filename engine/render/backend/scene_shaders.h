@@ -7,6 +7,8 @@ namespace engine::gl {
 
 // The sky's grid over the screen: columns and rows (kSkyVS holds the same numbers).
 constexpr int kSkyCols = 8, kSkyRows = 24;
+// Texels a row of the model-matrix texture the mesh shader reads (kMeshVS): 256 matrices.
+constexpr int kInstanceTexels = 1024;
 // The sun disc's quad reaches this far from the sun's centre, degrees (see kSunFS).
 constexpr float kSunDiscDegrees = 8.0f;
 
