@@ -86,7 +86,8 @@ void attachStoreAndSocial(engine::Engine& engine, const platform::SandboxOptions
         engine, signinMode, platform::storage::besideSave(save, "games"), std::move(clock), desktopPlayerName());
 
     engine.service<platform::SharingService>().sharing = platform::SandboxSharing::create(
-        engine, platform::picturesDirectory(), {d.installedApps.begin(), d.installedApps.end()}, true);
+        engine, platform::picturesDirectory(), {d.installedApps.begin(), d.installedApps.end()}, true,
+        platform::shareThroughPage);
 
     std::map<platform::LinkRole, std::string> links;
     for (auto [role, url] : {std::pair{platform::LinkRole::StorePage, d.storePage}, {platform::LinkRole::PublisherPage, d.publisherPage},

@@ -117,8 +117,10 @@ struct SandboxSharing::Sheet {
 };
 
 std::shared_ptr<SandboxSharing> SandboxSharing::create(engine::Engine& engine, std::string picturesDir,
-                                                       std::set<std::string> installedApps, bool sheet) {
-    std::shared_ptr<SandboxSharing> s(new SandboxSharing(engine, std::move(picturesDir), std::move(installedApps), sheet));
+                                                       std::set<std::string> installedApps, bool sheet,
+                                                       DeviceShareSheet device) {
+    std::shared_ptr<SandboxSharing> s(new SandboxSharing(engine, std::move(picturesDir), std::move(installedApps), sheet,
+                                                         std::move(device)));
     std::weak_ptr<SandboxSharing> weak = s;
     engine.inputHooks.push_back([weak] {
         if (auto self = weak.lock()) self->pump();
@@ -126,8 +128,10 @@ std::shared_ptr<SandboxSharing> SandboxSharing::create(engine::Engine& engine, s
     return s;
 }
 
-SandboxSharing::SandboxSharing(engine::Engine& engine, std::string dir, std::set<std::string> apps, bool sheet)
-    : engine_(engine), dir_(std::move(dir)), apps_(std::move(apps)), sheet_(sheet), window_(std::make_unique<Sheet>()) {}
+SandboxSharing::SandboxSharing(engine::Engine& engine, std::string dir, std::set<std::string> apps, bool sheet,
+                               DeviceShareSheet device)
+    : engine_(engine), dir_(std::move(dir)), apps_(std::move(apps)), sheet_(sheet), device_(std::move(device)),
+      window_(std::make_unique<Sheet>()) {}
 
 SandboxSharing::~SandboxSharing() = default;
 
@@ -163,6 +167,16 @@ void SandboxSharing::share(ShareTarget target, const Screenshot& picture, const 
                            const std::string& text, std::function<void()> done) {
     std::string where = picture.captured() ? picture.path : "no picture";
     engine::logLine(std::string("share: to ") + toString(target) + ": '" + title + "' '" + text + "' with " + where);
+    if (device_) {
+        // The device's sheet calls back between frames; the callback waits for the next pump,
+        // so `done` runs at the start of a frame as on the desktop. A sharing service gone by
+        // then drops it.
+        std::weak_ptr<SandboxSharing> weak = weak_from_this();
+        auto back = [weak, done] {
+            if (auto self = weak.lock(); self && done) self->queue_.push_back(done);
+        };
+        if (device_(target, picture, title, text, back)) return;
+    }
     // The sheet stands in a window only: headless, nobody could close it.
     auto* readback = engine_.findService<engine::FrameReadback>();
     if (!sheet_ || !readback || !readback->lastFrame) {

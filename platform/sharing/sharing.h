@@ -48,13 +48,26 @@ std::string picturesDirectory();
 // path, or "" with the reason.
 std::string writeNewPng(const std::string& dir, const std::vector<uint8_t>& rgba, int w, int h, std::string& error);
 
+// A share sheet the device draws itself (the browser's, in the page): takes the share and
+// returns true, then runs `back` once, between frames, when the person is back in the game;
+// returns false where there is none.
+using DeviceShareSheet = std::function<bool(ShareTarget target, const Screenshot& picture, const std::string& title,
+                                            const std::string& text, std::function<void()> back)>;
+
+// The page's share sheet in the web build (the Web Share API, else a download of the picture
+// with the text shown); none on the desktop, where it returns false.
+bool shareThroughPage(ShareTarget target, const Screenshot& picture, const std::string& title,
+                      const std::string& text, std::function<void()> back);
+
 // The desktop: the frame read back from the window (none headless), a share sheet over the
 // game that says what went where (in a window, when `sheet` is on; else a log line alone), and
-// apps "installed" as the deployment settings list them.
+// apps "installed" as the deployment settings list them. A device sheet, when given and there,
+// takes the share in place of the sandbox's own.
 class SandboxSharing : public Sharing, public std::enable_shared_from_this<SandboxSharing> {
 public:
     static std::shared_ptr<SandboxSharing> create(engine::Engine& engine, std::string picturesDir,
-                                                  std::set<std::string> installedApps, bool sheet);
+                                                  std::set<std::string> installedApps, bool sheet,
+                                                  DeviceShareSheet device = {});
     ~SandboxSharing() override;
     void captureScreenshot(std::function<void(const Screenshot&)> done) override;
     void share(ShareTarget target, const Screenshot& picture, const std::string& title, const std::string& text,
@@ -63,12 +76,14 @@ public:
     bool sheetOpen() const;
 
 private:
-    SandboxSharing(engine::Engine& engine, std::string dir, std::set<std::string> apps, bool sheet);
+    SandboxSharing(engine::Engine& engine, std::string dir, std::set<std::string> apps, bool sheet,
+                   DeviceShareSheet device);
     void pump();
     engine::Engine& engine_;
     std::string dir_;
     std::set<std::string> apps_;
     bool sheet_;
+    DeviceShareSheet device_;
     std::vector<std::function<void()>> queue_;
     struct Sheet;
     std::unique_ptr<Sheet> window_;

@@ -145,6 +145,48 @@ TEST(SandboxSharing, CapturesTheShownFrameAndTheSheetSaysWhereItWent) {
     EXPECT_FALSE(sharing->isAppInstalled("com.facebook.katana"));
 }
 
+// A device's own sheet (the browser's) takes the share in place of the sandbox's; the game hears
+// back at the start of the frame after the device says so, never inside the device's call. A
+// device with no sheet leaves the share to the sandbox.
+TEST(SandboxSharing, ADeviceSheetTakesTheShareAndTheGameHearsBackAtAFrameStart) {
+    TempDir dir;
+    Stage s;
+    s.engine.service<engine::FrameReadback>().lastFrame = [](std::vector<uint8_t>& px, int& w, int& h) {
+        w = 8, h = 6, px = frame(8, 6);
+        return true;
+    };
+    bool deviceHasSheet = true;
+    std::vector<std::string> handed;
+    std::function<void()> deviceBack;
+    auto device = [&](ShareTarget target, const Screenshot& p, const std::string& title, const std::string& text,
+                      std::function<void()> back) {
+        if (!deviceHasSheet) return false;
+        handed.push_back(std::string(toString(target)) + "|" + p.path + "|" + title + "|" + text);
+        deviceBack = std::move(back);
+        return true;
+    };
+    auto sharing = SandboxSharing::create(s.engine, dir.path.string(), {}, true, device);
+    Screenshot shot{dir.path.string() + "/nearmiss-0001.png", 8, 6};
+    int backs = 0;
+    sharing->share(ShareTarget::WhatsApp, shot, "", "Download now", [&] { ++backs; });
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], "WhatsApp|" + shot.path + "||Download now");
+    s.frames(2);
+    EXPECT_FALSE(sharing->sheetOpen()) << "the device's sheet stands in for the sandbox's";
+    EXPECT_EQ(backs, 0) << "still on the device's sheet";
+    deviceBack();
+    EXPECT_EQ(backs, 0) << "heard at the next frame's start, not inside the device's call";
+    s.frames(1);
+    EXPECT_EQ(backs, 1);
+
+    deviceHasSheet = false;
+    sharing->share(ShareTarget::Chooser, shot, "t", "x", [&] { ++backs; });
+    s.frames(1);
+    EXPECT_TRUE(sharing->sheetOpen());
+    s.tap("sharesheetdone");
+    EXPECT_EQ(backs, 2);
+}
+
 TEST(SandboxSharing, WithoutAFrameTheCaptureComesBackEmpty) {
     TempDir dir;
     Stage s;

@@ -5,6 +5,7 @@
 // window.nearmiss, for players' tools and browser tests:
 //   ready        true once the game has drawn its first frame
 //   error        the one line that stopped the game or that the page showed, else null
+//   note         the last passing line the page showed (a saved picture and its text), else null
 //   args         the command line the address gave (e.g. ["--scene", "4", "--seed", "3"])
 //   report()     the same JSON as --report at this moment, parsed (null before the first frame)
 //   reportText() the same, as the game's own text
@@ -22,15 +23,16 @@
 'use strict';
 (function () {
   const SAVE_DIR = '/save';            // XDG_DATA_HOME: nearmiss/prefs.db and the sandboxes' stores
-  const PICTURES_DIR = '/pictures';    // XDG_PICTURES_DIR: shared pictures become downloads
+  const PICTURES_DIR = '/pictures';    // XDG_PICTURES_DIR: where the game writes captured frames
   const MAX_PIXEL_RATIO = 2;           // device pixels per CSS pixel, at most
   const MAX_DRAWN_PIXELS = 1920 * 1080; // the frame budget's size: the pixel ratio is capped to it
   const GRAVITY = 9.80665;             // m/s^2 per g
+  const NOTE_SECONDS = 6;              // how long a passing line (a saved picture) stays
 
   const lineEl = document.getElementById('line');
   const canvas = document.getElementById('canvas');
   const api = window.nearmiss = {
-    ready: false, error: null, args: [], saved: 0, persistent: true,
+    ready: false, error: null, note: null, args: [], saved: 0, persistent: true,
     report() { const t = api.reportText(); return t ? JSON.parse(t) : null; },
     reportText() { return ready() ? Module.UTF8ToString(Module._nm_report()) : ''; },
     scene() { return ready() ? Module._nm_scene() : -1; },
@@ -48,8 +50,21 @@
   function showLine(text) {
     if (!text) return;
     lineEl.textContent = text;
+    lineEl.className = '';
     lineEl.style.display = 'block';
     if (!api.error) api.error = text;
+  }
+  // A passing line that is no error (a saved picture): shown for a few seconds, unless an
+  // error line stands there.
+  let noteTimer = 0;
+  function showNote(text) {
+    if (!text || api.error) return;
+    api.note = text;
+    lineEl.textContent = text;
+    lineEl.className = 'note';
+    lineEl.style.display = 'block';
+    clearTimeout(noteTimer);
+    noteTimer = setTimeout(() => { if (!api.error) lineEl.style.display = 'none'; }, NOTE_SECONDS * 1000);
   }
 
   // ------------------------------------------------------------ the address as a command line
@@ -179,9 +194,13 @@
     Module.FS.syncfs(false, err => {
       syncing = false;
       if (err) {
+        // The write was all or nothing (storeAllOrNothing): IndexedDB still holds the save as
+        // the last good write left it, and nothing more is written over it from here.
         api.persistent = false;
-        showLine('The save can no longer be stored in this browser (' + (err.message || err) +
-                 '); the game plays on, but progress from here is not kept.');
+        showLine(isQuotaError(err)
+          ? 'The browser has no room left to store the save; the game plays on, but progress from here is not kept.'
+          : 'The save can no longer be stored in this browser (' + (err.message || err) +
+            '); the game plays on, but progress from here is not kept.');
       } else {
         api.saved++;
       }
@@ -189,6 +208,44 @@
       if (!api.persistent) { for (const r of waiters) r(); waiters = []; return; }
       writeSave();
     });
+  }
+
+  function isQuotaError(err) {
+    return !!err && (err.name === 'QuotaExceededError' || /quota/i.test(String(err.message || err)));
+  }
+
+  // Writing the save to IndexedDB: one transaction holds every changed and removed file, and
+  // it either commits whole or leaves the stored save as it was. A refused write (a full
+  // quota, private mode, a put that throws, a transaction the browser aborts) is reported to
+  // the callback; emscripten's own writer reports neither an aborted transaction nor a put
+  // that failed late, and lets the rest of a failed transaction commit.
+  function storeAllOrNothing() {
+    const IDBFS = Module.IDBFS, readBack = IDBFS.reconcile;
+    IDBFS.reconcile = (src, dst, callback) => {
+      if (dst.type !== 'remote') return readBack(src, dst, callback);  // loading: emscripten's own
+      const stamp = e => e.timestamp.getTime();
+      const create = Object.keys(src.entries)
+        .filter(path => !dst.entries[path] || stamp(dst.entries[path]) !== stamp(src.entries[path])).sort();
+      const remove = Object.keys(dst.entries).filter(path => !src.entries[path]).sort().reverse();
+      if (!create.length && !remove.length) return callback(null);
+      let finished = false, tx = null;
+      const finish = err => { if (!finished) { finished = true; callback(err); } };
+      try {
+        tx = dst.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        tx.oncomplete = () => finish(null);
+        tx.onabort = () => finish(tx.error || new Error('the browser refused the write'));
+        const store = tx.objectStore(IDBFS.DB_STORE_NAME);
+        for (const path of create) {
+          let entry = null;
+          IDBFS.loadLocalEntry(path, (err, e) => { if (err) throw err; entry = e; });
+          store.put(entry, path);
+        }
+        for (const path of remove) store.delete(path);
+      } catch (e) {
+        finish(e);
+        if (tx) try { tx.abort(); } catch (ignored) { /* already over */ }
+      }
+    };
   }
 
   function mountSave(onReady) {
@@ -205,6 +262,7 @@
     };
     if (!window.indexedDB) return unkept('This browser keeps no save here (no IndexedDB, as in a private window); the game plays with a save that is not kept.');
     try {
+      storeAllOrNothing();
       Module.FS.mount(Module.IDBFS, {}, SAVE_DIR);
       mounted = true;
     } catch (e) {
@@ -225,24 +283,39 @@
     });
   }
 
-  // ------------------------------------------------------------ shared pictures
-  // The share sandbox writes a PNG; in the page it becomes the Web Share sheet where the
-  // browser has one for files, else a download.
-  const sharedSeen = new Set();
-  function offerSharedPictures() {
-    let names;
-    try { names = Module.FS.readdir(PICTURES_DIR + '/nearmiss'); } catch (e) { return; }
-    for (const name of names) {
-      if (!name.endsWith('.png') || sharedSeen.has(name)) continue;
-      sharedSeen.add(name);
-      const bytes = Module.FS.readFile(PICTURES_DIR + '/nearmiss/' + name);
-      const file = new File([bytes], name, { type: 'image/png' });
-      if (navigator.canShare && navigator.canShare({ files: [file] })) {
-        navigator.share({ files: [file], title: 'Near Miss' }).catch(() => download(file));
-      } else {
-        download(file);
-      }
-    }
+  // ------------------------------------------------------------ sharing
+  // The game's share (the captured frame as a PNG under PICTURES_DIR, a title and a text)
+  // goes to the browser's share sheet: with the picture as a file where the browser can share
+  // files, else with the text alone and the picture downloaded. Without the Web Share API, or
+  // when the sheet refuses, the picture is downloaded and the text shown on the page. The game
+  // hears back (nm_share_done) once the sheet is closed or the download started.
+  function sharePicture(target, path, title, text, token) {
+    const back = () => { if (ready()) Module._nm_share_done(token); };
+    let file = null;
+    try {
+      if (path) file = new File([Module.FS.readFile(path)], path.split('/').pop(), { type: 'image/png' });
+    } catch (e) { /* no picture was captured: the text alone is shared */ }
+    const words = [title, text].filter(Boolean).join(': ');
+    const saveHere = () => {
+      if (file) download(file);
+      showNote(file ? 'Picture saved as ' + file.name + (words ? ' \u2014 ' + words : '') : words);
+      back();
+    };
+    if (!navigator.share) return saveHere();
+    const data = { title: title || 'Near Miss' };
+    if (text) data.text = text;
+    let withFile = false;
+    try { withFile = !!file && !!navigator.canShare && navigator.canShare({ files: [file] }); } catch (e) { /* no files */ }
+    if (withFile) data.files = [file];
+    else if (file) download(file);
+    navigator.share(data).then(back, err => {
+      // Closed by the person: nothing more to do. Refused (no gesture, not allowed): the
+      // picture and the text stay with the person all the same.
+      if (err && err.name === 'AbortError') return back();
+      if (withFile) return saveHere();
+      showNote(words);
+      back();
+    });
   }
   function download(file) {
     const a = document.createElement('a');
@@ -292,11 +365,11 @@
         if (Module.callMain(api.args) !== 0) showLine(recent[recent.length - 1] || 'The game did not start.');
       });
     },
+    nmShare: sharePicture,
     nmAfterFrame() {
       recent = [];
       if (!api.ready) { api.ready = true; resolveReady(); }
       persistNow(false);
-      offerSharedPictures();
     },
     nmStopped() {
       persistNow(true);
