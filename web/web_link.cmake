@@ -12,6 +12,9 @@ target_link_options(nearmiss PRIVATE
   "SHELL:--exclude-file *.cpp" "SHELL:--exclude-file *.h"
   "SHELL:--preload-file ${NM_WEB_FONTS}/DejaVuSans.ttf@${NM_WEB_FONTS}/DejaVuSans.ttf"
   "SHELL:--preload-file ${NM_WEB_FONTS}/DejaVuSans-Bold.ttf@${NM_WEB_FONTS}/DejaVuSans-Bold.ttf")
+# The page reads the game's texts through nm_text (platform/backend/page_text.cpp), which
+# nothing in the game calls: the link is told to keep it.
+target_link_options(nearmiss PRIVATE "-Wl,--undefined=nm_text")
 set_target_properties(nearmiss PROPERTIES SUFFIX ".js")
 file(GLOB NM_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
 # A target of its own, so a changed page is copied even when the program did not relink.

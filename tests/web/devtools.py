@@ -338,11 +338,18 @@ class Page:
 
     # --- page set-up --------------------------------------------------------------------------
     def set_viewport(self, width, height, scale=1, touch=True):
+        """Also turns the page: a touch device taller than wide is a phone held upright (screen
+        angle 0), else one turned on its side (angle 90); a desktop screen is landscape."""
         self.size = (width, height)
+        if not touch:
+            orientation = {"type": "landscapePrimary", "angle": 0}
+        elif height > width:
+            orientation = {"type": "portraitPrimary", "angle": 0}
+        else:
+            orientation = {"type": "landscapePrimary", "angle": 90}
         self.call("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": height, "deviceScaleFactor": scale, "mobile": touch,
-            "screenOrientation": {"type": "landscapePrimary", "angle": 90} if touch else
-            {"type": "landscapePrimary", "angle": 0}})
+            "screenOrientation": orientation})
         if touch:
             self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
 

@@ -74,12 +74,13 @@ class Game:
 
     # --- the layout -----------------------------------------------------------------------------
     # The game's own lookup of an element by name (engine/app/backend/web_elements.cpp, the one an
-    # input file's `tap NAME` uses), turned from canvas pixels into the page's CSS pixels.
+    # input file's `tap NAME` uses), in the game's screen units: SDL's window in the page is the
+    # canvas's box in CSS pixels (the canvas itself holds devicePixelRatio times as many).
     CENTRE = """((name) => {
       const t = Module.ccall('nm_element_center', 'string', ['string'], [name]);
       if (!t) return null;
       const [x, y] = t.split(' ').map(Number), box = Module.canvas.getBoundingClientRect();
-      return [box.left + x * box.width / Module.canvas.width, box.top + y * box.height / Module.canvas.height];
+      return [box.left + x, box.top + y];
     })(%s)"""
 
     def find(self, name):

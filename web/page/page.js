@@ -6,6 +6,7 @@
 //   ready        true once the game has drawn its first frame
 //   error        the one line that stopped the game or that the page showed, else null
 //   note         the last passing line the page showed (a saved picture and its text), else null
+//   upright      true while a phone is held upright: the notice to turn it shows, a run pauses
 //   args         the command line the address gave (e.g. ["--scene", "4", "--seed", "3"])
 //   report()     the same JSON as --report at this moment, parsed (null before the first frame)
 //   reportText() the same, as the game's own text
@@ -32,7 +33,7 @@
   const lineEl = document.getElementById('line');
   const canvas = document.getElementById('canvas');
   const api = window.nearmiss = {
-    ready: false, error: null, note: null, args: [], saved: 0, persistent: true,
+    ready: false, error: null, note: null, upright: false, args: [], saved: 0, persistent: true,
     report() { const t = api.reportText(); return t ? JSON.parse(t) : null; },
     reportText() { return ready() ? Module.UTF8ToString(Module._nm_report()) : ''; },
     scene() { return ready() ? Module._nm_scene() : -1; },
@@ -146,9 +147,36 @@
     api.tilt(down.x * Math.cos(a) - down.y * Math.sin(a));
   });
 
+  // ------------------------------------------------------------ a phone held upright
+  // The game is landscape only. Where the screen is not locked sideways (no fullscreen yet, or
+  // a browser without the lock), a phone held upright gets a notice in the game's language in
+  // place of a squeezed game, and a run pauses as when the page is hidden.
+  const turnEl = document.getElementById('turn');
+  const turnText = document.getElementById('turntext');
+  const portrait = matchMedia('(orientation: portrait)');
+  const touchScreen = matchMedia('(pointer: coarse)');
+  let upright = false;
+  function gameText(key) {
+    if (!ready()) return '';
+    const text = Module.ccall('nm_text', 'string', ['string'], [key]);
+    return text && text !== key ? text : '';
+  }
+  function checkOrientation() {
+    const now = portrait.matches && touchScreen.matches;
+    if (now) turnText.textContent = gameText('turn_to_landscape') || turnText.textContent;
+    if (now === upright) return;
+    upright = now;
+    api.upright = now;
+    turnEl.style.display = now ? 'flex' : 'none';
+    visibility();
+  }
+  portrait.addEventListener('change', checkOrientation);
+  window.addEventListener('resize', checkOrientation);
+
   // ------------------------------------------------------------ a hidden page pauses the run
   function visibility() {
-    if (ready()) Module._nm_page_visible(document.visibilityState === 'visible' ? 1 : 0);
+    const shown = document.visibilityState === 'visible' && !upright;
+    if (ready()) Module._nm_page_visible(shown ? 1 : 0);
     if (document.visibilityState !== 'visible') persistNow(false);
   }
   document.addEventListener('visibilitychange', visibility);
@@ -368,7 +396,12 @@
     nmShare: sharePicture,
     nmAfterFrame() {
       recent = [];
-      if (!api.ready) { api.ready = true; resolveReady(); }
+      if (!api.ready) {
+        api.ready = true;
+        resolveReady();
+        upright = false;
+        checkOrientation();  // in the game's language now, and paused if held upright
+      }
       persistNow(false);
     },
     nmStopped() {
@@ -382,6 +415,8 @@
   fetch('sw.js', { method: 'HEAD' }).then(r => {
     if (r.ok && 'serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
   }).catch(() => {});
+
+  checkOrientation();
 
   const script = document.createElement('script');
   script.src = 'nearmiss.js';

@@ -13,7 +13,8 @@
 
 extern "C" {
 
-// "X Y": the centre of the named element in canvas pixels (origin top left) while it is active
+// "X Y": the centre of the named element in screen units (the canvas's CSS pixels, origin top
+// left; the canvas holds devicePixelRatio times as many device pixels) while it is active
 // under a canvas, else "". Called only while the game runs (window.nearmiss.ready); the text
 // lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* nm_element_center(const char* name) {
