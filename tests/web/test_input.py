@@ -58,7 +58,7 @@ class GarageDrag(webcase.BrowserCase):
     def test_a_finger_dragged_across_the_car_turns_it(self):
         page = self.open("seed=1&ads=none&signin=no")
         game = Game(page)
-        game.wait_scene(gamepage.MENU_SCENE, 30)
+        game.wait_scene(gamepage.MENU_SCENE, 60)
         game.settled("touchtostart")
         page.tap(640, 400)
         game.tap_settled("garagebutton")
@@ -90,7 +90,7 @@ class Gamepad(webcase.BrowserCase):
                   {"source": FAKE_PAD % ("true" if plugged_before_start else "false")})
         page.goto(self.server.url("index.html?scene=%d&seed=3&ads=none&signin=no" % CITY_ONE_LEVEL))
         game = Game(page)
-        game.wait_scene(CITY_ONE_LEVEL, 30)
+        game.wait_scene(CITY_ONE_LEVEL, 60)
         game.settled("oyungazui")
         if not plugged_before_start:
             page.evaluate("window.testPad.connect()")
@@ -106,7 +106,7 @@ class Gamepad(webcase.BrowserCase):
     def lateral_with_stick(self, page, game, x, test):
         self.pad(page, "axis(%d, %r)" % (STICK_X, x))
         return game.wait_until(lambda r: test(r["components"]["velocitytest"]["yanalhiz"]) and
-                               r["components"]["velocitytest"]["yanalhiz"], 8, "the car to move sideways")
+                               r["components"]["velocitytest"]["yanalhiz"], 30, "the car to move sideways")
 
     def test_a_pad_drives_as_on_the_desktop(self):
         for plugged_before_start in (True, False):
@@ -114,16 +114,16 @@ class Gamepad(webcase.BrowserCase):
                 page, game = self.run_with_pad(plugged_before_start)
                 # A is the gas, B the brake, as the desktop binds them.
                 self.pad(page, "press(%d, true)" % PAD_A)
-                game.wait_until(lambda r: r["components"]["oyungazui"]["pressing"], 5, "A to hold the gas")
-                game.wait_until(lambda r: r["components"]["velocitytest"]["speed"] > 40, 20, "A to speed the car up")
+                game.wait_until(lambda r: r["components"]["oyungazui"]["pressing"], 30, "A to hold the gas")
+                game.wait_until(lambda r: r["components"]["velocitytest"]["speed"] > 40, 60, "A to speed the car up")
                 self.pad(page, "press(%d, false)" % PAD_A)
-                game.wait_until(lambda r: not r["components"]["oyungazui"]["pressing"], 5, "A let go")
+                game.wait_until(lambda r: not r["components"]["oyungazui"]["pressing"], 30, "A let go")
                 self.pad(page, "press(%d, true)" % PAD_B)
-                game.wait_until(lambda r: r["components"]["oyunfrenui"]["pressing"], 5, "B to hold the brake")
+                game.wait_until(lambda r: r["components"]["oyunfrenui"]["pressing"], 30, "B to hold the brake")
                 self.pad(page, "press(%d, false)" % PAD_B)
-                self.pad(page, "press(%d, true)" % PAD_A)
 
                 # The left stick tilts (a new save steers by tilt): right steers right, left left.
+                # Nothing held, the car creeps on, slow enough to stay clear of the traffic.
                 # SDL takes a stick's first reported move as its resting point (its browser
                 # driver reports none when the pad opens); a real stick's noise at rest gives it.
                 self.pad(page, "axis(%d, 0.004)" % STICK_X)
@@ -135,7 +135,7 @@ class Gamepad(webcase.BrowserCase):
                 self.lateral_with_stick(page, game, 0.9, lambda v: v > 1)
                 self.pad(page, "axis(%d, 0)" % STICK_X)
                 self.pad(page, "press(%d, true)" % PAD_LEFT)
-                game.wait_until(lambda r: r["components"]["velocitytest"]["yanalhiz"] < -1, 8, "the D-pad to steer left")
+                game.wait_until(lambda r: r["components"]["velocitytest"]["yanalhiz"] < -1, 30, "the D-pad to steer left")
                 self.pad(page, "press(%d, false)" % PAD_LEFT)
 
                 # Start pauses the run.

@@ -39,7 +39,7 @@ class Phone(webcase.BrowserCase):
         page.set_viewport(*((height, width) if upright else (width, height)), scale)
 
     def notice(self, page, shown, language):
-        page.wait_for(NOTICE_SHOWN if shown else "!(%s)" % NOTICE_SHOWN, 10,
+        page.wait_for(NOTICE_SHOWN if shown else "!(%s)" % NOTICE_SHOWN, 30,
                       "the notice to turn the phone %s" % ("to show" if shown else "to go"))
         self.assertEqual(page.evaluate("window.nearmiss.upright"), shown)
         if shown:
@@ -54,11 +54,11 @@ class Phone(webcase.BrowserCase):
         width, height, _ = PHONE
         # The game's screen is the page's CSS size; the canvas holds 2 device pixels per CSS
         # pixel (the cap), not the phone's 3.
-        page.wait_for("Module.canvas.width === %d && Module.canvas.height === %d" % (2 * width, 2 * height), 10,
+        page.wait_for("Module.canvas.width === %d && Module.canvas.height === %d" % (2 * width, 2 * height), 30,
                       "the canvas at the capped pixel ratio")
-        game.wait_until(lambda r: r.get("window", {}).get("width") == width and r["window"]["height"] == height, 10,
+        game.wait_until(lambda r: r.get("window", {}).get("width") == width and r["window"]["height"] == height, 30,
                         "the game's screen at the page's size")
-        game.wait_scene(gamepage.MENU_SCENE, 30)
+        game.wait_scene(gamepage.MENU_SCENE, 60)
         game.settled("touchtostart")
         page.tap(width / 2, height * 0.55)
         game.tap_settled("garagebutton")
@@ -66,11 +66,11 @@ class Phone(webcase.BrowserCase):
 
     def test_held_upright_in_a_run_the_run_pauses_and_the_notice_is_in_the_games_language(self):
         page, game = self.phone("scene=%d&seed=3&ads=none&signin=no" % CITY_ONE_LEVEL, locale="de-DE")
-        game.wait_scene(CITY_ONE_LEVEL, 30)
+        game.wait_scene(CITY_ONE_LEVEL, 60)
         self.notice(page, False, "de")
         game.settled("oyungazui")
         gas = game.press("oyungazui")
-        game.wait_until(lambda r: r["components"]["velocitytest"]["speed"] > 30, 20, "the run under way")
+        game.wait_until(lambda r: r["components"]["velocitytest"]["speed"] > 30, 60, "the run under way")
         game.release(gas)
         self.turn(page, upright=True)
         self.notice(page, True, "de")

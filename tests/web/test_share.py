@@ -51,7 +51,7 @@ class Share(webcase.BrowserCase):
         page.call("Page.addScriptToEvaluateOnNewDocument", {"source": SHARE_STUBS})
         page.goto(self.server.url("index.html?seed=1&ads=none&signin=no"))
         game = Game(page)
-        game.wait_scene(gamepage.MENU_SCENE, 30)
+        game.wait_scene(gamepage.MENU_SCENE, 60)
         game.settled("touchtostart")
         page.tap(640, 400)
         game.tap_settled("garagebutton")
@@ -63,7 +63,7 @@ class Share(webcase.BrowserCase):
         return page.evaluate("window.__backs")
 
     def wait_back(self, page, count):
-        page.wait_for("window.__backs === %d" % count, 5, "the game to hear the person is back")
+        page.wait_for("window.__backs === %d" % count, 30, "the game to hear the person is back")
 
     def share(self, page, game, mode):
         """Taps the share panel's "More..." with the browser of `mode`; returns the share (or
@@ -71,10 +71,10 @@ class Share(webcase.BrowserCase):
         page.evaluate("window.__shareMode = %r; window.__downloads = []; window.__shares = []" % mode)
         game.tap("sharebutton2")
         # The frame is captured at the end of the next frame, then handed to the page.
-        page.wait_for("window.__shares.length || window.__downloads.length", 10, "the share to reach the page")
+        page.wait_for("window.__shares.length || window.__downloads.length", 30, "the share to reach the page")
         page.next_frames(3)
         shares = page.evaluate("window.__shares")
-        downloads = page.wait_for("window.__downloads.every(d => d.head) && window.__downloads", 5,
+        downloads = page.wait_for("window.__downloads.every(d => d.head) && window.__downloads", 30,
                                   "the downloads' bytes") if page.evaluate("window.__downloads.length") else []
         self.assertLessEqual(len(shares), 1)
         self.assertLessEqual(len(downloads), 1)

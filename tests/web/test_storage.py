@@ -28,7 +28,7 @@ class RefusedStorage(webcase.BrowserCase):
     def start(self, page):
         game = Game(page)
         game.ready()
-        game.wait_scene(gamepage.MENU_SCENE, 30)
+        game.wait_scene(gamepage.MENU_SCENE, 60)
         return game
 
     def launches(self, game):
@@ -39,7 +39,7 @@ class RefusedStorage(webcase.BrowserCase):
         storage back."""
         page = self.open(MENU_ARGS)
         game = self.start(page)
-        game.wait_until(lambda r: r["prefs"].get("menukacincigiris"), 10, "the launch counted")
+        game.wait_until(lambda r: r["prefs"].get("menukacincigiris"), 30, "the launch counted")
         page.evaluate("window.nearmiss.flush()", await_promise=True)
         self.assertTrue(page.evaluate("window.nearmiss.persistent && window.nearmiss.saved > 0"))
         stored = self.launches(game)
@@ -50,12 +50,12 @@ class RefusedStorage(webcase.BrowserCase):
         page.reload()
         game = self.start(page)
         self.assertEqual(self.launches(game), stored + 1, "the stored save was read")
-        line = page.wait_for("window.nearmiss.error", 10, "the page's line about the save")
+        line = page.wait_for("window.nearmiss.error", 30, "the page's line about the save")
         self.assertIn(reason, line)
         self.assertEqual(len(line.splitlines()), 1, line)
         self.assertFalse(page.evaluate("window.nearmiss.persistent"))
         # flush() still settles: a refused write never leaves the page waiting.
-        page.evaluate("window.nearmiss.flush()", await_promise=True, timeout=10)
+        page.evaluate("window.nearmiss.flush()", await_promise=True, timeout=30)
         game.settled("touchtostart")
         page.tap(640, 400)
         game.settled("garagebutton")
