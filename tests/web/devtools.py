@@ -425,9 +425,13 @@ class Page:
         })()""" % float(gx))
 
     # --- pictures -------------------------------------------------------------------------------
-    def screenshot(self, path=None):
-        """The page's current frame as PNG bytes (also written to path when given)."""
-        data = base64.b64decode(self.call("Page.captureScreenshot", {"format": "png"}, timeout=60)["data"])
+    def screenshot(self, path=None, scale=None):
+        """The page's current frame as PNG bytes (also written to path when given), at `scale`
+        times the device's pixels when given."""
+        params = {"format": "png"}
+        if scale:
+            params["clip"] = {"x": 0, "y": 0, "width": self.size[0], "height": self.size[1], "scale": scale}
+        data = base64.b64decode(self.call("Page.captureScreenshot", params, timeout=60)["data"])
         if path:
             with open(path, "wb") as out:
                 out.write(data)

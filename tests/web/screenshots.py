@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Takes docs/screenshots/web_*.png from the web build in headless Chromium at 1280x720, going
 through the game with real touches as a player does: the splash, the menu's main panel, the
-garage, a run of city 1 with the gas held, and its game-over screen.
+garage, a run of city 1 with the gas held, and its game-over screen; then a phone (844x390 CSS
+pixels, 3 device pixels each, touch): a run of city 1 turned sideways, and the page held upright.
 
     scripts/screenshots web          (or tests/web/screenshots.py [--build build-web] [--out DIR])
 """
@@ -24,9 +25,9 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
 
-    def shot(page, name):
+    def shot(page, name, scale=None):
         path = os.path.join(args.out, "web_%s.png" % name)
-        page.screenshot(path)
+        page.screenshot(path, scale)
         print(path)
 
     with devtools.StaticServer(args.build) as site, devtools.Browser() as browser:
@@ -57,7 +58,27 @@ def main():
         game.release(gas)
         game.settled("mainmenu")
         shot(page, "game_over")
+        phone_shots(browser, site, shot)
 
 
-if __name__ == "__main__":
-    main()
+PHONE = (844, 390, 3)
+
+
+def phone_shots(browser, site, shot):
+    """The phone's pictures at the canvas's own density (2 device pixels per CSS pixel, the
+    page's cap), not the phone's 3, which would only enlarge them."""
+    width, height, scale = PHONE
+    page = browser.new_page(width, height, scale)
+    page.goto(site.url("index.html?scene=4&seed=1&signin=no&ads=none"))
+    game = gamepage.Game(page)
+    game.wait_scene(4, 60)
+    game.settled("oyungazui")
+    gas = game.press("oyungazui")
+    game.wait_until(lambda r: r["components"]["velocitytest"]["speed"] > 80, 60, "speed")
+    shot(page, "phone_run", 2 / scale)
+    game.release(gas)
+    page.set_viewport(height, width, scale)
+    page.wait_for("window.nearmiss.upright", 30, "the notice to turn the phone")
+    page.next_frames(5)
+    shot(page, "phone_upright", 2 / scale)
+
