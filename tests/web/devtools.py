@@ -401,7 +401,7 @@ class Page:
         self.next_frames(1)
         self.touch_up(finger)
 
-    def next_frames(self, n=1, timeout=10):
+    def next_frames(self, n=1, timeout=30):
         """Waits until the page has drawn n more animation frames."""
         self.evaluate("new Promise(done => { let left = %d; const step = () => --left > 0 ? "
                       "requestAnimationFrame(step) : done(true); requestAnimationFrame(step); })" % n,
