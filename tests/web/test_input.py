@@ -108,39 +108,42 @@ class Gamepad(webcase.BrowserCase):
         return game.wait_until(lambda r: test(r["components"]["velocitytest"]["yanalhiz"]) and
                                r["components"]["velocitytest"]["yanalhiz"], 30, "the car to move sideways")
 
-    def test_a_pad_drives_as_on_the_desktop(self):
-        for plugged_before_start in (True, False):
-            with self.subTest(plugged_before_start=plugged_before_start):
-                page, game = self.run_with_pad(plugged_before_start)
-                # A is the gas, B the brake, as the desktop binds them.
-                self.pad(page, "press(%d, true)" % PAD_A)
-                game.wait_until(lambda r: r["components"]["oyungazui"]["pressing"], 30, "A to hold the gas")
-                game.wait_until(lambda r: r["components"]["velocitytest"]["speed"] > 40, 60, "A to speed the car up")
-                self.pad(page, "press(%d, false)" % PAD_A)
-                game.wait_until(lambda r: not r["components"]["oyungazui"]["pressing"], 30, "A let go")
-                self.pad(page, "press(%d, true)" % PAD_B)
-                game.wait_until(lambda r: r["components"]["oyunfrenui"]["pressing"], 30, "B to hold the brake")
-                self.pad(page, "press(%d, false)" % PAD_B)
+    def drive_with_pad(self, plugged_before_start):
+        page, game = self.run_with_pad(plugged_before_start)
+        # A is the gas, B the brake, as the desktop binds them.
+        self.pad(page, "press(%d, true)" % PAD_A)
+        game.wait_until(lambda r: r["components"]["oyungazui"]["pressing"], 30, "A to hold the gas")
+        game.wait_until(lambda r: r["components"]["velocitytest"]["speed"] > 40, 60, "A to speed the car up")
+        self.pad(page, "press(%d, false)" % PAD_A)
+        game.wait_until(lambda r: not r["components"]["oyungazui"]["pressing"], 30, "A let go")
+        self.pad(page, "press(%d, true)" % PAD_B)
+        game.wait_until(lambda r: r["components"]["oyunfrenui"]["pressing"], 30, "B to hold the brake")
+        self.pad(page, "press(%d, false)" % PAD_B)
 
-                # The left stick tilts (a new save steers by tilt): right steers right, left left.
-                # Nothing held, the car creeps on, slow enough to stay clear of the traffic.
-                # SDL takes a stick's first reported move as its resting point (its browser
-                # driver reports none when the pad opens); a real stick's noise at rest gives it.
-                self.pad(page, "axis(%d, 0.004)" % STICK_X)
-                page.next_frames(3)
-                self.assertGreater(self.lateral_with_stick(page, game, 0.9, lambda v: v > 1), 1)
-                self.assertLess(self.lateral_with_stick(page, game, -0.9, lambda v: v < -1), -1)
-                self.pad(page, "axis(%d, 0)" % STICK_X)
-                # The D-pad's left tilts left too.
-                self.lateral_with_stick(page, game, 0.9, lambda v: v > 1)
-                self.pad(page, "axis(%d, 0)" % STICK_X)
-                self.pad(page, "press(%d, true)" % PAD_LEFT)
-                game.wait_until(lambda r: r["components"]["velocitytest"]["yanalhiz"] < -1, 30, "the D-pad to steer left")
-                self.pad(page, "press(%d, false)" % PAD_LEFT)
+        # The left stick tilts (a new save steers by tilt): right steers right, left left.
+        # Nothing held, the car creeps on, slow enough to stay clear of the traffic.
+        # SDL takes a stick's first reported move as its resting point (its browser driver
+        # reports none when the pad opens); a real stick's noise at rest gives it.
+        self.pad(page, "axis(%d, 0.004)" % STICK_X)
+        page.next_frames(3)
+        self.assertGreater(self.lateral_with_stick(page, game, 0.9, lambda v: v > 1), 1)
+        self.assertLess(self.lateral_with_stick(page, game, -0.9, lambda v: v < -1), -1)
+        self.pad(page, "axis(%d, 0)" % STICK_X)
+        # The D-pad's left tilts left too.
+        self.lateral_with_stick(page, game, 0.9, lambda v: v > 1)
+        self.pad(page, "axis(%d, 0)" % STICK_X)
+        self.pad(page, "press(%d, true)" % PAD_LEFT)
+        game.wait_until(lambda r: r["components"]["velocitytest"]["yanalhiz"] < -1, 30, "the D-pad to steer left")
+        self.pad(page, "press(%d, false)" % PAD_LEFT)
 
-                # Start pauses the run.
-                self.pad(page, "press(%d, true)" % PAD_START)
-                page.next_frames(3)
-                self.pad(page, "press(%d, false)" % PAD_START)
-                game.settled("pausecontiune")
-                self.browser.conn.call("Target.closeTarget", {"targetId": page.target})
+        # Start pauses the run.
+        self.pad(page, "press(%d, true)" % PAD_START)
+        page.next_frames(3)
+        self.pad(page, "press(%d, false)" % PAD_START)
+        game.settled("pausecontiune")
+
+    def test_a_pad_found_at_the_start_drives_as_on_the_desktop(self):
+        self.drive_with_pad(plugged_before_start=True)
+
+    def test_a_pad_plugged_in_during_a_run_drives_as_on_the_desktop(self):
+        self.drive_with_pad(plugged_before_start=False)
