@@ -98,10 +98,12 @@ class Share(webcase.BrowserCase):
             self.wait_back(page, before + 1)
 
         with self.subTest(browser="shares text only"):
+            before = self.backs(page)
             sheet, download = self.share(page, game, "text")
             self.assertEqual((sheet["title"], sheet["text"], sheet["files"]), (TITLE, TEXT, []))
             self.assertEqual(download["head"], PNG_SIGNATURE, "the picture is downloaded beside the text")
             self.assertTrue(page.evaluate("window.__closeSheet()"))
+            self.wait_back(page, before + 1)
 
         for mode in ("none", "refuse"):
             with self.subTest(browser=mode):
