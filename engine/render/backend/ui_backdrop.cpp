@@ -43,8 +43,14 @@ bool UiPainter::Impl::takeLead(const GameObject* obj, size_t from) {
         for (uint32_t w : words) key = (key ^ w) * 1099511628211ull;
     }
     Seen seen{key, 1, 0};
-    if (auto it = lastLead.find(obj); it != lastLead.end() && it->second.key == key)
-        seen.frames = std::min(it->second.frames + 1, kSteadyFrames);
+    if (auto it = lastLead.find(obj); it != lastLead.end()) {
+        // A look that held for a while and then changed once (a clock's second, a button
+        // pressed) is laid again at once: waiting for its new look to settle would draw every
+        // layer behind it, and under a still scene the scene itself, frame after frame meanwhile.
+        const int held = it->second.frames;
+        if (it->second.key == key) seen.frames = std::min(held + 1, kCalmFrames);
+        else if (held >= kLongLook) seen.frames = kSteadyFrames;
+    }
     lead[obj] = seen;
     if (!leading || seen.frames < kSteadyFrames) return false;
     leadKeys.push_back(key);

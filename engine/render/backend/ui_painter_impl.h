@@ -70,6 +70,8 @@ struct UiPainter::Impl {
     // directly: keeping each new value would fill the texture with looks shown for a moment.
     static constexpr int kRestlessChanges = 2;
     static constexpr int kCalmFrames = 180;  // frames alike after which a restless one is kept again
+    // Frames alike after which a front layer's next look is laid over a backdrop at once.
+    static constexpr int kLongLook = 30;
     std::unordered_map<const GameObject*, Seen> lastKeys, keys;  // last frame's, this frame's
 
     void setTexture(GLuint tex) { texture = tex; }

@@ -75,6 +75,24 @@ TEST_F(FrameTest, AStillSceneIsLaidOnceUnderTheUiAndAnyChangeIsDrawnAtOnce) {
     }
 }
 
+// A text over a still scene that held for a while and then changes once (a clock's second) is
+// laid again with the scene on the frame it changes, not drawn over a live scene until it settles.
+TEST_F(FrameTest, AFrontLayerThatHeldLongIsLaidAgainOnTheFrameItChanges) {
+    Room afresh, room;
+    build([&](Scene& s) {
+        furnish(s, afresh);
+        afresh.label->text = "13";
+    });
+    const Image8 want = frame();
+    build([&](Scene& s) { furnish(s, room); });
+    for (int f = 0; f < 40; ++f) frame();
+    room.label->text = "13";
+    EXPECT_EQ(differingPixels(frame(), want), 0) << "the new text shows at once";
+    const Image8 next = frame();
+    EXPECT_LE(renderStats().drawCalls, 1) << "and was laid with the scene on the frame it changed";
+    EXPECT_EQ(differingPixels(next, want), 0);
+}
+
 // Live particles never stand still: each frame draws them where they have moved to.
 TEST_F(FrameTest, ASceneWithLiveParticlesIsDrawnEveryFrame) {
     build([&](Scene& s) {
