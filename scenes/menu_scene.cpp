@@ -75,7 +75,7 @@ void buildPendingPanels(Scene& scene, MenuRefs& refs) {
     menu.nextbutton2 = &slidePair(map, "scroolviewduzu", "scroolviewtersi", {0, -720});
     buildMenuCityMap(scene, refs, map);
 
-    GameObject& settings = element(scene, "panel2setting", canvas, kCentre, {0, -20}, {900, 520});
+    GameObject& settings = element(scene, "panel2setting", canvas, kCentre, {0, -20}, {900, 544});
     menu.panel2setting = &slidePair(settings, "panel2settingsduzu", "panel2settingstersi", {0, -720});
     buildMenuSettings(scene, refs, settings);
 
@@ -87,7 +87,9 @@ void buildPendingPanels(Scene& scene, MenuRefs& refs) {
     // its own dark screen takes every touch, and its face is opaque, so no title shows through.
     GameObject& purchase = element(scene, "inappobject", canvas, kCentre, {}, {4000, 4000});
     panelFace(purchase, Color::fromBytes(8, 10, 18, 150), true).shape = ImageShape::Rect;
-    GameObject& face = element(scene, "inappface", purchase, kCentre, {}, {900, 520});
+    // 544 tall: the header, two rows of tiles and the video button under them, each 24 apart
+    // and 24 in from the panel's edges, as the tiles keep between themselves.
+    GameObject& face = element(scene, "inappface", purchase, kCentre, {}, {900, 544});
     panelFace(face, Color::fromBytes(20, 24, 38, 255));
     GameObject& video = element(scene, "inappvideobutton", face, kBottomCentre, {0, 24}, {340, 88}, {0.5f, 0});
     panelFace(video, kAccent, true);

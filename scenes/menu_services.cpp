@@ -145,8 +145,9 @@ void buildMenuServices(Scene& scene, MenuRefs& refs) {
         localiseCaption(menu, b.gameObject(), services[i].key);
     }
 
-    // A refusal the shop cannot mend ("Finish city 4 first"), shown over everything for a moment.
-    GameObject& notice = element(scene, "uyarimesaji", canvas, kTopCentre, {0, -120}, {760, 72}, {0.5f, 1});
+    // A refusal the shop cannot mend ("Finish city 4 first"), shown over everything for a moment,
+    // 24 below the top row of buttons (which ends 120 down).
+    GameObject& notice = element(scene, "uyarimesaji", canvas, kTopCentre, {0, -144}, {760, 72}, {0.5f, 1});
     panelFace(notice, Color::fromBytes(20, 24, 38, 240));
     menu.uyarimesaji = &label(notice, "", kButtonText, true, TextAlign::MiddleCenter, kBad);
     menu.uyarimesajianim = &fadingCue(notice, "uyariduzu", 2.5f);

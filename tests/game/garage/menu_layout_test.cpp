@@ -3,6 +3,7 @@
 // main panel's buttons each carry an icon of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -129,5 +130,33 @@ TEST(MenuLayout, NothingInAPanelCoversAnotherOfItsParts) {
         for (size_t i = 0; i < parts.size(); ++i)
             for (size_t j = i + 1; j < parts.size(); ++j)
                 EXPECT_FALSE(overlap(parts[i].second, parts[j].second)) << name << ": " << parts[i].first << " / " << parts[j].first;
+    }
+}
+
+// The shop's video button keeps below the tiles the gap the tile rows keep between themselves,
+// and stays inside the shop's panel with at least that margin: a button touching a tile reads
+// as one control.
+TEST(MenuLayout, TheShopsVideoButtonKeepsTheTilesGap) {
+    for (Vec2 size : {Vec2{1280, 720}, Vec2{800, 480}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        SceneHarness h;
+        Screen::setSize(int(size.x), int(size.y));
+        openMenu(h);
+        auto rectOf = [&](const char* name) {
+            GameObject* o = h.scene().findIncludingInactive(name);
+            EXPECT_NE(o, nullptr) << name;
+            return o ? o->getComponent<RectTransform>()->rect() : Rect{};
+        };
+        auto gapBetween = [](const Rect& a, const Rect& b) {  // vertical, negative when they overlap
+            return std::max(b.y - (a.y + a.h), a.y - (b.y + b.h));
+        };
+        const Rect video = rectOf("inappvideobutton"), face = rectOf("inappface");
+        const float rowGap = gapBetween(rectOf("inapp2"), rectOf("inapp5"));
+        ASSERT_GT(rowGap, 0);
+        for (const char* tile : {"inapp5", "inappallcars", "noadsbutton"})
+            EXPECT_GE(gapBetween(rectOf(tile), video), rowGap - 0.01f) << tile;
+        EXPECT_GE(video.y - face.y, rowGap - 0.01f);
+        EXPECT_LE(video.y + video.h, face.y + face.h - rowGap + 0.01f);
+        EXPECT_NEAR(video.x + video.w / 2, face.x + face.w / 2, 0.01f) << "centred in the panel";
     }
 }
