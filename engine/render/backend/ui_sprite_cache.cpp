@@ -9,7 +9,7 @@ void UiSpriteCache::fitFrame(int width, int height) {
     const float scale = std::max({1.0f, width / 1280.0f, height / 720.0f});
     int times = 1;
     while (times < scale && times < 8) times *= 2;
-    const int side = kBaseSize * times;
+    const int side = std::max(kMinSize, kBaseSize * times);
     const int most = std::min(side, static_cast<int>(std::lround(kBaseMaxSide * std::min(scale, 8.0f))));
     if (side == size_ && most == maxSide_) return;
     release();

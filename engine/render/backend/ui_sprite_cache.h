@@ -16,7 +16,11 @@ namespace engine::gl {
 
 class UiSpriteCache {
 public:
-    static constexpr int kBaseSize = 512;     // the texture's side for 1280x720, pixels (1 MB of RGBA)
+    static constexpr int kBaseSize = 512;     // the texture's side per power of two of the frame's scale
+    // The smallest side, pixels (1.6 MB of RGBA at 1280x720): a level's HUD (its buttons with
+    // their icons and captions, the clock's and counters' labels: about 200 000 pixels of slots)
+    // fits in it with the shelves' waste, so none of it is drawn afresh every frame.
+    static constexpr int kMinSize = 640;
     static constexpr int kBaseMaxSide = 320;  // elements larger than this are not kept at 1280x720
     struct Slot {
         int x = 0, y = 0, w = 0, h = 0;  // pixels, top-left origin (row 0 is the texture's top)
@@ -27,8 +31,8 @@ public:
     ~UiSpriteCache() = default;  // release() frees the GL objects while a context is current
     // Sizes the cache for a frame of width x height pixels: the texture's side is kBaseSize
     // times the smallest power of two at least the frame's scale to 1280x720 (the larger of
-    // both ratios), and elements up to kBaseMaxSide times that scale are kept. A new size
-    // empties the cache (and frees the texture, made again on the next use).
+    // both ratios), at least kMinSize, and elements up to kBaseMaxSide times that scale are
+    // kept. A new size empties the cache (and frees the texture, made again on the next use).
     void fitFrame(int width, int height);
     int size() const { return size_; }
     int maxSide() const { return maxSide_; }
@@ -48,7 +52,7 @@ public:
 private:
     std::unordered_map<uint64_t, Slot> slots_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;  // the open shelf's next free x, its top and height
-    int size_ = kBaseSize, maxSide_ = kBaseMaxSide;
+    int size_ = kMinSize, maxSide_ = kBaseMaxSide;
     uint64_t frame_ = 1;
     RenderTarget target_;
     bool failed_ = false;

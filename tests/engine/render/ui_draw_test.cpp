@@ -437,6 +437,23 @@ TEST_F(UiFrameTest, MoreKeptElementsThanTheSpriteTextureHoldsStillDrawAlike) {
     }
 }
 
+// A level's HUD at 1280x720 (about 200 000 pixels of buttons) is kept whole: seven 170-pixel
+// buttons with icons all show from their kept copies, in one draw, as drawn directly.
+TEST_F(UiFrameTest, AHudsWorthOfButtonsIsKeptWhole) {
+    Image8 first = draw([&](Scene& s, GameObject& c) {
+        for (int i = 0; i < 7; ++i) {
+            Image& face = image(s, "face", c, {float(20 + (i % 4) * 300), float(40 + (i / 4) * 300), 170, 170},
+                                Color{0.1f, 0.1f, 0.2f, 0.8f}, ImageShape::Rounded);
+            face.cornerRadius = 30;
+            face.icon = "pause";
+        }
+    });
+    Image8 kept;
+    for (int i = 0; i < 4; ++i) kept = frame();
+    EXPECT_EQ(renderStats().drawCalls, 1) << "every button from its kept copy";
+    EXPECT_EQ(differingPixels(first, kept), 0);
+}
+
 // On a tall phone's frame (2400x1080) the UI is half as large again as at 1280x720, and what
 // the sprite cache keeps there it keeps here: a button 300 reference units wide (450 pixels)
 // is shown from its kept copy, pixel for pixel as drawn directly, in fewer draw calls.
