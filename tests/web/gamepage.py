@@ -111,6 +111,22 @@ class Game:
         self.settled(name)
         self.tap(name)
 
+    # --- the menu's way in ------------------------------------------------------------------------
+    def past_intro(self, timeout=60):
+        """From the menu's start: waits for its "touch to start", touches the middle of the page
+        (the intro takes a touch anywhere) and waits for the main panel to come to rest."""
+        self.wait_scene(MENU_SCENE, timeout)
+        self.settled("touchtostart")
+        width, height = self.page.size
+        self.page.tap(width / 2, height * 0.55)
+        return self.settled("garagebutton")
+
+    def to_garage(self, timeout=60):
+        """From the menu's start into the garage, once its car arrows have come to rest."""
+        self.past_intro(timeout)
+        self.tap_settled("garagebutton")
+        self.settled("solClicked")
+
     def tap(self, name):
         x, y = self.centre(name)
         self.page.tap(x, y)

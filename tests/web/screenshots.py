@@ -37,10 +37,7 @@ def main():
         game.ready()
         game.settled("logo")
         shot(page, "splash")
-        game.wait_scene(gamepage.MENU_SCENE, 30)
-        game.settled("touchtostart")
-        page.tap(640, 400)
-        game.settled("garagebutton")
+        game.past_intro()
         shot(page, "menu")
         game.tap_settled("garagebutton")
         game.settled("solClicked")  # the garage's car arrows

@@ -1,6 +1,5 @@
 """Input a phone or a pad gives the page: the garage's turn drag by real DevTools touches, and a
 gamepad read through the browser's Gamepad API, mapped as the desktop build maps it."""
-import gamepage
 import webcase
 from gamepage import Game
 
@@ -58,11 +57,7 @@ class GarageDrag(webcase.BrowserCase):
     def test_a_finger_dragged_across_the_car_turns_it(self):
         page = self.open("seed=1&ads=none&signin=no")
         game = Game(page)
-        game.wait_scene(gamepage.MENU_SCENE, 60)
-        game.settled("touchtostart")
-        page.tap(640, 400)
-        game.tap_settled("garagebutton")
-        game.settled("solClicked")
+        game.to_garage()
         width = page.size[0]
         cx, cy = width / 2, page.size[1] * 0.55  # the car on its turntable
         start = self.yaw_now(page, game, cx, cy)

@@ -44,11 +44,7 @@ class Look(webcase.BrowserCase):
         game.settled("logo")
 
     def web_garage(self, game):
-        game.wait_scene(gamepage.MENU_SCENE, 30)
-        game.settled("touchtostart")
-        game.page.tap(640, 400)
-        game.tap_settled("garagebutton")
-        game.settled("solClicked")
+        game.to_garage()
 
     CASES = [("splash", gamepage.SPLASH_SCENE, web_splash, 1, ""),
              ("garage", gamepage.MENU_SCENE, web_garage, 4,

@@ -5,7 +5,6 @@ game's layout puts its buttons."""
 import json
 import os
 
-import gamepage
 import webcase
 from gamepage import Game
 
@@ -58,11 +57,7 @@ class Phone(webcase.BrowserCase):
                       "the canvas at the capped pixel ratio")
         game.wait_until(lambda r: r.get("window", {}).get("width") == width and r["window"]["height"] == height, 30,
                         "the game's screen at the page's size")
-        game.wait_scene(gamepage.MENU_SCENE, 60)
-        game.settled("touchtostart")
-        page.tap(width / 2, height * 0.55)
-        game.tap_settled("garagebutton")
-        game.settled("solClicked")
+        game.to_garage()
 
     def test_held_upright_in_a_run_the_run_pauses_and_the_notice_is_in_the_games_language(self):
         page, game = self.phone("scene=%d&seed=3&ads=none&signin=no" % CITY_ONE_LEVEL, locale="de-DE")

@@ -20,9 +20,7 @@ class Play(webcase.BrowserCase):
         the run's report at its end."""
         game = Game(page)
         game.ready()
-        game.wait_scene(gamepage.MENU_SCENE, 30)
-        game.settled("touchtostart")
-        page.tap(640, 400)                       # the intro: a touch anywhere
+        game.past_intro()
         game.tap_settled("garagebutton")   # the main panel's button into the garage
         game.tap_settled("garagebutton")   # the garage's button onto the city map
         game.tap_settled("citybuttons/1")
@@ -118,6 +116,4 @@ class NoStorage(webcase.BrowserCase):
         self.assertIn("IndexedDB", line)
         self.assertEqual(len(line.splitlines()), 1, line)
         self.assertFalse(page.evaluate("window.nearmiss.persistent"))
-        game.settled("touchtostart")  # the menu plays on, on a save that is not kept
-        page.tap(640, 400)
-        game.settled("garagebutton")
+        game.past_intro()  # the menu plays on, on a save that is not kept

@@ -2,7 +2,6 @@
 as a file where the browser can share files, with the text alone (and the picture downloaded)
 where it cannot, and to a download of the picture with the text on the page where there is no
 Web Share or the sheet is refused. The game hears back once the sheet is closed."""
-import gamepage
 import webcase
 from gamepage import Game
 
@@ -51,9 +50,7 @@ class Share(webcase.BrowserCase):
         page.call("Page.addScriptToEvaluateOnNewDocument", {"source": SHARE_STUBS})
         page.goto(self.server.url("index.html?seed=1&ads=none&signin=no"))
         game = Game(page)
-        game.wait_scene(gamepage.MENU_SCENE, 60)
-        game.settled("touchtostart")
-        page.tap(640, 400)
+        game.past_intro()
         game.tap_settled("garagebutton")
         game.tap_settled("sharebutton")
         game.settled("sharebutton2")

@@ -56,9 +56,7 @@ class RefusedStorage(webcase.BrowserCase):
         self.assertFalse(page.evaluate("window.nearmiss.persistent"))
         # flush() still settles: a refused write never leaves the page waiting.
         page.evaluate("window.nearmiss.flush()", await_promise=True, timeout=30)
-        game.settled("touchtostart")
-        page.tap(640, 400)
-        game.settled("garagebutton")
+        game.past_intro()
 
         # With storage back, the visit after finds the save as it was before the refusal:
         # nothing was lost and nothing of the refused visit was half written.
