@@ -36,6 +36,15 @@ const std::vector<StoreProduct> kCatalogue = {
 };
 const std::vector<ProductDefinition> kProducts = {{"gold", ProductKind::Consumable}, {"noads", ProductKind::NonConsumable}};
 
+// A store that answers every purchase, over `path` ("" keeps it in memory), initialised with the
+// test's products for `r` and past the frame that reports it ready.
+auto openStore(Stage& s, Recorder& r, const std::string& path) {
+    auto store = SandboxPurchasing::create(s.engine, kCatalogue, SandboxPurchasing::Mode::Approve, path);
+    store->initialize(kProducts, &r);
+    s.frames(1);
+    return store;
+}
+
 struct TempFile {
     std::string path = (std::filesystem::temp_directory_path() /
                         ("nm-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
@@ -118,9 +127,7 @@ TEST(SandboxStore, PendingIsDeliveredAgainAndNonConsumablesAreRestoredAtTheNextL
     {
         Stage s;
         Recorder r;
-        auto store = SandboxPurchasing::create(s.engine, kCatalogue, SandboxPurchasing::Mode::Approve, file.path);
-        store->initialize(kProducts, &r);
-        s.frames(1);
+        auto store = openStore(s, r, file.path);
         store->purchase("noads");
         s.frames(1);
         r.answer = PurchaseAnswer::Pending;
@@ -131,9 +138,7 @@ TEST(SandboxStore, PendingIsDeliveredAgainAndNonConsumablesAreRestoredAtTheNextL
     }
     Stage s;
     Recorder r;
-    auto store = SandboxPurchasing::create(s.engine, kCatalogue, SandboxPurchasing::Mode::Approve, file.path);
-    store->initialize(kProducts, &r);
-    s.frames(1);
+    auto store = openStore(s, r, file.path);
     ASSERT_EQ(r.purchases.size(), 2u);
     EXPECT_EQ(r.purchases[0].transactionId, pendingId);
     EXPECT_FALSE(r.purchases[0].restored);
@@ -153,9 +158,7 @@ TEST(SandboxStore, PendingIsDeliveredAgainAndNonConsumablesAreRestoredAtTheNextL
 TEST(SandboxStore, WithoutAListenerAPurchaseStaysPending) {
     Stage s;
     Recorder r;
-    auto store = SandboxPurchasing::create(s.engine, kCatalogue, SandboxPurchasing::Mode::Approve, "");
-    store->initialize(kProducts, &r);
-    s.frames(1);
+    auto store = openStore(s, r, "");
     store->purchase("gold");
     store->removeListener(&r);
     s.frames(1);
@@ -174,9 +177,7 @@ TEST(SandboxStore, LeavesAFileWithSomeoneElsesTableAlone) {
         makeForeignDatabase(file.path, theirs);
         Stage s;
         Recorder r;
-        auto store = SandboxPurchasing::create(s.engine, kCatalogue, SandboxPurchasing::Mode::Approve, file.path);
-        store->initialize(kProducts, &r);
-        s.frames(1);
+        auto store = openStore(s, r, file.path);
         store->purchase("gold");
         s.frames(1);
         EXPECT_EQ(r.purchases.size(), 1u) << "the store still works, in memory";
@@ -190,9 +191,6 @@ TEST(SandboxStore, LeavesAFileWithSomeoneElsesTableAlone) {
     }
 }
 
-}  // namespace
-
-namespace {
 // The store's own file by the save's rules: made 0600, an older copy with wider modes tightened
 // with its logs when it opens, and its purchases kept.
 TEST(SandboxStore, ItsOwnFileIsPrivateAndAWiderOneIsTightened) {
@@ -200,9 +198,7 @@ TEST(SandboxStore, ItsOwnFileIsPrivateAndAWiderOneIsTightened) {
     {
         Stage s;
         Recorder r;
-        auto store = SandboxPurchasing::create(s.engine, kCatalogue, SandboxPurchasing::Mode::Approve, file.path);
-        store->initialize(kProducts, &r);
-        s.frames(1);
+        auto store = openStore(s, r, file.path);
         store->purchase("gold");
         s.frames(1);
     }
